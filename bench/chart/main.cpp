@@ -74,10 +74,10 @@ Run Ours() {
     ChartDocument document;
     GraphPointer graph = MakeChart(document);
     const Rect frame = graph->frame;
-    std::unique_ptr<GraphicsWorld> world(
-        TbNewGWorld(32, {0, 0, frame.Height() + 2 * kMargin, frame.Width() + 2 * kMargin}));
+    std::unique_ptr<GraphicsWorld> world(toolbox::NewGraphicsWorld(
+        32, {0, 0, frame.Height() + 2 * kMargin, frame.Width() + 2 * kMargin}));
     if (world == nullptr) Fatal("the off-screen port could not be made");
-    TbSetGWorld(world.get());
+    toolbox::SetGraphicsWorld(world.get());
     return Timed([&] {
         DrawGraph(document, false, kMargin - frame.left, kMargin - frame.top, *graph);
         return DigestOf(ColumnBars(*graph));

@@ -75,7 +75,7 @@ Point Middle(const Rect& rect) {
 
 Point GlobalOf(WindowPtr window, Point local) {
     const ScopedPort port(window);
-    return TbLocalToGlobal(local);
+    return toolbox::LocalToGlobal(local);
 }
 
 void QueueClick(Point where) {
@@ -101,7 +101,7 @@ bool HandUntilPresented(const Dispatch& dispatch) {
     EventRecord event;
     bool got = false;
     do {
-        got = TbGetNextEvent(kEveryEvent, event);
+        got = toolbox::GetNextEvent(kEveryEvent, event);
         dispatch(event);
     } while (got || IsInputPending());
     return !RefreshScreen().IsEmpty();
@@ -245,21 +245,22 @@ public:
         const std::filesystem::path folder = ScratchFolder() / "kit";
         std::filesystem::create_directories(folder);
         if (SetDefaultFolder(folder) != kNoError) Fatal("cannot enter the scratch folder");
-        TbCreateResFile("kit.rsrc");
-        file_ = TbOpenResFile("kit.rsrc");
+        toolbox::CreateResourceFile("kit.rsrc");
+        file_ = toolbox::OpenResourceFile("kit.rsrc");
         using enum DialogItemType;
         const DialogItemList items = {
             {CheckBox, kBoxFrame, "Option"},
             {EditText, kFieldFrame, ""},
         };
-        TbAddResource(NewHandleFrom(EncodeDialogItems(items)), "DITL"_code, kItemListId);
+        toolbox::AddResource(NewHandleFrom(EncodeDialogItems(items)), "DITL"_code, kItemListId);
     }
-    ~KitSide() { TbCloseResFile(file_); }
+    ~KitSide() { toolbox::CloseResourceFile(file_); }
 
     Run Measure(Interaction interaction) {
         ItemsWindow window;
-        WindowPtr shown = TbNewCWindow(nullptr, kWindowBounds, "Kit", true, kDocumentWindow,
-                                       kInFrontOfAll, true, 0);
+        WindowPtr shown =
+            toolbox::NewColorWindow(nullptr, kWindowBounds, "Kit", WindowShown::Yes,
+                                    kDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
         if (window.AttachWindow(shown) != kNoError) Fatal("the kit found no items");
         const Dispatch dispatch = [&window](const EventRecord& event) {
             window.DispatchToHandler(event.what == EventKind::Null ? nullptr : &event);
@@ -275,7 +276,7 @@ public:
                    static_cast<uint64_t>(length);
         };
         Run run = Interact(interaction, GlobalOf(shown, Middle(kBoxFrame)), dispatch, state);
-        TbDisposeWindow(shown);
+        toolbox::DisposeWindow(shown);
         return run;
     }
 
@@ -292,8 +293,8 @@ private:
 void StartDesktop() {
     ScratchFolder();
     if (!ResizeScreen(kScreenWidth, kScreenHeight)) Fatal("no memory for the screen");
-    TbInitWindows();
-    TbInitMenus();
+    toolbox::InitializeWindows();
+    toolbox::InitializeMenus();
     if (OpenProgramResourceFile() != kNoError) Fatal("the program's resources are missing");
     InstallResourceFlipper(ResourceFlipper, ResourceTypeTable());
     if (LoadSwapTemplates(0) != kNoError) Fatal("the program's resources are damaged");
@@ -326,5 +327,5 @@ int main() {
     kz::bench::RunCases();
     kz::StopInterfaceDrawing();
     kz::ShutdownLookRegistry();
-    kz::TbShutdownLayer();
+    kz::toolbox::ShutdownLayer();
 }

@@ -125,18 +125,18 @@ struct ListWindow {
 
 ListWindow OpenListWindow() {
     ListWindow shown;
-    shown.window =
-        TbNewCWindow(nullptr, kWindowBounds, "People", true, kDocumentWindow, nullptr, true, 0);
+    shown.window = toolbox::NewColorWindow(nullptr, kWindowBounds, "People", WindowShown::Yes,
+                                           kDocumentWindow, nullptr, CloseBox::With, 0);
     if (shown.window == nullptr) Fatal("cannot open the window");
-    TbSetPort(shown.window);
+    toolbox::SetPort(shown.window);
     const Rect port = shown.window->portRect;
     shown.list = Rect(port.top, port.left, port.bottom - 15, port.right - 15);
-    shown.verticalBar = TbNewControl(
+    shown.verticalBar = toolbox::NewControl(
         shown.window, Rect(port.top - 1, port.right - 15, port.bottom - 14, port.right + 1), "",
-        true, 0, 0, 0, kScrollBar, 0);
-    shown.horizontalBar =
-        TbNewControl(shown.window, Rect(port.bottom - 15, -1, port.bottom + 1, port.right - 14), "",
-                     true, 0, 0, 0, kScrollBar, 0);
+        ControlShown::Yes, 0, 0, 0, kScrollBar, 0);
+    shown.horizontalBar = toolbox::NewControl(
+        shown.window, Rect(port.bottom - 15, -1, port.bottom + 1, port.right - 14), "",
+        ControlShown::Yes, 0, 0, 0, kScrollBar, 0);
     return shown;
 }
 
@@ -152,7 +152,7 @@ void ShowList(Handle form, const ListWindow& shown, int32_t count) {
     list.totalWidth = GetObjectsMaxRight(ObjectOf(form).next);
     list.totalHeight = kRow * count;
     CurrentFormState().listArea = shown.list;
-    TbSetCtlMax(shown.verticalBar, count / ListScrollFactor());
+    toolbox::SetControlMaximum(shown.verticalBar, count / ListScrollFactor());
     RedrawRecordList(kTable, shown.list);
 }
 
@@ -165,7 +165,7 @@ uint64_t PageThrough(const ListWindow& shown, int32_t count) {
         // Each start leaves room for its pages before the end of the list.
         const int32_t room = kPagesFromEachStart * kShownRows;
         const int32_t firstRow = static_cast<int32_t>(int64_t{count - room} * start / kStarts);
-        TbSetCtlValue(shown.verticalBar, firstRow / ListScrollFactor());
+        toolbox::SetControlValue(shown.verticalBar, firstRow / ListScrollFactor());
         ScrollRecordList(shown.verticalBar, kThumbPart, kTable, shown.list, shown.verticalBar,
                          shown.horizontalBar, nullptr);
         const int32_t from = list.vScroll / list.rowHeight;
@@ -189,7 +189,7 @@ void RunCase() {
     const ListWindow shown = OpenListWindow();
     Compare("forms.scroll", {"1000000", [&] { return PageThroughList(form, shown, kLargeList); }},
             {"1000", [&] { return PageThroughList(form, shown, kSmallList); }});
-    TbDisposeWindow(shown.window);
+    toolbox::DisposeWindow(shown.window);
     DisposeFormObjectList(form);
 }
 

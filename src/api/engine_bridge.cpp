@@ -117,7 +117,7 @@ void EngineBridge::ShowTip(const String& text, Pane& pane, const PanePoint* poin
         static_cast<void>(ShowTipWindow(PString255(characters), anchor));
         return;
     }
-    const Point global = TbLocalToGlobal(Point(
+    const Point global = toolbox::LocalToGlobal(Point(
         static_cast<int16_t>(std::clamp<int64_t>(int64_t{point->GetV()} + top, -32767, 32767)),
         static_cast<int16_t>(std::clamp<int64_t>(int64_t{point->GetH()} + left, -32767, 32767))));
     static_cast<void>(ShowTipWindow(PString255(characters), anchor, global.h, global.v));

@@ -14,7 +14,7 @@ std::vector<FieldWatchEntry>& FieldWatchList() {
 }
 
 void MarkHotLinkStale(HotLinkEntry& link) {
-    if (link.cachedData != nullptr) TbDisposeHandle(link.cachedData);
+    if (link.cachedData != nullptr) toolbox::DisposeHandle(link.cachedData);
     link.cachedData = nullptr;
     ++link.version;
     ++FieldWatchChangeCount;

@@ -115,7 +115,7 @@ bool WaitCursorLoaded = false;
 void TurnWaitCursor() {
     ProcessRecord& process = *CurrentProcess;
     if (process.ended || process.isWebProcess || CustSetting16(kWaitCursorOffset) == 0) return;
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (process.busyStartTick == 0) process.busyStartTick = now;
     if (CurrentLanguageState().inErrorMethod) return;
     if (now - process.busyStartTick <= kTicksBeforeWaitCursor) return;

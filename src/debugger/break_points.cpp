@@ -545,7 +545,7 @@ void CheckCatches(const MethodContext& state) {
 void CountGrowZoneCall() {
     GrowZoneCounts& counts = Lists().growZone;
     ++counts.thisMinute;
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (now - counts.minuteStart > kTicksInMinute) {
         counts.lastMinute = counts.thisMinute;
         counts.thisMinute = 0;
@@ -655,7 +655,7 @@ void ReadListResource(FourCharCode type, ResultCode (*read)(SwapStream&)) {
     const Handle data = ResFileGet1Resource(type, ListResourceId());
     if (data == nullptr) return;
     MemorySwapStream stream;
-    stream.SetBuffer(TbHandToHand(data));
+    stream.SetBuffer(toolbox::CopyHandle(data));
     ResFileMarkPurgeable(data);
     if (stream.ReadHeader() == 0)
         DiscardResult(read(stream), "a damaged list keeps the entries read before the damage");
@@ -667,7 +667,7 @@ void WriteListResource(FourCharCode type, ResultCode (*write)(SwapStream&)) {
     const Handle data = stream.DetachBuffer();
     const CurrentResFileScope scope(StructureResourceFile);
     if (ResFileAddResource(data, type, ListResourceId()) != kNoError) {
-        TbDisposeHandle(data);
+        toolbox::DisposeHandle(data);
         return;
     }
     ResFileMarkPurgeable(data);

@@ -39,7 +39,7 @@ std::vector<int> CommandsOfTheme(CommandTheme theme) {
 }
 
 PString255 ThemeTitle(size_t theme) {
-    return TbGetIndString(kThemeTitleList, static_cast<int>(theme) + 1);
+    return toolbox::GetIndexedString(kThemeTitleList, static_cast<int>(theme) + 1);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ std::vector<ThemeCommands> CommandsByTheme() {
 
 MenuHandle BuildCommandMenus(int16_t menuId) {
     DisposeCommandMenus();
-    Built.themes = TbNewMenu(menuId, {});
+    Built.themes = toolbox::NewMenu(menuId, {});
     Built.submenus.resize(kCommandThemeCount);
     for (size_t theme = 0; theme < kCommandThemeCount; ++theme) {
         Submenu& submenu = Built.submenus[theme];
@@ -64,12 +64,12 @@ MenuHandle BuildCommandMenus(int16_t menuId) {
 
         const auto id = static_cast<int16_t>(kFirstCommandSubmenu + theme);
         const PString255 title = ThemeTitle(theme);
-        submenu.menu = TbNewMenu(id, title);
+        submenu.menu = toolbox::NewMenu(id, title);
         for (const int command : submenu.commands) {
-            TbAppendMenuItem(submenu.menu, {.text = std::string(GetCommandName(command))});
+            toolbox::AppendMenuItem(submenu.menu, {.text = std::string(GetCommandName(command))});
         }
-        TbInsertMenu(submenu.menu, kAsSubmenu);
-        TbAppendMenuItem(
+        toolbox::InsertMenu(submenu.menu, kAsSubmenu);
+        toolbox::AppendMenuItem(
             Built.themes,
             {.text = title.ToString(), .key = kSubmenuKey, .mark = static_cast<uint8_t>(id)});
     }
@@ -87,8 +87,8 @@ void DisposeCommandMenus() {
     const auto dispose = [](MenuHandle menu) {
         if (menu == nullptr) return;
         const int16_t id = (*menu)->id;
-        if (TbGetMHandle(id) == menu) TbDeleteMenu(id);
-        TbDisposeMenu(menu);
+        if (toolbox::GetMenuHandle(id) == menu) toolbox::DeleteMenu(id);
+        toolbox::DisposeMenu(menu);
     };
     for (const Submenu& submenu : Built.submenus) dispose(submenu.menu);
     dispose(Built.themes);

@@ -27,18 +27,18 @@ std::string BracketedTableName(std::string_view name) {
 }
 
 void DrawCachedPicture(const Rect& rect, int pictureId) {
-    if (const Handle picture = TbGetPicture(pictureId)) TbDrawPicture(picture, rect);
+    if (const Handle picture = toolbox::GetPicture(pictureId)) toolbox::DrawPicture(picture, rect);
 }
 
 TextFace FitBracketedName(std::string& text, PStringView name, PStringView suffix,
                           int maximumWidth) {
     text = Bracketed(name, suffix);
-    if (TbTextWidth(text) <= maximumWidth) return CurrentPort().text.face;
+    if (toolbox::TextWidth(text) <= maximumWidth) return CurrentPort().text.face;
 
     const TextFace condensed =
         static_cast<TextFace>((CurrentPort().text.face & ~kBoldFace) | kCondensedFace);
-    TbTextFace(condensed);
-    for (std::string kept(name); TbTextWidth(text) > maximumWidth && !kept.empty();) {
+    toolbox::SetTextFace(condensed);
+    for (std::string kept(name); toolbox::TextWidth(text) > maximumWidth && !kept.empty();) {
         kept.pop_back();
         text = Bracketed(kept + std::string(kCut), suffix);
     }
@@ -48,7 +48,7 @@ TextFace FitBracketedName(std::string& text, PStringView name, PStringView suffi
 RGBColor GetLookBackColor() {
     const ScopedColors saved;
     SetColorsThroughLook(kAutomaticForeground, kAutomaticBackground, CurrentLookDrawer);
-    return TbGetBackColor();
+    return toolbox::GetBackgroundColor();
 }
 
 bool PointHitsBitMap(Point point, const Surface& bitMap, Point offset) {

@@ -27,7 +27,7 @@ constexpr FourCharCode kFormLayoutPictureType = "LAYc"_code;
 // Gives the handle back the bytes it had.
 void Restore(Handle formula, const OwnedHandle& copy) {
     const std::span<const uint8_t> bytes = HandleBytes(copy.get());
-    if (TbSetHandleSize(formula, static_cast<int32_t>(bytes.size())) != kNoError) return;
+    if (toolbox::SetHandleSize(formula, static_cast<int32_t>(bytes.size())) != kNoError) return;
     std::ranges::copy(bytes, *formula);
 }
 
@@ -36,14 +36,14 @@ void Restore(Handle formula, const OwnedHandle& copy) {
 bool EditFormula(int table, Handle& formula, int16_t mode) {
     const bool made = formula == nullptr;
     if (made) formula = NewHandleFrom(MethodCode().ToBlock());
-    const OwnedHandle copy(formula != nullptr ? TbHandToHand(formula) : nullptr);
+    const OwnedHandle copy(formula != nullptr ? toolbox::CopyHandle(formula) : nullptr);
     const bool confirmed =
         copy != nullptr &&
         RunFormulaEditor(IsTableNumber(table) ? &TableFields(table) : nullptr, formula, mode,
                          kFormulaMode, FormulaFiles::LoadAndSave, "TFRM"_code);
     if (confirmed) return true;
     if (made) {
-        TbDisposeHandle(formula);
+        toolbox::DisposeHandle(formula);
         formula = nullptr;
     } else if (copy != nullptr) {
         Restore(formula, copy);

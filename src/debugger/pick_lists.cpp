@@ -31,7 +31,7 @@ void SelectNumber(PickList& list, int number) {
 }
 
 PictureIndex LibraryPictures() {
-    const Handle stored = TbGetResource(kPictureIndexType, kPictureIndexId);
+    const Handle stored = toolbox::GetResource(kPictureIndexType, kPictureIndexId);
     if (stored == nullptr) return {};
     return DecodePictureIndex(HandleBytes(stored)).value_or(PictureIndex());
 }
@@ -49,8 +49,8 @@ PickList PicturePickList(int picture) {
     {
         const ResourceLoadingOffScope namesOnly;
         for (int16_t id = kFirstPopUpPicture; id <= kLastPopUpPicture; ++id) {
-            if (const Handle resource = TbGetResource("PICT"_code, id)) {
-                Add(list, TbGetResInfo(resource).name, id);
+            if (const Handle resource = toolbox::GetResource("PICT"_code, id)) {
+                Add(list, toolbox::GetResourceInfo(resource).name, id);
             }
         }
     }
@@ -87,7 +87,7 @@ PickList SubtablePickList(const FieldArray& table) {
 PickList ListKindPickList(int kind) {
     PickList list;
     for (int item = 1; item <= kListKinds; ++item) {
-        Add(list, TbGetIndString(kListKindTexts, item), item);
+        Add(list, toolbox::GetIndexedString(kListKindTexts, item), item);
     }
     SelectNumber(list, kind);
     return list;

@@ -14,11 +14,11 @@ constexpr int16_t kLastTableMenuId = 255;
 
 // Item n is field n, so that a choice needs no table of its own to be read back.
 MenuHandle MakeFieldMenu(TableNumber table, int16_t id) {
-    MenuHandle menu = TbNewMenu(id, TableName(table));
+    MenuHandle menu = toolbox::NewMenu(id, TableName(table));
     if (menu == nullptr) return nullptr;
     const FieldArray& fields = TableFields(table);
     for (int field = 1; field <= fields.FieldCount(); ++field) {
-        TbAppendMenuItem(menu, {.text = std::string(PStringView(fields.Field(field).name))});
+        toolbox::AppendMenuItem(menu, {.text = std::string(PStringView(fields.Field(field).name))});
     }
     return menu;
 }
@@ -26,19 +26,20 @@ MenuHandle MakeFieldMenu(TableNumber table, int16_t id) {
 }  // namespace
 
 MenuHandle BuildTableFieldMenus(std::vector<MenuHandle>& submenus, int16_t menuId) {
-    MenuHandle tables = TbNewMenu(menuId, {});
+    MenuHandle tables = toolbox::NewMenu(menuId, {});
     if (tables == nullptr) return nullptr;
     int16_t id = kFirstTableMenuId;
     for (TableNumber table = 1; table <= TableCount(); ++table) {
-        while (id <= kLastTableMenuId && (id == menuId || TbGetMHandle(id) != nullptr)) ++id;
+        while (id <= kLastTableMenuId && (id == menuId || toolbox::GetMenuHandle(id) != nullptr))
+            ++id;
         if (id > kLastTableMenuId) break;
         MenuHandle fields = MakeFieldMenu(table, id);
         if (fields == nullptr) break;
         submenus.push_back(fields);
-        TbInsertMenu(fields, kAsSubmenu);
-        TbAppendMenuItem(tables, {.text = std::string(TableName(table)),
-                                  .key = kSubmenuKey,
-                                  .mark = static_cast<uint8_t>(id)});
+        toolbox::InsertMenu(fields, kAsSubmenu);
+        toolbox::AppendMenuItem(tables, {.text = std::string(TableName(table)),
+                                         .key = kSubmenuKey,
+                                         .mark = static_cast<uint8_t>(id)});
         ++id;
     }
     return tables;
@@ -47,11 +48,11 @@ MenuHandle BuildTableFieldMenus(std::vector<MenuHandle>& submenus, int16_t menuI
 int FieldOfMenuChoice(MenuHandle tablesMenu, int32_t choice) {
     if (tablesMenu == nullptr) return 0;
     const auto [menuId, item] = MenuChoice::FromPacked(choice);
-    for (int row = 1; row <= TbCountMItems(tablesMenu); ++row) {
-        if (TbGetItemCmd(tablesMenu, row) != kSubmenuKey) continue;
-        if (TbGetItemMark(tablesMenu, row) != menuId) continue;
-        const MenuHandle fields = TbGetMHandle(menuId);
-        return fields != nullptr && item >= 1 && item <= TbCountMItems(fields) ? item : 0;
+    for (int row = 1; row <= toolbox::CountMenuItems(tablesMenu); ++row) {
+        if (toolbox::GetMenuItemCommandKey(tablesMenu, row) != kSubmenuKey) continue;
+        if (toolbox::GetMenuItemMark(tablesMenu, row) != menuId) continue;
+        const MenuHandle fields = toolbox::GetMenuHandle(menuId);
+        return fields != nullptr && item >= 1 && item <= toolbox::CountMenuItems(fields) ? item : 0;
     }
     return 0;
 }

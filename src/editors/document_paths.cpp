@@ -6,7 +6,7 @@
 namespace kz {
 
 ResultOr<std::string> HostPathOfSpec(const FileSpec& spec) {
-    const ResultOr<std::string> path = TbFSSpecToPath(spec);
+    const ResultOr<std::string> path = toolbox::FileSpecToPath(spec);
     if (!path.Ok()) return path;
     return win32::ToHostPath(path.value);
 }

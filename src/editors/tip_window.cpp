@@ -49,32 +49,34 @@ struct TipState {
 TipState Tip;
 
 void UseTipText() {
-    TbTextFont(kApplicationFont);
-    TbTextSize(kDialogFontSize);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kDialogFontSize);
+    toolbox::SetTextFace(kPlainFace);
 }
 
 void DrawTipWindow() {
     if (ToolTipWindow == nullptr) return;
     const ScopedPort port(ToolTipWindow);
-    TbBeginUpdate(ToolTipWindow);
+    toolbox::BeginUpdate(ToolTipWindow);
     UseTipText();
-    TbRGBBackColor(kTipBackground);
-    TbRGBForeColor(kTipText);
+    toolbox::SetBackgroundColor(kTipBackground);
+    toolbox::SetForegroundColor(kTipText);
     const Rect whole = ToolTipWindow->portRect;
-    TbEraseRect(whole);
-    TbTextBox(Tip.text.View(),
-              {whole.top + kTipMargin, whole.left + kTipMargin, whole.bottom, whole.right},
-              TextAlignment::Left);
-    TbEndUpdate(ToolTipWindow);
+    toolbox::EraseRect(whole);
+    toolbox::DrawTextBox(
+        Tip.text.View(),
+        {whole.top + kTipMargin, whole.left + kTipMargin, whole.bottom, whole.right},
+        TextAlignment::Left);
+    toolbox::EndUpdate(ToolTipWindow);
 }
 
 // Moves the rectangle into the screen that holds its top left, the main screen when none does;
 // on the main screen it stays below the menu bar.
 Rect FitRectOnScreen(Rect rect) {
-    const ScreenDevice* main = TbGetDeviceList();
+    const ScreenDevice* main = toolbox::GetDeviceList();
     const ScreenDevice* screen = main;
-    for (const ScreenDevice* device = main; device != nullptr; device = TbGetNextDevice(device)) {
+    for (const ScreenDevice* device = main; device != nullptr;
+         device = toolbox::GetNextDevice(device)) {
         if (device->bounds.Contains(rect.TopLeft())) {
             screen = device;
             break;
@@ -89,7 +91,7 @@ Rect FitRectOnScreen(Rect rect) {
 
 bool UserEventPending() {
     EventRecord event;
-    return TbEventAvail(kMouseAndKeyMask, event);
+    return toolbox::EventAvailable(kMouseAndKeyMask, event);
 }
 
 }  // namespace
@@ -97,10 +99,10 @@ bool UserEventPending() {
 bool ShowTipWindow(PStringView text, const Rect& anchor, int16_t h, int16_t v) {
     if (!TipsEnabled || ToolTipWindow != nullptr || UserEventPending()) return false;
     Tip.text.Assign(text);
-    const Point topLeft = TbLocalToGlobal(anchor.TopLeft());
-    const Point bottomRight = TbLocalToGlobal(anchor.BottomRight());
+    const Point topLeft = toolbox::LocalToGlobal(anchor.TopLeft());
+    const Point bottomRight = toolbox::LocalToGlobal(anchor.BottomRight());
     Tip.anchor = {topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
-    Point corner = TbGetGlobalMouse() + Point{kMouseOffset, kMouseOffset};
+    Point corner = toolbox::GetGlobalMouse() + Point{kMouseOffset, kMouseOffset};
     if (h != kNoTipPlace && v != kNoTipPlace) corner = {v, h};
     Point size;
     {
@@ -111,22 +113,22 @@ bool ShowTipWindow(PStringView text, const Rect& anchor, int16_t h, int16_t v) {
     const Rect bounds = FitRectOnScreen({corner.v, corner.h, corner.v + size.v + 2 * kTipMargin,
                                          corner.h + size.h + 2 * kTipMargin});
     SetNextWindowLayer(WindowLayer::Overlay);
-    ToolTipWindow =
-        TbNewCWindow(nullptr, bounds, "Tips", true, kShadowBoxWindow, kInFrontOfAll, false, 0);
+    ToolTipWindow = toolbox::NewColorWindow(nullptr, bounds, "Tips", WindowShown::Yes,
+                                            kShadowBoxWindow, kInFrontOfAll, CloseBox::Without, 0);
     if (ToolTipWindow == nullptr) return false;
-    Tip.shownAt = TbTickCount();
+    Tip.shownAt = toolbox::TickCount();
     DrawTipWindow();
     return true;
 }
 
 void HideTipWindow(NextTip next) {
-    if (ToolTipWindow != nullptr) TbDisposeWindow(ToolTipWindow);
+    if (ToolTipWindow != nullptr) toolbox::DisposeWindow(ToolTipWindow);
     ToolTipWindow = nullptr;
     if (next == NextTip::AfterAMove) {
-        Tip.lastMove = TbTickCount() + kSuppressionTicks;
+        Tip.lastMove = toolbox::TickCount() + kSuppressionTicks;
     } else {
         Tip.lastMouse = kNoMousePoint;
-        Tip.lastMove = TbTickCount();
+        Tip.lastMove = toolbox::TickCount();
     }
 }
 
@@ -135,8 +137,8 @@ void CloseToolTip() {
 }
 
 bool MouseRestedForTip(WindowRecord* /*window*/) {
-    const Point mouse = TbGetGlobalMouse();
-    const uint32_t now = TbTickCount();
+    const Point mouse = toolbox::GetGlobalMouse();
+    const uint32_t now = toolbox::TickCount();
     if (mouse == Tip.lastMouse) {
         if (ToolTipWindow != nullptr) return false;
         return static_cast<int32_t>(now - Tip.lastMove) > static_cast<int32_t>(Tip.restDelay);
@@ -165,9 +167,9 @@ void TipEventFilter(EventRecord& event) {
     }
     if (ToolTipWindow == nullptr) return;
     Tip.restDelay = 0;
-    if (TbTickCount() - Tip.shownAt >= kLongestShowingTicks) {
+    if (toolbox::TickCount() - Tip.shownAt >= kLongestShowingTicks) {
         HideTipWindow(NextTip::AfterAMove);
-    } else if (!Tip.anchor.Contains(TbGetGlobalMouse())) {
+    } else if (!Tip.anchor.Contains(toolbox::GetGlobalMouse())) {
         HideTipWindow(NextTip::AsUsual);
     }
 }

@@ -29,12 +29,12 @@ class LoadedResource {
 public:
     LoadedResource(FourCharCode type, int16_t id, bool fromChain) : fromChain_(fromChain) {
         if (fromChain_) {
-            handle_ = TbGetResource(type, id);
-            error_ = TbResError();
+            handle_ = toolbox::GetResource(type, id);
+            error_ = toolbox::ResourceError();
             if (handle_ != nullptr) {
-                home_ = TbHomeResFile(handle_);
-                TbLockHandle(handle_);
-                TbHNoPurge(handle_);
+                home_ = toolbox::HomeResourceFile(handle_);
+                toolbox::LockHandle(handle_);
+                toolbox::MakeHandleUnpurgeable(handle_);
             }
         } else {
             const CurrentResFileScope structure(StructureResourceFile);
@@ -52,8 +52,8 @@ public:
     ~LoadedResource() {
         if (handle_ == nullptr) return;
         if (fromChain_) {
-            TbUnlockHandle(handle_);
-            TbHPurge(handle_);
+            toolbox::UnlockHandle(handle_);
+            toolbox::MakeHandlePurgeable(handle_);
         } else {
             ResFileUnlockResource(handle_);
             ResFileMarkPurgeable(handle_);
@@ -118,7 +118,7 @@ ResultCode ReadCodeBlocks(ByteSpan data, Handle& list, int16_t& count) {
 
 ResourceFileRef LoadForm(int16_t form) {
     // Fonts are measured in the port of the process's window.
-    const ScopedPort port(ProcessWindow != nullptr ? ProcessWindow : TbGetPort());
+    const ScopedPort port(ProcessWindow != nullptr ? ProcessWindow : toolbox::GetPort());
     const bool fromChain = RunningProcessInDialog();
     Handle header = nullptr;
     ResultCode error = kNoError;
@@ -179,11 +179,12 @@ void LoadFormCodeList(int16_t code) {
 
 void DisposeFormCodeList(Handle& list, int16_t& count) {
     if (list != nullptr) {
-        const int blocks = std::min<int>(std::abs(count), TbGetHandleSize(list) / sizeof(Handle));
+        const int blocks =
+            std::min<int>(std::abs(count), toolbox::GetHandleSize(list) / sizeof(Handle));
         for (int block = 0; block < blocks; ++block) {
-            if (Handle entry = BlockAs<Handle>(list)[block]) TbDisposeHandle(entry);
+            if (Handle entry = BlockAs<Handle>(list)[block]) toolbox::DisposeHandle(entry);
         }
-        TbDisposeHandle(std::exchange(list, nullptr));
+        toolbox::DisposeHandle(std::exchange(list, nullptr));
     }
     count = 0;
 }

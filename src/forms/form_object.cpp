@@ -65,7 +65,8 @@ void DisposeOwned(Handle object) {
         }
         case FormObjectKind::Picture: {
             PictureObject& picture = ObjectAs<PictureObject>(object);
-            if (picture.picture != nullptr) TbKillPicture(std::exchange(picture.picture, nullptr));
+            if (picture.picture != nullptr)
+                toolbox::KillPicture(std::exchange(picture.picture, nullptr));
             break;
         }
         default: break;

@@ -8,11 +8,11 @@ void DrawLineInRect(const Rect& rect, int penWidth, int penHeight, LineDirection
     const int right = rect.right - penWidth;
     const int bottom = rect.bottom - penHeight;
     if (direction == LineDirection::Up) {
-        TbMoveTo(rect.left, bottom);
-        TbLineTo(right, rect.top);
+        toolbox::MoveTo(rect.left, bottom);
+        toolbox::LineTo(right, rect.top);
     } else {
-        TbMoveTo(rect.left, rect.top);
-        TbLineTo(right, bottom);
+        toolbox::MoveTo(rect.left, rect.top);
+        toolbox::LineTo(right, bottom);
     }
 }
 

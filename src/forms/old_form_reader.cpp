@@ -298,10 +298,10 @@ void FinishGroupAreas(Handle areas) {
     int height = 0;
     for (Handle area = areas; area != nullptr; area = ObjectAs<ActiveObject>(area).nextInGroup) {
         const ActiveObject& object = ObjectAs<ActiveObject>(area);
-        TbTextFont(object.font);
-        TbTextSize(object.size);
-        TbTextFace(object.style);
-        const int lines = TbGetFontInfo().LineHeight();
+        toolbox::SetTextFont(object.font);
+        toolbox::SetTextSize(object.size);
+        toolbox::SetTextFace(object.style);
+        const int lines = toolbox::GetFontInfo().LineHeight();
         // The chain runs from the last area read, so a tie goes to the earlier one.
         if (lines >= tallest) {
             tallest = lines;

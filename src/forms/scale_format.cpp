@@ -36,8 +36,9 @@ ScaleFormat ParseScaleFormat(PStringView format) {
 
 void ScaleLabelInset(Rect& rect, int16_t options, PStringView sample) {
     if ((options & (scale_option::kMarks | scale_option::kNumbers)) == 0) return;
-    const FontInfo font = TbGetFontInfo();
-    const int half = (TbStringWidth(sample.empty() ? PStringView("WWWWW") : sample) + 10) / 2;
+    const FontInfo font = toolbox::GetFontInfo();
+    const int half =
+        (toolbox::StringWidth(sample.empty() ? PStringView("WWWWW") : sample) + 10) / 2;
     const bool before = (options & scale_option::kLabelsBefore) != 0;
     if (rect.Width() > rect.Height()) {
         if (before) {

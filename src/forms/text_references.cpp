@@ -65,7 +65,7 @@ void ResolveIndexedStringRef(PStringRef text) {
     const int16_t list = ParseRefNumber(reference.substr(1, comma - 1));
     const int16_t item = ParseRefNumber(reference.substr(comma + 1));
     if (list == 0 || item == 0) return;
-    text.Assign(TbGetIndString(list, item).View());
+    text.Assign(toolbox::GetIndexedString(list, item).View());
 }
 
 std::optional<TextReference> ParseTextReference(PStringView text) {

@@ -16,27 +16,27 @@ ResultCode NarrowOffset(const ResultOr<int64_t>& wide, int32_t& narrow) {
 }  // namespace
 
 ResultCode GetFileLength(FileRef file, int32_t& length) {
-    return NarrowOffset(TbGetEOF(file), length);
+    return NarrowOffset(toolbox::GetEndOfFile(file), length);
 }
 
 ResultCode SetFileLength(FileRef file, int32_t length) {
-    return TbSetEOF(file, length);
+    return toolbox::SetEndOfFile(file, length);
 }
 
 ResultCode GetFilePosition(FileRef file, int32_t& position) {
-    return NarrowOffset(TbGetFPos(file), position);
+    return NarrowOffset(toolbox::GetFilePosition(file), position);
 }
 
 ResultCode FileSetMark(FileRef file, PositionMode mode, int32_t offset) {
-    return TbSetFPos(file, mode, offset);
+    return toolbox::SetFilePosition(file, mode, offset);
 }
 
 ResultCode CreateTypedFile(PStringView name, FourCharCode type) {
-    return LastError = TbCreate(name, kDefaultVolume, ApplicationSignature, type);
+    return LastError = toolbox::CreateFile(name, kDefaultVolume, ApplicationSignature, type);
 }
 
 PString255 GetFolderPath(VolumeRef folder) {
-    const auto [code, entry] = TbPBGetCatInfo(folder);
+    const auto [code, entry] = toolbox::GetCatalogInfo(folder);
     LastError = code;
     return entry.path;
 }
@@ -48,7 +48,7 @@ PString255 BuildFolderFilePath(PStringView fileName, VolumeRef folder) {
 }
 
 VolumeRef ResolveFileVolume(FileRef file) {
-    const auto [code, folder] = TbGetVRefNum(file);
+    const auto [code, folder] = toolbox::GetVolumeReference(file);
     LastError = code;
     return folder;
 }

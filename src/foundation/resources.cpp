@@ -40,7 +40,7 @@ PStringView ReadListItem(ByteSpan list, int index, StringListCursor& cursor) {
 PString255 SystemDatePattern() {
     // By DateOrder.
     constexpr std::array<std::string_view, 6> kOrders = {"MDY", "DMY", "YMD", "MYD", "DYM", "YDM"};
-    const InternationalFormats& formats = TbIUGetIntl();
+    const InternationalFormats& formats = toolbox::GetInternationalFormats();
     PString255 pattern;
     if (static_cast<size_t>(formats.dateOrder) >= kOrders.size()) return pattern;
     for (const char letter : kOrders[static_cast<size_t>(formats.dateOrder)]) {
@@ -53,21 +53,22 @@ PString255 SystemDatePattern() {
 }  // namespace
 
 Handle GetResourceChecked(FourCharCode type, int16_t id) {
-    const Handle resource = TbGetResource(type, id);
-    LastError = TbResError();
+    const Handle resource = toolbox::GetResource(type, id);
+    LastError = toolbox::ResourceError();
     return resource;
 }
 
 ResultCode AddResourceChecked(Handle data, FourCharCode type, int16_t id, PStringView name) {
-    TbAddResource(data, type, id, name);
-    return LastError = TbResError();
+    toolbox::AddResource(data, type, id, name);
+    return LastError = toolbox::ResourceError();
 }
 
 ResultCode ChangeAndWriteResource(Handle resource, FileUpdate update) {
-    TbChangedResource(resource);
-    if (TbResError() == kNoError) TbWriteResource(resource);
-    if (TbResError() == kNoError && update == FileUpdate::Now) TbUpdateResFile(TbCurResFile());
-    return LastError = TbResError();
+    toolbox::MarkResourceChanged(resource);
+    if (toolbox::ResourceError() == kNoError) toolbox::WriteResource(resource);
+    if (toolbox::ResourceError() == kNoError && update == FileUpdate::Now)
+        toolbox::UpdateResourceFile(toolbox::CurrentResourceFile());
+    return LastError = toolbox::ResourceError();
 }
 
 ResultCode MarkResourceChanged(Handle resource, FileUpdate update) {
@@ -86,11 +87,11 @@ PString255 GetIndStringCached(int16_t listId, int16_t index) {
         if (index == kDatePatternItem) return SystemDatePattern();
         if (index < kDatePatternItem) listId = kTwoByteDateTextList;
     }
-    const Handle resource = TbGetResource("STR#"_code, listId);
+    const Handle resource = toolbox::GetResource("STR#"_code, listId);
     const ByteSpan list = resource ? HandleBytes(resource) : ByteSpan{};
-    if (list.empty()) return TbGetIndString(listId, index);
+    if (list.empty()) return toolbox::GetIndexedString(listId, index);
 
-    const ListIdentity identity{listId, TbCurResFile(), list.data(), list.size()};
+    const ListIdentity identity{listId, toolbox::CurrentResourceFile(), list.data(), list.size()};
     if (std::exchange(CachedList, identity) != identity) CachedCursor = {};
     return ReadListItem(list, index, CachedCursor);
 }
@@ -99,8 +100,8 @@ PString80 PackageTextListItem(int16_t packageNumber, int16_t index) {
     const std::optional<PackageThemeList> themes = FindPackageThemeList(packageNumber);
     if (!themes) return {};
     const CurrentResourceFileScope restoreFile;
-    if (themes->file != kNoResourceFile) TbUseResFile(themes->file);
-    Handle list = TbGet1Resource("THM#"_code, themes->id);
+    if (themes->file != kNoResourceFile) toolbox::UseResourceFile(themes->file);
+    Handle list = toolbox::GetResourceInCurrentFile("THM#"_code, themes->id);
     if (list == nullptr) list = GetResourceChecked("THM#"_code, themes->id);
     StringListCursor cursor;
     return ReadListItem(HandleBytes(list), index, cursor);

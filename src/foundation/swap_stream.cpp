@@ -85,7 +85,7 @@ ResultCode SwapStream::GetHandle(Handle& handle) {
     int32_t size = 0;
     if (const ResultCode status = GetLong(size); status != kNoError) return status;
     if (size > GetSize() - position_) return kEndOfFile;
-    OwnedHandle bytes(TbNewHandle(size));
+    OwnedHandle bytes(toolbox::NewHandle(size));
     if (!bytes) return kMemoryFull;
     const ResultCode status = Read(*bytes.get(), size);
     if (status == kNoError) handle = bytes.release();

@@ -92,7 +92,7 @@ void WriteSettings(const ImportExportSession& session, Handle settings,
                    TransferDirection direction) {
     if (settings == nullptr) return;
     const std::string bytes = WriteTransferSettings(session, direction);
-    if (TbSetHandleSize(settings, static_cast<int32_t>(bytes.size())) != kNoError) return;
+    if (toolbox::SetHandleSize(settings, static_cast<int32_t>(bytes.size())) != kNoError) return;
     std::ranges::copy(bytes, HandleBytes(settings).begin());
 }
 

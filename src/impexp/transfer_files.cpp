@@ -235,7 +235,7 @@ ResultCode WriteDbase(const ImportExportSession& session, const std::vector<Tran
         if (column.type == FieldType::Real) dbase.decimals = DecimalsOf(column.formatText);
         columns.push_back(std::move(dbase));
     }
-    const CalendarTime now = TbSecs2Date(TbReadDateTime());
+    const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
     return EncodeDbaseFile(columns, rows,
                            Date{.day = now.day, .month = now.month, .year = now.year}, out);
 }

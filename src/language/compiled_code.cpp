@@ -17,7 +17,7 @@ KZ_SWITCHED_GLOBAL(CompiledMode, Inherited);
 PString31 ResolveVariableReference(PStringView name, VariableScope scope) {
     CompiledCodeBlock block{.name = name};
     if (!CompiledMode || CompiledCodeHook == nullptr) return block.name;
-    TbUprString(block.name);
+    toolbox::UppercaseString(block.name);
     CompiledCodeHook(scope == VariableScope::Interprocess
                          ? CompiledRequest::ResolveInterprocessVariable
                          : CompiledRequest::ResolveProcessVariable,

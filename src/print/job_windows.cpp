@@ -109,18 +109,18 @@ Rect WindowBounds(int pageHeight, int pageWidth) {
 template <typename Draw>
 Handle Composed(const Rect& area, Draw draw) {
     const Rect frame(0, 0, area.Height(), area.Width());
-    GraphicsWorld* world = TbNewGWorld(32, frame);
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, frame);
     if (world == nullptr) return nullptr;
     Handle picture = nullptr;
     {
         const ScopedPort port(world);
-        picture = TbOpenPicture(frame);
+        picture = toolbox::OpenPicture(frame);
         if (picture != nullptr) {
             draw(frame);
-            TbClosePicture();
+            toolbox::ClosePicture();
         }
     }
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
     return picture;
 }
 
@@ -162,7 +162,8 @@ DialogContext* OpenJobDialog(const char* form, const Rect& bounds) {
         DisposeDialogContext(context);
         return nullptr;
     }
-    TbSizeWindow(dialog->formWindow->window, bounds.Width(), bounds.Height(), true);
+    toolbox::SizeWindow(dialog->formWindow->window, bounds.Width(), bounds.Height(),
+                        NewArea::Invalidated);
     const Rect area(kMargin, kMargin, static_cast<int16_t>(bounds.Height() - kButtonBand),
                     static_cast<int16_t>(bounds.Width() - kMargin));
     MoveDialogObject(*dialog, kPageArea, area);
@@ -188,9 +189,9 @@ void DragFullSizePage() {
     const Point least(static_cast<int16_t>(std::min(0, area.Height() - window.page.Height())),
                       static_cast<int16_t>(std::min(0, area.Width() - window.page.Width())));
     const ScopedPort port(Window());
-    Point last = TbGetMouse();
-    while (TbStillDown()) {
-        const Point mouse = TbGetMouse();
+    Point last = toolbox::GetMouse();
+    while (toolbox::StillDown()) {
+        const Point mouse = toolbox::GetMouse();
         int dv = mouse.v - last.v;
         int dh = mouse.h - last.h;
         if (mouse.v < area.top) dv = kScrollStep;
@@ -209,7 +210,7 @@ void DragFullSizePage() {
 // The job's record for a document of the one page shown: the job's page range is about the pages
 // of the job, and would leave this page out unless it is the first.
 OwnedHandle ShownPageRecord() {
-    OwnedHandle copy(TbNewHandleClear(kPrintRecordSize));
+    OwnedHandle copy(toolbox::NewHandleClear(kPrintRecordSize));
     PrintRecordFields record = ReadPrintRecord(EnginePrintRecord());
     record.firstPage = 1;
     record.lastPage = DefaultPrintRecord().lastPage;
@@ -220,20 +221,20 @@ OwnedHandle ShownPageRecord() {
 void PrintShownPage() {
     const Handle picture = ShownPicture();
     if (picture == nullptr) return;
-    const ScopedPort saved(TbGetPort());
+    const ScopedPort saved(toolbox::GetPort());
     const OwnedHandle record = ShownPageRecord();
     if (record == nullptr) return AbortPrintJob();
     Port* document = OpenPrintDocument(record.get());
-    if (document == nullptr || TbPrError() != kNoError) return AbortPrintJob();
+    if (document == nullptr || toolbox::PrintError() != kNoError) return AbortPrintJob();
     const Rect frame = PictureFrame(picture);
     OpenPrintPage(document);
-    if (TbPrError() == kNoError) {
+    if (toolbox::PrintError() == kNoError) {
         SetPrinterPageOrigin(*document);
         DrawPictureInRect(picture, frame);
         ClosePrintPage(document);
     }
-    const bool failed = TbPrError() != kNoError;
-    if (failed) TbPrSetError(kPrintAborted);
+    const bool failed = toolbox::PrintError() != kNoError;
+    if (failed) toolbox::SetPrintError(kPrintAborted);
     ClosePrintDocument(document);
     if (failed) AbortPrintJob();
 }
@@ -255,10 +256,11 @@ PreviewAction NextPreviewAction(DialogContext& dialog) {
             return PreviewAction::Cancel;
         }
         EventRecord event;
-        if (!TbWaitNextEvent(kEveryEvent, event, kRoundSleepTicks)) event = {};
-        if (event.what == EventKind::MouseDown && TbFindWindow(event.where).window == Window()) {
+        if (!toolbox::WaitNextEvent(kEveryEvent, event, kRoundSleepTicks)) event = {};
+        if (event.what == EventKind::MouseDown &&
+            toolbox::FindWindow(event.where).window == Window()) {
             const ScopedPort port(Window());
-            if (PageArea().Contains(TbGlobalToLocal(event.where))) {
+            if (PageArea().Contains(toolbox::GlobalToLocal(event.where))) {
                 PreviewAreaProc(PreviewAreaMessage::Click);
                 continue;
             }
@@ -371,7 +373,7 @@ int16_t PreviewPageShown() {
 
 void FreePreviewPages() {
     JobWindow& window = Current();
-    for (const Handle picture : window.pages) TbKillPicture(picture);
+    for (const Handle picture : window.pages) toolbox::KillPicture(picture);
     window.pages.clear();
     window.shown = 0;
 }
@@ -460,20 +462,20 @@ void PreviewAreaProc(PreviewAreaMessage message) {
     const Rect size = window.page;
     ShowInArea(Composed(area, [&](const Rect& frame) {
         if (fullSize) {
-            TbEraseRect(frame);
+            toolbox::EraseRect(frame);
             const Rect at(scroll.v, scroll.h, static_cast<int16_t>(scroll.v + size.Height()),
                           static_cast<int16_t>(scroll.h + size.Width()));
             DrawPictureInRect(page, at);
             return;
         }
-        TbFillRect(frame, kGrayPattern);
-        TbEraseRect(display);
-        TbFrameRect(display.Inset(-1, -1));
-        TbPenSize(kShadowOffset - 1, kShadowOffset - 1);
-        TbMoveTo(display.left + kShadowOffset, display.bottom + 1);
-        TbLineTo(display.right + 1, display.bottom + 1);
-        TbLineTo(display.right + 1, display.top + kShadowOffset);
-        TbPenSize(1, 1);
+        toolbox::FillRect(frame, kGrayPattern);
+        toolbox::EraseRect(display);
+        toolbox::FrameRect(display.Inset(-1, -1));
+        toolbox::SetPenSize(kShadowOffset - 1, kShadowOffset - 1);
+        toolbox::MoveTo(display.left + kShadowOffset, display.bottom + 1);
+        toolbox::LineTo(display.right + 1, display.bottom + 1);
+        toolbox::LineTo(display.right + 1, display.top + kShadowOffset);
+        toolbox::SetPenSize(1, 1);
         DrawPictureInRect(page, display);
     }));
 }
@@ -490,9 +492,9 @@ void DrawPageProgress() {
     const int pageHeight = std::max<int>(1, window.page.Height());
     const int filled = std::clamp(progress * area.Height() / pageHeight, 0, int{area.Height()});
     ShowInArea(Composed(area, [&](const Rect& frame) {
-        TbEraseRect(frame);
-        TbFillRect(Sized(frame, filled, frame.Width()), kDarkGrayPattern);
-        TbFrameRect(frame);
+        toolbox::EraseRect(frame);
+        toolbox::FillRect(Sized(frame, filled, frame.Width()), kDarkGrayPattern);
+        toolbox::FrameRect(frame);
     }));
 }
 
@@ -501,8 +503,8 @@ void ErasePageProgress() {
     if (window.kind != JobWindowKind::Progress || window.dialog == nullptr) return;
     window.progressShown = kNoProgress;
     ShowInArea(Composed(PageArea(), [](const Rect& frame) {
-        TbEraseRect(frame);
-        TbFrameRect(frame);
+        toolbox::EraseRect(frame);
+        toolbox::FrameRect(frame);
     }));
 }
 
@@ -515,7 +517,8 @@ bool JobWindowCancels(EventRecord& event) {
     if (window.dialog == nullptr) return false;
     const bool key = event.what == EventKind::KeyDown || event.what == EventKind::AutoKey;
     const bool click = event.what == EventKind::MouseDown;
-    if (click ? TbFindWindow(event.where).window != Window() : !key && !IsJobWindowEvent(event)) {
+    if (click ? toolbox::FindWindow(event.where).window != Window()
+              : !key && !IsJobWindowEvent(event)) {
         return false;
     }
     PString31 object;

@@ -41,7 +41,7 @@ bool OwnsPrinting() {
 
 // Keeps the printing error after a call of the manager; a failure aborts the job.
 ResultCode NotePrintError() {
-    const ResultCode error = TbPrError();
+    const ResultCode error = toolbox::PrintError();
     if (error != kNoError) PrintJob().aborted = true;
     return error;
 }
@@ -96,18 +96,18 @@ void OpenJobWindows() {
 bool OpenPreviewPage() {
     PrintJobState& job = PrintJob();
     const Rect page = ReadPrintRecord(EnginePrintRecord()).page;
-    GraphicsWorld* world = TbNewGWorld(kPreviewDepth, page);
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(kPreviewDepth, page);
     if (world == nullptr) {
-        TbPrSetError(kMemoryFull);
+        toolbox::SetPrintError(kMemoryFull);
         job.aborted = true;
         return false;
     }
-    TbSetPort(world);
-    job.pagePicture = TbOpenPicture(page);
+    toolbox::SetPort(world);
+    job.pagePicture = toolbox::OpenPicture(page);
     if (job.pagePicture == nullptr) {
-        TbSetPort(TbGetWMgrPort());
-        TbDisposeGWorld(world);
-        TbPrSetError(kMemoryFull);
+        toolbox::SetPort(toolbox::GetDesktopPort());
+        toolbox::DisposeGraphicsWorld(world);
+        toolbox::SetPrintError(kMemoryFull);
         job.aborted = true;
         return false;
     }
@@ -120,12 +120,12 @@ Handle ClosePreviewPage() {
     PrintJobState& job = PrintJob();
     auto* world = static_cast<GraphicsWorld*>(job.port);
     if (world == nullptr) return nullptr;
-    Port* const current = TbGetPort();
-    TbSetPort(world);
-    TbClosePicture();
-    TbSetPort(current == world ? TbGetWMgrPort() : current);
+    Port* const current = toolbox::GetPort();
+    toolbox::SetPort(world);
+    toolbox::ClosePicture();
+    toolbox::SetPort(current == world ? toolbox::GetDesktopPort() : current);
     if (PrinterPort == world) PrinterPort = nullptr;
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
     job.port = nullptr;
     return std::exchange(job.pagePicture, nullptr);
 }
@@ -146,9 +146,9 @@ bool TakeWindowClick(const EventRecord& event, const WindowHit& hit) {
     if (!WindowsUsableWhilePrinting()) return false;
     switch (hit.part) {
         case WindowPart::MenuBar: HandleAppMenuChoice(MenuSelectFromEvent(event)); return true;
-        case WindowPart::SystemWindow: TbSystemClick(event, hit.window); return true;
+        case WindowPart::SystemWindow: toolbox::SystemClick(event, hit.window); return true;
         case WindowPart::Content:
-            if (hit.window != TbFrontWindow()) TbSelectWindow(hit.window);
+            if (hit.window != toolbox::FrontWindow()) toolbox::SelectWindow(hit.window);
             return false;
         default: return false;
     }
@@ -158,7 +158,7 @@ bool TakeWindowClick(const EventRecord& event, const WindowHit& hit) {
 // window's. True when it cancels the job.
 bool JobEventCancels(EventRecord& event) {
     if (event.what == EventKind::MouseDown) {
-        const WindowHit hit = TbFindWindow(event.where);
+        const WindowHit hit = toolbox::FindWindow(event.where);
         if (TakeWindowClick(event, hit)) return false;
         if (PrintProgressProcedureOpen()) {
             return IsPrintProgressClick(hit.window) && OfferToPrintProgress(event);
@@ -177,12 +177,12 @@ void TakeJobEvents() {
     constexpr EventMask kTaken = kMouseDownMask | kKeyDownMask | kAutoKeyMask | kUpdateMask;
     constexpr int kMostEvents = 16;
     EventRecord event;
-    for (int taken = 0; taken < kMostEvents && TbEventAvail(kTaken, event); ++taken) {
+    for (int taken = 0; taken < kMostEvents && toolbox::EventAvailable(kTaken, event); ++taken) {
         if (event.what == EventKind::Update && !IsJobWindowEvent(event) &&
             !IsPrintProgressUpdate(event)) {
             return;
         }
-        if (!TbGetNextEvent(kTaken, event)) return;
+        if (!toolbox::GetNextEvent(kTaken, event)) return;
         if (JobEventCancels(event)) AbortPrintJob();
     }
 }
@@ -191,8 +191,8 @@ void TakeJobEvents() {
 std::string DocumentName() {
     const PrintJobState& job = PrintJob();
     if (!job.documentName.empty()) return job.documentName;
-    const WindowPtr front = TbFrontWindow();
-    return front != nullptr ? std::string(TbGetWTitle(front).View()) : std::string();
+    const WindowPtr front = toolbox::FrontWindow();
+    return front != nullptr ? std::string(toolbox::GetWindowTitle(front).View()) : std::string();
 }
 
 // The host shows the name, in its own characters.
@@ -209,8 +209,8 @@ PrintJobState& PrintJob() {
 
 Handle EnginePrintRecord() {
     if (PrintRecord == nullptr) {
-        PrintRecord = TbNewHandleClear(kPrintRecordSize);
-        if (PrintRecord != nullptr) TbPrDefault(PrintRecord);
+        PrintRecord = toolbox::NewHandleClear(kPrintRecordSize);
+        if (PrintRecord != nullptr) toolbox::SetDefaultPrintRecord(PrintRecord);
     }
     return PrintRecord;
 }
@@ -230,11 +230,11 @@ ResultCode OpenPrinting() {
             PrintJobState{.owner = static_cast<ProcessNumber>(-CurrentProcessNumber), .held = true};
     }
     if (!ManagerOpen) {
-        ResourceFileAtOpening = TbCurResFile();
-        TbPrOpen();
+        ResourceFileAtOpening = toolbox::CurrentResourceFile();
+        toolbox::OpenPrinting();
         ManagerOpen = true;
     }
-    LastError = TbPrError();
+    LastError = toolbox::PrintError();
     return LastError;
 }
 
@@ -243,7 +243,7 @@ void BeginPrintJob(Port*& port) {
     port = nullptr;
     if (!OwnsPrinting() && OpenPrinting() != kNoError) return;
     if (!job.begun) {
-        TbPrSetDocumentName(HostDocumentName());
+        toolbox::SetPrintDocumentName(HostDocumentName());
         OpenJobWindows();
         job.owner = CurrentProcessNumber;
         job.begun = true;
@@ -263,8 +263,8 @@ void BeginPrintJob(Port*& port) {
     job.progress = kNewPageProgress;
     ++job.pageCounter;
     if (job.preview) {
-        TbSetPort(job.port);
-        TbSetClip(job.port->portRect);
+        toolbox::SetPort(job.port);
+        toolbox::SetClip(job.port->portRect);
     } else {
         SetPrinterPageOrigin(*job.port);
     }
@@ -276,10 +276,10 @@ void BeginPrintJob(Port*& port) {
 
 void SetPrinterPageOrigin(Port& page) {
     const Rect paper = ReadPrintRecord(EnginePrintRecord()).page;
-    TbSetPort(&page);
-    TbSetOrigin(paper.left + CustSetting16(kHorizontalPageOffset),
-                paper.top + CustSetting16(kVerticalPageOffset));
-    TbSetClip(page.portRect);
+    toolbox::SetPort(&page);
+    toolbox::SetOrigin(paper.left + CustSetting16(kHorizontalPageOffset),
+                       paper.top + CustSetting16(kVerticalPageOffset));
+    toolbox::SetClip(page.portRect);
 }
 
 void EndPrintJob(Port*& port) {
@@ -306,9 +306,9 @@ void EndPrintJob(Port*& port) {
 void ClosePrintPort(Port*& port) {
     PrintJobState& job = PrintJob();
     if (job.port != nullptr && !job.preview) {
-        if (job.aborted) TbPrSetError(kPrintAborted);
+        if (job.aborted) toolbox::SetPrintError(kPrintAborted);
         ClosePrintDocument(job.port);
-        if (TbPrError() != kNoError && !job.aborted) job.aborted = true;
+        if (toolbox::PrintError() != kNoError && !job.aborted) job.aborted = true;
     }
     job.port = nullptr;
     port = nullptr;
@@ -327,7 +327,7 @@ void ReleasePrinter() {
         // A job given up without its windows closing still ends for the package that showed it.
         SendPrintProgress(PrintProgressMessage::JobCloses);
         if (ManagerOpen) {
-            TbPrClose();
+            toolbox::ClosePrinting();
             ManagerOpen = false;
         }
         ResourceFileAtOpening = kNoResourceFile;
@@ -345,7 +345,7 @@ void ClosePrintSession() {
     Port* port = job.port;
     if (job.preview) {
         // The page that was being recorded is not shown.
-        if (!job.pageClosed) TbKillPicture(ClosePreviewPage());
+        if (!job.pageClosed) toolbox::KillPicture(ClosePreviewPage());
         job.pageClosed = true;
     } else if (!job.pageClosed) {
         EndPrintJob(port);
@@ -371,21 +371,21 @@ void EndProcessPrinting() {
 
 void ReleasePrintGlobals() {
     PrintJobState& job = PrintJob();
-    if (job.preview) TbKillPicture(ClosePreviewPage());
+    if (job.preview) toolbox::KillPicture(ClosePreviewPage());
     CloseJobWindow();
     // The processes have ended, and with them their jobs: a document still open has no owner.
     if (PrinterPort != nullptr) {
-        TbPrSetError(kPrintAborted);
+        toolbox::SetPrintError(kPrintAborted);
         ClosePrintDocument(PrinterPort);
     }
     if (ManagerOpen) {
-        TbPrClose();
+        toolbox::ClosePrinting();
         ManagerOpen = false;
     }
     job = PrintJobState{};
     ForgetPrinterHolder();
     if (PrintRecord != nullptr) {
-        TbDisposeHandle(PrintRecord);
+        toolbox::DisposeHandle(PrintRecord);
         PrintRecord = nullptr;
     }
 }
@@ -417,29 +417,29 @@ void PrintIdle() {
 }
 
 bool PageSetupDialog(Handle printRecord) {
-    return TbPrStlDialog(printRecord);
+    return toolbox::PageSetupDialog(printRecord);
 }
 
 bool PrintJobDialog(Handle printRecord, PreviewChoice preview) {
     PrintProcessState& print = CurrentPrintState();
     if (preview == PreviewChoice::NotOffered) print.preview = false;
-    TbPrSetPreviewOption(preview == PreviewChoice::Offered ? std::optional(print.preview)
-                                                           : std::nullopt);
-    const bool accepted = TbPrJobDialog(printRecord);
-    if (const std::optional<bool> chosen = TbPrGetPreviewOption(); accepted && chosen) {
+    toolbox::SetPrintPreviewOption(preview == PreviewChoice::Offered ? std::optional(print.preview)
+                                                                     : std::nullopt);
+    const bool accepted = toolbox::PrintJobDialog(printRecord);
+    if (const std::optional<bool> chosen = toolbox::GetPrintPreviewOption(); accepted && chosen) {
         print.preview = *chosen;
     }
-    TbPrSetPreviewOption(std::nullopt);
+    toolbox::SetPrintPreviewOption(std::nullopt);
     return accepted;
 }
 
 void AbortPrintJob() {
     PrintJob().aborted = true;
-    TbPrSetError(kPrintAborted);
+    toolbox::SetPrintError(kPrintAborted);
 }
 
 ResultCode PrintError() {
-    return TbPrError();
+    return toolbox::PrintError();
 }
 
 }  // namespace kz

@@ -54,11 +54,11 @@ public:
         const auto top = static_cast<int16_t>(frame.top + kWaitLayout.top);
         const Rect place{top, left, static_cast<int16_t>(top + kWaitLayout.height),
                          static_cast<int16_t>(left + kWaitLayout.width)};
-        window_ = TbNewCWindow(nullptr, place, "", true, kDialogBoxWindow, kInFrontOfAll, false,
-                               kPrinterWaitReference);
+        window_ = toolbox::NewColorWindow(nullptr, place, "", WindowShown::Yes, kDialogBoxWindow,
+                                          kInFrontOfAll, CloseBox::Without, kPrinterWaitReference);
     }
     ~PrinterWaitWindow() {
-        if (window_ != nullptr) TbDisposeWindow(window_);
+        if (window_ != nullptr) toolbox::DisposeWindow(window_);
     }
     PrinterWaitWindow(const PrinterWaitWindow&) = delete;
     PrinterWaitWindow& operator=(const PrinterWaitWindow&) = delete;
@@ -67,9 +67,9 @@ public:
         if (window_ == nullptr) return;
         const ScopedPort port(window_);
         const ScopedDrawingState state;
-        TbTextFont(kEngineFont);
-        TbTextSize(kEngineFontSize);
-        TbEraseRect(window_->portRect);
+        toolbox::SetTextFont(kEngineFont);
+        toolbox::SetTextSize(kEngineFontSize);
+        toolbox::EraseRect(window_->portRect);
         const ProcessRecord* holding = FindLiveProcess(holder);
         DrawLine(kWaitLayout.firstBaseline, kWaiterItem, CurrentProcess->name.View());
         DrawLine(kWaitLayout.secondBaseline, kHolderItem,
@@ -80,8 +80,8 @@ private:
     static void DrawLine(int16_t baseline, int16_t item, std::string_view name) {
         std::string line(GetIndStringCached(kPrinterWaitList, item).View());
         line += name;
-        TbMoveTo(kWaitLayout.margin, baseline);
-        TbDrawString(PString255(line));
+        toolbox::MoveTo(kWaitLayout.margin, baseline);
+        toolbox::DrawString(PString255(line));
     }
 
     WindowPtr window_ = nullptr;
@@ -99,8 +99,8 @@ bool WaitForPrinter() {
     };
     while (!waitIsOver()) {
         window.Draw(PrinterHolder());
-        const uint32_t redraw = TbTickCount() + kRedrawTicks;
-        const auto redrawDue = [&] { return TbTickCount() >= redraw; };
+        const uint32_t redraw = toolbox::TickCount() + kRedrawTicks;
+        const auto redrawDue = [&] { return toolbox::TickCount() >= redraw; };
         WaitUntil([&] { return waitIsOver() || redrawDue(); });
         if (!waitIsOver() && !redrawDue()) break;
     }

@@ -49,7 +49,7 @@ int16_t ProgressEventKind(PrintProgressMessage message) {
 WindowPtr ProcedureWindow() {
     const uint32_t named = Keeping().window;
     if (named == 0) return nullptr;
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (static_cast<uint32_t>(Ref32<WindowRecord>(window).Value()) == named) return window;
     }
     return nullptr;
@@ -61,9 +61,9 @@ bool CallProcedure(KZEventRecord& event, int32_t page, int32_t position) {
     ProgressKeeping& keeping = Keeping();
     const ProgressProcedure& slot = Slot();
     const CurrentResourceFileScope resources;
-    if (slot.resourceFile != kNoResourceFile) TbUseResFile(slot.resourceFile);
+    if (slot.resourceFile != kNoResourceFile) toolbox::UseResourceFile(slot.resourceFile);
     const ScopedPort port;
-    if (const WindowPtr window = ProcedureWindow()) TbSetPort(window);
+    if (const WindowPtr window = ProcedureWindow()) toolbox::SetPort(window);
     const auto procedure = reinterpret_cast<KZPrintProgressProcedure>(slot.procedure);
     procedure(&event, &keeping.window, keeping.text.data(),
               static_cast<uint32_t>(Ref32<void>(EnginePrintRecord()).Value()), page, position, 0, 0,
@@ -126,10 +126,10 @@ bool IsPrintProgressUpdate(const EventRecord& event) {
 bool OfferToPrintProgress(EventRecord& event) {
     if (!PrintProgressProcedureOpen()) return false;
     const WindowPtr updated = IsPrintProgressUpdate(event) ? event.Window() : nullptr;
-    if (updated != nullptr) TbBeginUpdate(updated);
+    if (updated != nullptr) toolbox::BeginUpdate(updated);
     KZEventRecord offered = ToEntryEvent(event);
     const bool cancelled = CallProcedure(offered, PageShown(), PositionShown());
-    if (updated != nullptr) TbEndUpdate(updated);
+    if (updated != nullptr) toolbox::EndUpdate(updated);
     event = FromEntryEvent(offered);
     return cancelled;
 }

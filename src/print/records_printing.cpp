@@ -71,7 +71,8 @@ bool PrintThroughOutputForm(TableNumber table, PrintDialogs dialogs, RecordsToPr
     }
     FinishOwnOpenPage();
     if (OpenPrinting() != kNoError) return false;
-    if (dialogs == PrintDialogs::Skipped && table > 0) TbPrValidate(EnginePrintRecord());
+    if (dialogs == PrintDialogs::Skipped && table > 0)
+        toolbox::ValidatePrintRecord(EnginePrintRecord());
     const bool printed = PrintWithPrinter(owner, *entry, dialogs, records);
     ReleasePrinter();
     return printed;
@@ -121,7 +122,7 @@ ResultCode UseFormPageSetup(TableNumber table, int16_t form) {
     if (!IsAllZero(entry->printSettings) && EnginePrintRecord() != nullptr) {
         StorePrintRecord(entry->printSettings);
     }
-    static_cast<void>(TbPrValidate(EnginePrintRecord()));
+    static_cast<void>(toolbox::ValidatePrintRecord(EnginePrintRecord()));
     if (!held) ReleasePrinter();
     // The next print keeps this set-up instead of its own form's.
     CurrentPrintState().settingsGiven = true;

@@ -30,7 +30,7 @@ bool IsDroppedFromShortName(uint8_t character) {
 }
 
 void MapThroughCharacterTable(std::string& text) {
-    const Handle table = TbGetResource(kCharacterTableType, 1);
+    const Handle table = toolbox::GetResource(kCharacterTableType, 1);
     const std::span<uint8_t> map = HandleBytes(table);
     constexpr size_t kCharacterCount = 256;  // the table maps every byte
     if (map.size() < kCharacterCount) return;
@@ -41,7 +41,7 @@ std::string ShortenedName(std::string copy) {
     if (TwoByteScript) {
         size_t length = std::min(copy.size(), kShortNameLength);
         if (length == kShortNameLength &&
-            TbCharByte(copy, kShortNameLength - 1) == CharacterByte::First) {
+            toolbox::GetCharacterByte(copy, kShortNameLength - 1) == CharacterByte::First) {
             --length;
         }
         return copy.substr(0, length);
@@ -61,7 +61,7 @@ PString255 MakeShortFileName(PStringView name) {
     std::string copy(name.substr(0, kLongestShortNameSource));
     if (!LongFileNames) {
         if (TwoByteScript) {
-            TbUppercaseText(copy);
+            toolbox::UppercaseText(copy);
         } else {
             MapThroughCharacterTable(copy);
         }

@@ -68,14 +68,14 @@ ResultCode SaveFontSettings() {
     words.Zeros(kStoredSize - words.Size());
     const Handle stored = ResFileGetResource(kFontSettingsType, 0);
     if (stored != nullptr) {
-        if (const ResultCode code = TbSetHandleSize(stored, kStoredSize)) return code;
+        if (const ResultCode code = toolbox::SetHandleSize(stored, kStoredSize)) return code;
         std::ranges::copy(words.View(), HandleBytes(stored).begin());
         return ResFileChangedResource(stored);
     }
     const Handle created = NewHandleFrom(words.View());
     if (created == nullptr) return kMemoryFull;
     const ResultCode added = ResFileAddResource(created, kFontSettingsType, 0);
-    if (added != kNoError) TbDisposeHandle(created);
+    if (added != kNoError) toolbox::DisposeHandle(created);
     return added;
 }
 

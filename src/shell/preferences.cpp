@@ -20,7 +20,7 @@ namespace {
 class PreferenceFileUse {
 public:
     PreferenceFileUse() : opened_(OpenPreferenceFile()) {
-        if (opened_) TbUseResFile(PreferenceFileRef);
+        if (opened_) toolbox::UseResourceFile(PreferenceFileRef);
     }
     ~PreferenceFileUse() {
         if (opened_) ClosePreferenceFile();
@@ -54,11 +54,11 @@ ResultCode WithStoredPreference(FourCharCode type, int16_t id, PreferenceStore s
     const PreferenceFileUse opening;
     if (!opening.Opened()) return kPreferenceStoreMissing;
     // The chain goes on past the preference file, so the program's own resources supply defaults.
-    const Handle resource = TbGetResource(type, id);
+    const Handle resource = toolbox::GetResource(type, id);
     if (resource == nullptr) return kNoSuchPreference;
-    TbLoadResource(resource);
+    toolbox::LoadResource(resource);
     const ResultCode result = *resource == nullptr ? kNoSuchPreference : use(resource);
-    TbHPurge(resource);
+    toolbox::MakeHandlePurgeable(resource);
     return result;
 }
 
@@ -74,32 +74,32 @@ ResultCode StoreInPreferenceFile(FourCharCode type, int16_t id, ByteSpan data) {
     const PreferenceFileUse opening;
     if (!opening.Opened()) return kPreferenceStoreMissing;
 
-    if (const Handle resource = TbGet1Resource(type, id)) {
-        TbLoadResource(resource);
-        ResultCode result = TbResError();
+    if (const Handle resource = toolbox::GetResourceInCurrentFile(type, id)) {
+        toolbox::LoadResource(resource);
+        ResultCode result = toolbox::ResourceError();
         if (result == kNoError)
             result = SetHandleSizeChecked(resource, static_cast<int32_t>(data.size()));
         if (result == kNoError) {
             if (!data.empty()) std::memcpy(*resource, data.data(), data.size());
-            TbChangedResource(resource);
-            result = TbResError();
+            toolbox::MarkResourceChanged(resource);
+            result = toolbox::ResourceError();
         }
         if (result == kNoError) {
-            TbUpdateResFile(PreferenceFileRef);
-            result = TbResError();
+            toolbox::UpdateResourceFile(PreferenceFileRef);
+            result = toolbox::ResourceError();
         }
-        TbHPurge(resource);
+        toolbox::MakeHandlePurgeable(resource);
         return result;
     }
 
     OwnedHandle fresh = NewHandleHolding(data);
     if (!fresh) return kMemoryFull;
-    TbAddResource(fresh.get(), type, id);
-    if (const ResultCode refused = TbResError(); refused != kNoError) return refused;
+    toolbox::AddResource(fresh.get(), type, id);
+    if (const ResultCode refused = toolbox::ResourceError(); refused != kNoError) return refused;
     const Handle added = fresh.release();
-    TbUpdateResFile(PreferenceFileRef);
-    const ResultCode result = TbResError();
-    TbHPurge(added);
+    toolbox::UpdateResourceFile(PreferenceFileRef);
+    const ResultCode result = toolbox::ResourceError();
+    toolbox::MakeHandlePurgeable(added);
     return result;
 }
 
@@ -144,7 +144,7 @@ bool OpenPreferenceFile() {
 void ClosePreferenceFile() {
     if (PreferenceFileOpenCount == 0 || --PreferenceFileOpenCount > 0) return;
     const CurrentResourceFileScope restore;
-    TbCloseResFile(std::exchange(PreferenceFileRef, kNoResourceFile));
+    toolbox::CloseResourceFile(std::exchange(PreferenceFileRef, kNoResourceFile));
 }
 
 ResultCode GetPreferenceData(FourCharCode type, int16_t id, MutableByteSpan buffer,
@@ -165,7 +165,7 @@ ResultCode SetPreferenceData(FourCharCode type, int16_t id, ByteSpan data, Prefe
 OwnedHandle GetPreferenceHandle(FourCharCode type, int16_t id, PreferenceStore store) {
     OwnedHandle copy;
     const auto copyOut = [&](Handle resource) {
-        copy.reset(TbHandToHand(resource));
+        copy.reset(toolbox::CopyHandle(resource));
         return copy ? kNoError : kMemoryFull;
     };
     DiscardResult(WithStoredPreference(type, id, store, copyOut),
@@ -176,7 +176,7 @@ OwnedHandle GetPreferenceHandle(FourCharCode type, int16_t id, PreferenceStore s
 ResultCode SetPreferenceHandle(FourCharCode type, int16_t id, Handle data, PreferenceStore store) {
     if (data == nullptr) return kEmptyHandle;
     const ScopedHandleState restore(data);
-    TbLockHandle(data);
+    toolbox::LockHandle(data);
     return SetPreferenceData(type, id, HandleBytes(data), store);
 }
 

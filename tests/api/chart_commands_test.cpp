@@ -103,7 +103,7 @@ protected:
         PackageHostTest::SetUp();
         // As the program registers chart documents at its start.
         const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
-        TbSetFileTypeTable(kChartDocuments);
+        toolbox::SetFileTypeTable(kChartDocuments);
         ASSERT_EQ(WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)},
                                                     {"methods/Heard.txt", std::string(kHeard)}})),
                   "");

@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         PackageHostTest::SetUp();
         const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
-        TbSetFileTypeTable(kChartDocuments);
+        toolbox::SetFileTypeTable(kChartDocuments);
         ASSERT_EQ(
             WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)}})),
             "");
@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(ChartLinks, PlainCommandsAnswerAsTheirArgumentsSay) {
-    const std::string systemFont(TbGetFontName(0).View());
+    const std::string systemFont(toolbox::GetFontName(0).View());
     std::string otherCase = systemFont;
     std::ranges::transform(otherCase, otherCase.begin(), [](char c) {
         return static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)

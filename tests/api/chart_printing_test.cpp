@@ -91,18 +91,18 @@ protected:
     void SetUp() override {
         PackageHostTest::SetUp();
         const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
-        TbSetFileTypeTable(kChartDocuments);
+        toolbox::SetFileTypeTable(kChartDocuments);
         ASSERT_EQ(WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)},
                                                     {"forms/sheet.yaml", std::string(kSheet)}})),
                   "");
         std::filesystem::create_directories(folder_);
-        TbPrSetDestination(pdf_.string());
-        TbPrDefault(EnginePrintRecord());
+        toolbox::SetPrintDestination(pdf_.string());
+        toolbox::SetDefaultPrintRecord(EnginePrintRecord());
         chart::SetChartHost(&values_);
     }
     void TearDown() override {
         chart::InstallPackageHost();
-        TbPrSetDestination({});
+        toolbox::SetPrintDestination({});
         PackageHostTest::TearDown();
     }
 
@@ -246,7 +246,7 @@ TEST_F(ChartPrinting, TheMergeDialogPrintsOverTheTableChosenInIt) {
     bool printable = false;
     // The list's one row, at its top.
     user::Then([] {
-        DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+        DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
         const Rect list = GetDialogVariableObjectRect(dialog, "vList");
         const Point origin = dialog.formWindow->window->contentRegion.Bounds().TopLeft();
         user::Click({static_cast<int16_t>(origin.v + list.top + 8),
@@ -255,7 +255,7 @@ TEST_F(ChartPrinting, TheMergeDialogPrintsOverTheTableChosenInIt) {
     // Once the dialog has taken the click it counts the table's records and offers to print.
     int polls = 0;
     std::function<void()> whenCounted = [&] {
-        DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+        DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
         printable = IsDialogVariableEnabled(dialog, "vOK");
         if (!printable && ++polls < 1000) return user::Then(whenCounted);
         counted = GetDialogVariableString(dialog, "vMessage").View();

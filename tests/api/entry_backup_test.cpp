@@ -177,11 +177,11 @@ TEST_F(EntryBackup, PackagesSetTheRequestAndAskForScheduledBackups) {
 }
 
 TEST_F(EntryBackup, ThePrintRecordIsTheEnginesOwn) {
-    const Handle saved = std::exchange(PrintRecord, TbNewHandleClear(kPrintRecordSize));
+    const Handle saved = std::exchange(PrintRecord, toolbox::NewHandleClear(kPrintRecordSize));
     Block block;
     EXPECT_EQ(block.Call(KZEpGetPrintRecord), 0);
     EXPECT_EQ(block->reference.Get(), static_cast<void*>(PrintRecord));
-    TbDisposeHandle(std::exchange(PrintRecord, saved));
+    toolbox::DisposeHandle(std::exchange(PrintRecord, saved));
 }
 
 }  // namespace

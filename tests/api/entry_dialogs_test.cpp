@@ -69,7 +69,7 @@ TEST_F(EntryDialogs, APackageRunsADialogToItsEnd) {
         EXPECT_EQ(dialog, context);
         Block window = On(dialog);
         EXPECT_EQ(window.Call(KZEpDialogGetWindow), 0);
-        EXPECT_EQ(window->number2, Ref32<void>(static_cast<void*>(TbFrontWindow())).Value());
+        EXPECT_EQ(window->number2, Ref32<void>(static_cast<void*>(toolbox::FrontWindow())).Value());
         Block back;
         back->number2 = window->number2;
         EXPECT_EQ(back.Call(KZEpDialogFromWindow), 0);
@@ -166,7 +166,7 @@ TEST_F(EntryDialogs, VariablesOfEachKindKeepWhatIsSet) {
         EXPECT_NE(copy.text.characters.Get(), text->text.characters.Get());
         ClearValueCell(copy);
 
-        OwnedHandle source(TbPtrToHand("from a handle", 13));
+        OwnedHandle source(toolbox::CopyPointerToHandle("from a handle", 13));
         block->reference = Ref32<void>(static_cast<void*>(source.get()));
         EXPECT_EQ(block.Call(KZEpDialogSetTextHandle), 0);
         block->reference = Ref32<void>(nullptr);
@@ -209,7 +209,7 @@ TEST_F(EntryDialogs, AnAddressThatIsNoDialogChangesNothing) {
         open.SetName("no such form");
         EXPECT_EQ(open.Call(KZEpDialogOpen), KZResultNoSuchSelector);
         EXPECT_EQ(open->number1, 0);
-        EXPECT_EQ(TbFrontWindow(), nullptr);
+        EXPECT_EQ(toolbox::FrontWindow(), nullptr);
     });
 }
 
@@ -247,7 +247,7 @@ TEST_F(EntryDialogs, AnOpenDialogsWindowTakesTheSizeAsked) {
         Block open;
         open.SetName("attention");
         ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
-        WindowPtr window = TbFrontWindow();
+        WindowPtr window = toolbox::FrontWindow();
         const Rect before = window->portRect;
         struct Case {
             int32_t width, height;
@@ -354,7 +354,7 @@ TEST_F(EntryDialogs, ADialogsWindowOwnerKeepsItsTick) {
         }
         Block now = On(dialog);
         now->number2 = 5;
-        const auto start = static_cast<int32_t>(TbTickCount());
+        const auto start = static_cast<int32_t>(toolbox::TickCount());
         EXPECT_EQ(now.Call(KZEpSetDialogWindowOwner), 0);
         EXPECT_GE(owner().second, start) << "the tick of the call";
         EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
@@ -443,30 +443,31 @@ TEST_F(EntryDialogs, ATextElementIsReadWholeIntoAHandle) {
     RunInProcess([] {
         const int32_t dialog = NewDialog();
         const std::string longText(300, 'k');
-        const Handle given = TbPtrToHand(longText.data(), int32_t(longText.size()));
+        const Handle given =
+            toolbox::CopyPointerToHandle(longText.data(), int32_t(longText.size()));
         Block texts = On(dialog, "aTexts");
         EXPECT_EQ(texts.Call(KZEpDialogNewTextArray), 0);
         texts->number2 = -1;
         texts->reference = Ref32<void>(static_cast<void*>(given));
         EXPECT_EQ(texts.Call(KZEpDialogSetArrayTextHandle), 0);
 
-        const Handle read = TbNewHandle(4);
+        const Handle read = toolbox::NewHandle(4);
         for (const auto& [index, expected] :
              {std::pair<int32_t, std::string>{1, longText}, {5, ""}}) {
             Block element = On(dialog, "aTexts");
             element->number2 = index;
             element->reference = Ref32<void>(static_cast<void*>(read));
             EXPECT_EQ(element.Call(KZEpDialogGetArrayTextHandle), 0) << index;
-            EXPECT_EQ(
-                std::string(reinterpret_cast<const char*>(*read), size_t(TbGetHandleSize(read))),
-                expected)
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(*read),
+                                  size_t(toolbox::GetHandleSize(read))),
+                      expected)
                 << index;
         }
         Block noHandle = On(dialog, "aTexts");
         noHandle->number2 = 1;
         EXPECT_EQ(noHandle.Call(KZEpDialogGetArrayTextHandle), kEmptyHandle);
-        TbDisposeHandle(read);
-        TbDisposeHandle(given);
+        toolbox::DisposeHandle(read);
+        toolbox::DisposeHandle(given);
     });
 }
 
@@ -514,10 +515,10 @@ TEST_F(EntryDialogs, RedrawingAnObjectWaitsForTheDialogsUpdate) {
         open.SetName("attention");
         ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
         const int32_t dialog = open->number1;
-        const WindowPtr window = TbFrontWindow();
+        const WindowPtr window = toolbox::FrontWindow();
         for (const auto& [name, waits] : {std::pair{"nothing", false}, {"bOK", true}}) {
-            TbBeginUpdate(window);
-            TbEndUpdate(window);
+            toolbox::BeginUpdate(window);
+            toolbox::EndUpdate(window);
             if (SchedulerWindowEntry* entry = FindSchedulerWindow(window)) {
                 entry->pendingUpdate = Region();
             }
@@ -549,7 +550,7 @@ TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
 // of its formula stays as it was.
 TEST_F(EntryDialogs, TheFormulaEditorTakesAFormulaOfThePackages) {
     RunInProcess([] {
-        const Handle formula = TbNewHandle(24);
+        const Handle formula = toolbox::NewHandle(24);
         ASSERT_NE(formula, nullptr);
         std::memset(*formula, 7, 24);
         struct Case {
@@ -567,9 +568,9 @@ TEST_F(EntryDialogs, TheFormulaEditorTakesAFormulaOfThePackages) {
             EXPECT_EQ(edit.Call(KZEpFormulaEditor), c.result) << c.table;
             EXPECT_EQ(edit->number1, c.result == KZResultNotAvailable ? 0 : -1) << c.table;
         }
-        EXPECT_EQ(TbGetHandleSize(formula), 24);
+        EXPECT_EQ(toolbox::GetHandleSize(formula), 24);
         EXPECT_EQ((*formula)[23], 7);
-        TbDisposeHandle(formula);
+        toolbox::DisposeHandle(formula);
     });
 }
 
@@ -801,12 +802,12 @@ TEST_F(EntryDialogLists, FieldNamesLeaveOutTheListedTypes) {
 TEST_F(EntryDialogLists, AnArrayIsFilledFromTheLinesOfAText) {
     RunInProcess([] {
         const int32_t dialog = NewDialog();
-        const Handle text = TbPtrToHand("red\rgreen\rblue", 14);
+        const Handle text = toolbox::CopyPointerToHandle("red\rgreen\rblue", 14);
         Block fill = On(dialog, "aColours");
         fill->reference = Ref32<void>(static_cast<void*>(text));
         EXPECT_EQ(fill.Call(KZEpDialogFillArrayFromText), 0);
         EXPECT_EQ(Elements(dialog, "aColours"), "red;green;blue;");
-        EXPECT_EQ(TbGetHandleSize(text), 14) << "the text stays the package's";
+        EXPECT_EQ(toolbox::GetHandleSize(text), 14) << "the text stays the package's";
         Block unknownSplit = On(dialog, "aOther");
         unknownSplit->reference = fill->reference;
         unknownSplit->number2 = 9;
@@ -814,7 +815,7 @@ TEST_F(EntryDialogLists, AnArrayIsFilledFromTheLinesOfAText) {
         Block noText = On(dialog, "aOther");
         EXPECT_EQ(noText.Call(KZEpDialogFillArrayFromText), kEmptyHandle);
         EXPECT_EQ(Elements(dialog, "aOther"), "size -1");
-        TbDisposeHandle(text);
+        toolbox::DisposeHandle(text);
     });
 }
 

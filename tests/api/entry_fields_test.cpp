@@ -161,7 +161,7 @@ TEST_F(EntryFields, ATextHandleReadIsStoredBackUnharmed) {
 
 TEST_F(EntryFields, ALargeBlobIsCopiedIntoTheRecord) {
     for (const int32_t size : {40000, 100}) {
-        const Handle caller = TbNewHandle(size);
+        const Handle caller = toolbox::NewHandle(size);
         ASSERT_NE(caller, nullptr);
         std::memset(*caller, 'b', size_t(size));
         Block block = On(people, kData);
@@ -170,7 +170,7 @@ TEST_F(EntryFields, ALargeBlobIsCopiedIntoTheRecord) {
         EXPECT_EQ(block.Call(KZEpSetFieldValue), 0) << size;
         const Handle stored = GetRecordFieldHandle(Current(), kData);
         ASSERT_NE(stored, nullptr);
-        EXPECT_EQ(TbGetHandleSize(stored), size);
+        EXPECT_EQ(toolbox::GetHandleSize(stored), size);
         EXPECT_EQ((*stored)[size - 1], 'b');
         EXPECT_EQ(LiveHandleFromValue(block->valueHandle.Value()), stored);
         EXPECT_FALSE(IsLiveHandle(caller));
@@ -206,12 +206,12 @@ TEST_F(EntryFields, BadNumbersAndForeignHandlesChangeNothing) {
     // A size word past the end of the engine's own handle.
     for (const int16_t field : {kNotes, kData}) {
         Block block = On(people, field);
-        const Handle shorter = TbNewHandle(4);
+        const Handle shorter = toolbox::NewHandle(4);
         block->valueSize = 8;
         block->valueHandle = Ref32<void>(static_cast<void*>(shorter));
         EXPECT_EQ(block.Call(KZEpSetFieldValue), kBadParameter) << field;
         EXPECT_TRUE(IsLiveHandle(shorter)) << field;
-        TbDisposeHandle(shorter);
+        toolbox::DisposeHandle(shorter);
     }
     EXPECT_EQ(Show(GetRecordFieldValue(Current(), kName)), "Ada");
     EXPECT_EQ(Show(GetRecordFieldValue(Current(), kNotes)), "first");

@@ -58,7 +58,8 @@ protected:
 
     static KZLogEntryHeader Header(uint8_t operation, TableNumber table, RecordNumber record,
                                    Handle stored = nullptr) {
-        return Header(operation, table, record, stored != nullptr ? TbGetHandleSize(stored) : 0);
+        return Header(operation, table, record,
+                      stored != nullptr ? toolbox::GetHandleSize(stored) : 0);
     }
     static KZLogEntryHeader Header(uint8_t operation, TableNumber table, RecordNumber record,
                                    int32_t length) {
@@ -171,7 +172,7 @@ TEST_F(EntryLog, AnAdditionThatGetsAnotherNumberThanItsLoggedOneSaysSo) {
 TEST_F(EntryLog, BadHeadersAndHandlesChangeNothing) {
     const RecordNumber ada = AddRecord(kCustomers, {1, Alpha("Ada")});
     const Handle stored = StoredForm(kCustomers, ada);
-    const Handle garbage = TbNewHandleClear(12);
+    const Handle garbage = toolbox::NewHandleClear(12);
     uint8_t notAHandle[16] = {};
     const struct {
         const char* what;
@@ -199,8 +200,8 @@ TEST_F(EntryLog, BadHeadersAndHandlesChangeNothing) {
     EXPECT_EQ(nowhere.Call(KZEpApplyLogEntry), kBadParameter);
     // Refused, both handles are still the package's.
     EXPECT_EQ(KZGetHandleSize(KZAddressToSlot(garbage)), 12);
-    TbDisposeHandle(stored);
-    TbDisposeHandle(garbage);
+    toolbox::DisposeHandle(stored);
+    toolbox::DisposeHandle(garbage);
 }
 
 TEST_F(EntryLog, TheFieldsOfALoggedRecordAreReadAsText) {
@@ -249,9 +250,9 @@ TEST_F(EntryLog, TheFieldsOfALoggedRecordAreReadAsText) {
     EXPECT_EQ(text->valueSize, 4);
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*copy), 4), "Late");
     EXPECT_EQ(KZGetHandleSize(KZAddressToSlot(orders)), header.length);
-    TbDisposeHandle(copy);
-    TbDisposeHandle(customer);
-    TbDisposeHandle(orders);
+    toolbox::DisposeHandle(copy);
+    toolbox::DisposeHandle(customer);
+    toolbox::DisposeHandle(orders);
 }
 
 // The log's header as a package reads it: through the two addresses that the engine gives, or

@@ -113,7 +113,7 @@ TEST_F(EntryModelessDialogs, AModelessDialogIsOfferedTheEventsOfItsWindow) {
         // The process's own loop, as an engine task runs it.
         for (int pass = 0; pass < 600 && Seen.ended != 1; ++pass) {
             EventRecord event;
-            if (!TbWaitNextEvent(kEveryEvent, event, 1)) event = {};
+            if (!toolbox::WaitNextEvent(kEveryEvent, event, 1)) event = {};
             static_cast<void>(dispatch(ToEntryEvent(event)));
         }
         EXPECT_EQ(On(dialog).Call(KZEpDialogGetUserLong), KZResultNoSuchSelector) << "closed";
@@ -174,7 +174,7 @@ TEST_F(EntryModelessDialogs, AnEventLoopOfThePackagesFiltersEventsThroughTheDial
         EXPECT_EQ(missing.Call(KZEpDialogFilterEvent), kBadParameter) << "no event";
         for (int pass = 0; pass < 600 && done == 0; ++pass) {
             EventRecord event;
-            if (!TbWaitNextEvent(kEveryEvent, event, 1)) continue;
+            if (!toolbox::WaitNextEvent(kEveryEvent, event, 1)) continue;
             KZEventRecord record = ToEntryEvent(event);
             Block filter = On(dialog);
             filter->number3 = Ref32<void>(static_cast<void*>(&record)).Value();

@@ -79,7 +79,7 @@ TEST(EntryPointWebTest, ThePortAndTheContextTimeOutAreSetAndRead) {
 TEST(EntryPointShellTest, OpensOnlyATextInAHandleOfTheEngines) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    const Handle text = TbPtrToHand("C:\\nowhere\\notes.txt", 20);
+    const Handle text = toolbox::CopyPointerToHandle("C:\\nowhere\\notes.txt", 20);
     int32_t notAHandle = 0;
     for (const auto& [slot, result] : {std::pair<int32_t, int16_t>{0, 0},
                                        {Ref32<void>(static_cast<void*>(text)).Value(), 0},
@@ -88,8 +88,8 @@ TEST(EntryPointShellTest, OpensOnlyATextInAHandleOfTheEngines) {
         block->reference = Ref32<void>::FromValue(slot);
         EXPECT_EQ(block.Call(KZEpShellOpen), result) << slot;
     }
-    EXPECT_EQ(TbGetHandleSize(text), 20) << "the handle stays the package's";
-    TbDisposeHandle(text);
+    EXPECT_EQ(toolbox::GetHandleSize(text), 20) << "the handle stays the package's";
+    toolbox::DisposeHandle(text);
 }
 
 // The class library's bridge hides and shows the tool bar through these.
@@ -116,24 +116,24 @@ TEST(EntryPointToolBarTest, TheStateIsToldAndHidingLeavesItHidden) {
 
 // A package's area turns the Edit menu's commands on and off by the bits of one number.
 TEST(EntryPointMenuTest, TheEditMenuFollowsThePackagesBits) {
-    TbInitMenus();
-    const MenuHandle edit = TbNewMenu(kEditMenuId, "Edit");
-    TbAppendMenu(edit, "Undo;(-;Cut;Copy;Paste;Clear;Select All");
-    TbInsertMenu(edit, kAtEndOfMenuBar);
+    toolbox::InitializeMenus();
+    const MenuHandle edit = toolbox::NewMenu(kEditMenuId, "Edit");
+    toolbox::AppendMenu(edit, "Undo;(-;Cut;Copy;Paste;Clear;Select All");
+    toolbox::InsertMenu(edit, kAtEndOfMenuBar);
     Block block;
     block->number1 = 0b0010101;
     block.SetName("Undo Typing");
     EXPECT_EQ(block.Call(KZEpSetEditMenu), 0);
     // Bit n of the menu's flags is item n; the line stays disabled.
     EXPECT_EQ((*edit)->enableFlags & 0xFEu, 0b00101010u);
-    EXPECT_EQ(TbGetItem(edit, 1), "Undo Typing");
+    EXPECT_EQ(toolbox::GetMenuItemText(edit, 1), "Undo Typing");
     block->number1 = 0b1111100;
     block.SetName("");
     EXPECT_EQ(block.Call(KZEpSetEditMenu), 0);
     EXPECT_EQ((*edit)->enableFlags & 0xFEu, 0b11111000u);
-    EXPECT_EQ(TbGetItem(edit, 1), "Undo Typing");
-    TbDeleteMenu(kEditMenuId);
-    TbDisposeMenu(edit);
+    EXPECT_EQ(toolbox::GetMenuItemText(edit, 1), "Undo Typing");
+    toolbox::DeleteMenu(kEditMenuId);
+    toolbox::DisposeMenu(edit);
 }
 
 TEST(EntryPointFrameTest, RestoresTheCallersStateAroundTheCall) {
@@ -414,7 +414,7 @@ TEST_F(EntryRecords, ARecordHandleCarriesTheValuesToAnotherRecord) {
     EXPECT_TRUE(IsLiveHandle(stored.get()));
 
     const RecordNumber before = Current();
-    OwnedHandle garbage(TbPtrToHand("not a record", 12));
+    OwnedHandle garbage(toolbox::CopyPointerToHandle("not a record", 12));
     block->reference = Ref32<void>(static_cast<void*>(garbage.get()));
     EXPECT_NE(block.Call(KZEpSetRecordHandle), 0);
     EXPECT_EQ(Current(), before);

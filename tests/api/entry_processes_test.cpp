@@ -115,18 +115,18 @@ TEST_F(EntryProcesses, APostedEventReachesTheProcessesQueue) {
     InitScheduler();
     RunInProcess([] {
         EventRecord event;
-        while (TbGetNextEvent(kEveryEvent, event)) {
+        while (toolbox::GetNextEvent(kEveryEvent, event)) {
         }
         const KZEventRecord key = {.what = int16_t(EventKind::KeyDown), .message = 'q'};
         Block post;
         post->reference = Ref32<void>(const_cast<KZEventRecord*>(&key));
         post->number1 = CurrentProcessNumber;
         EXPECT_EQ(post.Call(KZEpPostEvent), 0);
-        ASSERT_TRUE(TbGetNextEvent(kKeyDownMask, event));
+        ASSERT_TRUE(toolbox::GetNextEvent(kKeyDownMask, event));
         EXPECT_EQ(event.Character(), 'q');
         post->number1 = 999;
         EXPECT_EQ(post.Call(KZEpPostEvent), 0);
-        EXPECT_FALSE(TbGetNextEvent(kKeyDownMask, event));
+        EXPECT_FALSE(toolbox::GetNextEvent(kKeyDownMask, event));
         Block noEvent;
         noEvent->number1 = CurrentProcessNumber;
         EXPECT_EQ(noEvent.Call(KZEpPostEvent), kBadParameter);
@@ -216,12 +216,12 @@ TEST_F(EntryProcesses, ProcessesShareThePrinterInTurn) {
     EXPECT_EQ(secondSaw, first);
     EXPECT_FALSE(secondHolds);
     // The user sees why the second process waits.
-    const WindowPtr waitWindow = TbFrontWindow();
+    const WindowPtr waitWindow = toolbox::FrontWindow();
     ASSERT_NE(waitWindow, nullptr);
     release = true;
     RunUntilEnded(second);
     EXPECT_TRUE(secondHolds);
-    EXPECT_NE(TbFrontWindow(), waitWindow) << "the wait window is gone";
+    EXPECT_NE(toolbox::FrontWindow(), waitWindow) << "the wait window is gone";
     // The second process ended holding it.
     RunInProcess([] {
         Block block;
@@ -279,13 +279,13 @@ TEST_F(EntryProcesses, UsersAndGroupsAreListedByName) {
     EXPECT_EQ(block->number2, 1);
     const Handle users = LiveHandleFromValue(block->reference.Value());
     ASSERT_NE(users, nullptr);
-    ASSERT_EQ(TbGetHandleSize(users), 5 * 32);
+    ASSERT_EQ(toolbox::GetHandleSize(users), 5 * 32);
     EXPECT_EQ(PStringView::At(*users + 2 * 32), "Cy");
     EXPECT_EQ(PStringView::At(*users + 4 * 32), "Dee");
-    TbDisposeHandle(users);
+    toolbox::DisposeHandle(users);
     EXPECT_EQ(block.Call(KZEpGetGroupNames), 0);
     EXPECT_EQ(block->number1 + block->number2, 5);
-    TbDisposeHandle(LiveHandleFromValue(block->reference.Value()));
+    toolbox::DisposeHandle(LiveHandleFromValue(block->reference.Value()));
     EXPECT_EQ(block.Call(KZEpGetCurrentUser), 0);
     EXPECT_EQ(block->number1, 3);
     EXPECT_EQ(block.Call(KZEpGetCurrentUserName), 0);
@@ -378,7 +378,7 @@ TEST_F(EntryEnvironment, APackageReadsWhatTheDataFileKeepsForEachTable) {
         EXPECT_EQ(block.Call(KZEpGetEngineTables), 0);
         const auto handle = static_cast<Handle>(block->reference.Get());
         EXPECT_TRUE(IsLiveHandle(handle));
-        EXPECT_EQ(TbGetHandleSize(handle), int32_t(sizeof(KZTableCounts)));
+        EXPECT_EQ(toolbox::GetHandleSize(handle), int32_t(sizeof(KZTableCounts)));
         KZTableCounts counts{};
         std::memcpy(&counts, *handle, sizeof counts);
         return counts;
@@ -392,7 +392,7 @@ TEST_F(EntryEnvironment, APackageReadsWhatTheDataFileKeepsForEachTable) {
     EXPECT_EQ(block->number2, 0) << "nor the file's parameters";
 
     AddRecord(1, {Alpha("one more")});
-    TbDisposeHandle(static_cast<Handle>(block->reference.Get()));
+    toolbox::DisposeHandle(static_cast<Handle>(block->reference.Get()));
     Block again;
     counts = read(again);
     EXPECT_EQ(counts.recordNumbers, 4);
@@ -416,12 +416,12 @@ TEST_F(EntryProcesses, TheCodeResourceBlockLeadsBackToTheEntryPoint) {
 // A picture of the package's becomes a GIF image of its own.
 TEST_F(EntryProcesses, APictureBecomesAGifImage) {
     const Rect frame{0, 0, 20, 30};
-    GraphicsWorld* world = TbNewGWorld(32, frame);
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, frame);
     ASSERT_NE(world, nullptr);
-    TbSetGWorld(world);
-    const Handle picture = TbOpenPicture(frame);
-    TbPaintRect({0, 0, 10, 15});
-    TbClosePicture();
+    toolbox::SetGraphicsWorld(world);
+    const Handle picture = toolbox::OpenPicture(frame);
+    toolbox::PaintRect({0, 0, 10, 15});
+    toolbox::ClosePicture();
     ASSERT_NE(picture, nullptr);
 
     Block convert;
@@ -430,7 +430,7 @@ TEST_F(EntryProcesses, APictureBecomesAGifImage) {
     const Handle gif = LiveHandleFromValue(convert->number1);
     ASSERT_NE(gif, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(*gif), 6), "GIF89a");
-    TbDisposeHandle(gif);
+    toolbox::DisposeHandle(gif);
 
     uint8_t stranger[16] = {};
     Block refused;
@@ -438,7 +438,7 @@ TEST_F(EntryProcesses, APictureBecomesAGifImage) {
     refused->number1 = 5;
     EXPECT_EQ(refused.Call(KZEpPictureToGif), kBadParameter);
     EXPECT_EQ(refused->number1, 0);
-    TbKillPicture(picture);
+    toolbox::KillPicture(picture);
 }
 
 }  // namespace

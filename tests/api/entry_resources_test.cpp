@@ -43,7 +43,7 @@ TEST_F(EntryResources, APackageKeepsResourcesOfItsOwnInTheStructure) {
     Block add = OnType();
     add->flag1 = 1;
     add.SetName("Settings");
-    add->reference = Ref32<void>(static_cast<void*>(TbPtrToHand("abcdef", 6)));
+    add->reference = Ref32<void>(static_cast<void*>(toolbox::CopyPointerToHandle("abcdef", 6)));
     EXPECT_EQ(add.Call(KZEpAddResource), 0);
     const ResourceId id = static_cast<ResourceId>(add->number2);
     EXPECT_GT(id, 0);
@@ -56,7 +56,7 @@ TEST_F(EntryResources, APackageKeepsResourcesOfItsOwnInTheStructure) {
     EXPECT_EQ(get.Call(KZEpGetResource), 0);
     const Handle resource = LiveHandleFromValue(get->reference.Value());
     ASSERT_NE(resource, nullptr);
-    EXPECT_EQ(TbGetHandleSize(resource), 6);
+    EXPECT_EQ(toolbox::GetHandleSize(resource), 6);
     Block info = OnType();
     info->reference = get->reference;
     EXPECT_EQ(info.Call(KZEpGetResourceInfo), 0);
@@ -68,28 +68,28 @@ TEST_F(EntryResources, APackageKeepsResourcesOfItsOwnInTheStructure) {
     EXPECT_EQ(ids.Call(KZEpGetResourceIds), 0);
     const Handle list = LiveHandleFromValue(ids->reference.Value());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(TbGetHandleSize(list), int32_t(sizeof(ResourceId)));
-    TbDisposeHandle(list);
+    EXPECT_EQ(toolbox::GetHandleSize(list), int32_t(sizeof(ResourceId)));
+    toolbox::DisposeHandle(list);
 
     // Listed with its name, and got again without its data.
     Block named = OnType();
     EXPECT_EQ(named.Call(KZEpGetResourceList), 0);
     const Handle entries = LiveHandleFromValue(named->reference.Value());
     ASSERT_NE(entries, nullptr);
-    ASSERT_EQ(TbGetHandleSize(entries), int32_t(sizeof(KZResourceListEntry)));
+    ASSERT_EQ(toolbox::GetHandleSize(entries), int32_t(sizeof(KZResourceListEntry)));
     const auto* entry = reinterpret_cast<const KZResourceListEntry*>(*entries);
     EXPECT_EQ(entry->id, id);
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(entry->name + 1), entry->name[0]),
               "Settings");
-    TbDisposeHandle(entries);
+    toolbox::DisposeHandle(entries);
     ASSERT_EQ(ResFileUpdateFile(StructureResourceFile), kNoError);
     ResFileDetachResource(resource);
-    TbDisposeHandle(resource);
+    toolbox::DisposeHandle(resource);
     Block unloaded = OnType(id);
     EXPECT_EQ(unloaded.Call(KZEpGetUnloadedResource), 0);
     const Handle empty = LiveHandleFromValue(unloaded->reference.Value());
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(TbGetHandleSize(empty), 0);
+    EXPECT_EQ(toolbox::GetHandleSize(empty), 0);
     EXPECT_TRUE(ResFileSetLoad(true));
 
     // Removed by its name.
@@ -107,7 +107,7 @@ TEST_F(EntryResources, APackageOpensAFileOfItsOwnOnlyWithItsCompanion) {
         ASSERT_NE(made, kNoResFile);
         ASSERT_EQ(ResFileCloseFile(made), kNoError);
     }
-    TbCreateResFile("Pack.RSR");
+    toolbox::CreateResourceFile("Pack.RSR");
     const ResFileRef current = ResFileGetCurrent();
     const int open = ResFileOpenCount();
     const auto openFile = [](const char* path) {
@@ -125,7 +125,7 @@ TEST_F(EntryResources, APackageOpensAFileOfItsOwnOnlyWithItsCompanion) {
     Block close;
     close->table = own;
     EXPECT_EQ(close.Call(KZEpCloseResourceFile), 0);
-    TbCloseResFile(companion);
+    toolbox::CloseResourceFile(companion);
 
     const auto [lone, loneOwn, loneCompanion] = openFile("Lone.KZR");
     EXPECT_NE(lone, 0);
@@ -141,7 +141,7 @@ TEST_F(EntryResources, APackageOpensAFileOfItsOwnOnlyWithItsCompanion) {
 // nothing new behind.
 TEST_F(EntryResources, APackageMakesAFileOfItsOwnWithItsCompanion) {
     const ResFileRef current = ResFileGetCurrent();
-    const ResourceFileRef currentCompanion = TbCurResFile();
+    const ResourceFileRef currentCompanion = toolbox::CurrentResourceFile();
     const int open = ResFileOpenCount();
     const auto create = [](const char* path) {
         Block block;
@@ -154,14 +154,14 @@ TEST_F(EntryResources, APackageMakesAFileOfItsOwnWithItsCompanion) {
     ASSERT_GT(own, 0);
     ASSERT_NE(companion, kNoResourceFile);
     EXPECT_EQ(ResFileGetCurrent(), current);
-    EXPECT_EQ(TbCurResFile(), currentCompanion);
+    EXPECT_EQ(toolbox::CurrentResourceFile(), currentCompanion);
     Block table;
     table->table = own;
     table.SetName("Notes");
     EXPECT_EQ(table.Call(KZEpStructAddTable), 0);
     EXPECT_EQ(table->table, 1);
     EXPECT_EQ(ResFileCloseFile(own), kNoError);
-    TbCloseResFile(companion);
+    toolbox::CloseResourceFile(companion);
     EXPECT_TRUE(std::filesystem::exists(HostPath("Made.RSR")));
 
     EXPECT_EQ(std::get<0>(create("Made.KZB")), kFileExists);
@@ -188,12 +188,12 @@ TEST_F(EntryResources, ThePrinterFileIsTheOneThatWasCurrentWhenPrintingBegan) {
     Block before;
     EXPECT_EQ(before.Call(KZEpGetPrinterResourceFile), 0);
     EXPECT_EQ(before->number4, kNoResourceFile);
-    TbCreateResFile("Printing.RSR");
-    const ResourceFileRef printing = TbOpenResFile("Printing.RSR");
+    toolbox::CreateResourceFile("Printing.RSR");
+    const ResourceFileRef printing = toolbox::OpenResourceFile("Printing.RSR");
     ASSERT_NE(printing, kNoResourceFile);
     RunInProcess([&] {
         ASSERT_EQ(OpenPrinting(), kNoError);
-        TbCloseResFile(printing);
+        toolbox::CloseResourceFile(printing);
         Block block;
         EXPECT_EQ(block.Call(KZEpGetPrinterResourceFile), 0);
         EXPECT_EQ(block->number4, printing);
@@ -212,15 +212,15 @@ TEST_F(EntryResources, AFileThatIsNotOpenOrAHandleThatIsNoResourceChangesNothing
         Block block = OnType();
         block->table = 77;
         block->number3 = 5;
-        block->reference = Ref32<void>(static_cast<void*>(TbNewHandle(4)));
+        block->reference = Ref32<void>(static_cast<void*>(toolbox::NewHandle(4)));
         const Handle data = LiveHandleFromValue(block->reference.Value());
         EXPECT_EQ(block.Call(selector), kResFileNotOpen) << selector;
         EXPECT_EQ(block->number3, 5) << selector;
         EXPECT_EQ(block->table, 77) << selector;
-        TbDisposeHandle(data);
+        toolbox::DisposeHandle(data);
     }
     Block plain = OnType();
-    OwnedHandle notResource(TbNewHandle(4));
+    OwnedHandle notResource(toolbox::NewHandle(4));
     plain->reference = Ref32<void>(static_cast<void*>(notResource.get()));
     for (const int32_t selector : {KZEpReleaseResource, KZEpWriteResource, KZEpLockResource}) {
         EXPECT_EQ(plain.Call(selector), kResFileNotAResource) << selector;

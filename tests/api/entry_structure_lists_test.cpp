@@ -253,7 +253,7 @@ TEST_F(EntryStructureLists, AFieldIsPickedFromAPopUpOfTheTablesFields) {
     }
     Block bad = MenuBlock(3, false);
     EXPECT_EQ(bad.Call(KZEpPopupFieldMenu), KZResultBadTable);
-    EXPECT_EQ(TbGetMHandle(992), nullptr) << "no menu is left in the list";
+    EXPECT_EQ(toolbox::GetMenuHandle(992), nullptr) << "no menu is left in the list";
 }
 
 TEST_F(EntryStructureLists, ATableAndItsFieldArePickedFromAHierarchicalPopUp) {
@@ -275,7 +275,7 @@ TEST_F(EntryStructureLists, ATableAndItsFieldArePickedFromAHierarchicalPopUp) {
     none->table = 5;
     EXPECT_EQ(none.Call(KZEpPopupTableFieldMenu), 0);
     EXPECT_EQ(none->table * 100 + none->field, 0) << "nobody chooses";
-    EXPECT_EQ(TbGetMHandle(235), nullptr) << "the submenus are gone";
+    EXPECT_EQ(toolbox::GetMenuHandle(235), nullptr) << "the submenus are gone";
 }
 
 }  // namespace

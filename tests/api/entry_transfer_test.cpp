@@ -48,17 +48,17 @@ protected:
         const Handle handle = LiveHandleFromValue(list);
         EXPECT_NE(handle, nullptr);
         if (handle == nullptr) return names;
-        EXPECT_EQ(TbGetHandleSize(handle), count * int32_t(sizeof(KZFormChange)));
+        EXPECT_EQ(toolbox::GetHandleSize(handle), count * int32_t(sizeof(KZFormChange)));
         for (int32_t i = 0; i < count; ++i) {
             KZFormChange entry;
             std::memcpy(&entry, *handle + i * sizeof entry, sizeof entry);
             EXPECT_LE(entry.name[0], 31);
             names.emplace_back(reinterpret_cast<const char*>(entry.name + 1), entry.name[0]);
             if (const Handle comment = LiveHandleFromValue(entry.comment.Value())) {
-                TbDisposeHandle(comment);
+                toolbox::DisposeHandle(comment);
             }
         }
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
         return names;
     }
 
@@ -76,9 +76,9 @@ TEST_F(EntryTransfer, ListsWhatChangedAfterTheCutOff) {
     EXPECT_EQ(Names(block->number1, block->number2), std::vector<std::string>{"Twice"});
     const Handle ids = LiveHandleFromValue(block->number4);
     ASSERT_NE(ids, nullptr);
-    EXPECT_EQ(TbGetHandleSize(ids), 3 * 4);
+    EXPECT_EQ(toolbox::GetHandleSize(ids), 3 * 4);
     EXPECT_EQ(BlockAs<int32_t>(ids)[0], FormId(1));
-    TbDisposeHandle(ids);
+    toolbox::DisposeHandle(ids);
 
     Block later;
     later->date = {1, 1, 2200};
@@ -87,8 +87,8 @@ TEST_F(EntryTransfer, ListsWhatChangedAfterTheCutOff) {
     EXPECT_EQ(later->number2, 0);
     for (const int32_t list : {later->number1, later->number3, later->number4}) {
         ASSERT_NE(LiveHandleFromValue(list), nullptr);
-        EXPECT_EQ(TbGetHandleSize(LiveHandleFromValue(list)), 0);
-        TbDisposeHandle(LiveHandleFromValue(list));
+        EXPECT_EQ(toolbox::GetHandleSize(LiveHandleFromValue(list)), 0);
+        toolbox::DisposeHandle(LiveHandleFromValue(list));
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(EntryTransfer, FindsAFormOrAMethodByItsName) {
             EXPECT_EQ(block->criterionCount, kind) << name;
             EXPECT_EQ(block->number1, id) << name;
             if (const Handle comment = LiveHandleFromValue(block->valueHandle.Value())) {
-                TbDisposeHandle(comment);
+                toolbox::DisposeHandle(comment);
             }
         }
     }
@@ -121,7 +121,8 @@ TEST_F(EntryTransfer, FindsAFormOrAMethodByItsName) {
 
 TEST_F(EntryTransfer, APackageWritesTheCommentOfAFormOrAMethod) {
     const std::string_view note = "Doubles its parameter";
-    const Handle text = TbPtrToHand(note.data(), static_cast<int32_t>(note.size()));
+    const Handle text =
+        toolbox::CopyPointerToHandle(note.data(), static_cast<int32_t>(note.size()));
     const auto setComment = [&](int16_t kind, int32_t id) {
         Block block;
         block->criterionCount = kind;
@@ -143,7 +144,7 @@ TEST_F(EntryTransfer, APackageWritesTheCommentOfAFormOrAMethod) {
                             std::string(reinterpret_cast<const char*>(bytes.data()) + 8,
                                         BlockAs<uint32_t>(data)[1]) +
                             ":" + std::to_string(bytes.size());
-        TbDisposeHandle(data);
+        toolbox::DisposeHandle(data);
         return shown;
     };
     EXPECT_EQ(setComment(2, ProjectMethodTable[0].codeId), 0);
@@ -157,7 +158,7 @@ TEST_F(EntryTransfer, APackageWritesTheCommentOfAFormOrAMethod) {
     EXPECT_EQ(setComment(3, FormId(1)), 1);
     const CurrentResFileScope structure(StructureResourceFile);
     EXPECT_EQ(ResFileGetIDList("CCHE"_code).size(), 1u);
-    TbDisposeHandle(text);
+    toolbox::DisposeHandle(text);
 }
 
 // The size of each resource of a transfer file by type and id, and the first bytes of one.
@@ -275,7 +276,7 @@ TEST_F(EntryTransfer, ExportsAFormOrAMethodIntoATransferFile) {
         EXPECT_EQ(read->integer, kind) << file;
         EXPECT_EQ(read->number1, id) << file;
         if (const Handle comment = LiveHandleFromValue(read->valueHandle.Value())) {
-            TbDisposeHandle(comment);
+            toolbox::DisposeHandle(comment);
         }
     }
     Block missing;

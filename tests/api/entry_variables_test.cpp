@@ -27,7 +27,7 @@ protected:
     }
     // A handle of the text, which the caller owns.
     static Handle TextHandle(std::string_view text) {
-        return TbPtrToHand(text.data(), static_cast<int32_t>(text.size()));
+        return toolbox::CopyPointerToHandle(text.data(), static_cast<int32_t>(text.size()));
     }
 };
 
@@ -104,7 +104,7 @@ TEST_F(EntryVariables, UnsoundCellsAreRefusedAndChangeNothing) {
     EXPECT_EQ(Named("vKeep").Call(KZEpSetVariable), kBadParameter);
     EXPECT_EQ(Named("vKeep").Call(KZEpGetVariable), kBadParameter);
     EXPECT_EQ(Evaluate("vKeep"), "1");
-    TbDisposeHandle(two);
+    toolbox::DisposeHandle(two);
     ClearValueCell(array);
 }
 
@@ -168,7 +168,7 @@ TEST_F(EntryVariables, CallsAProjectMethodWithCellsOfParameters) {
     EXPECT_EQ(find.Call(KZEpGetMethodNumber), 0);
     EXPECT_EQ(find->number1, twice);
 
-    OwnedHandle cells(TbNewHandleClear(2 * sizeof(ValueCell)));
+    OwnedHandle cells(toolbox::NewHandleClear(2 * sizeof(ValueCell)));
     auto* cell = BlockAs<ValueCell>(cells.get());
     cell[0].type = ValueType::Undefined;
     cell[1].type = ValueType::Longint;
@@ -245,7 +245,8 @@ TEST_F(EntryVariables, FormatsParsesAndComparesValues) {
 
 TEST_F(EntryVariables, SourceTextComesBackInTheLanguagesOwnLayout) {
     const std::string_view source = "if(True)\r$a:=1\rendif";
-    const Handle text = TbPtrToHand(source.data(), static_cast<int32_t>(source.size()));
+    const Handle text =
+        toolbox::CopyPointerToHandle(source.data(), static_cast<int32_t>(source.size()));
     Block format;
     format->number1 = Ref32<void>(static_cast<void*>(text)).Value();
     EXPECT_EQ(format.Call(KZEpFormatSourceText), 0);
@@ -253,29 +254,31 @@ TEST_F(EntryVariables, SourceTextComesBackInTheLanguagesOwnLayout) {
     ASSERT_NE(edit, nullptr);
     const std::string formatted(EditedText(edit));
     EXPECT_EQ(formatted, "If (True)\r    $a := 1\rEndIf\r");
-    TbTEDispose(edit);
+    toolbox::TextEditDispose(edit);
 
     // In place: the package's handle takes the formatted text.
-    const Handle target = TbNewHandle(1);
+    const Handle target = toolbox::NewHandle(1);
     Block inPlace;
     inPlace->number1 = format->number1;
     inPlace->reference = Ref32<void>(static_cast<void*>(target));
     EXPECT_EQ(inPlace.Call(KZEpFormatSourceTextInPlace), 0);
-    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*target), TbGetHandleSize(target)),
-              formatted);
+    EXPECT_EQ(
+        std::string_view(reinterpret_cast<const char*>(*target), toolbox::GetHandleSize(target)),
+        formatted);
 
     // Text that does not tokenize: an empty record, or no handle at all.
     const std::string_view broken = "$a := \"open";
-    const Handle wrong = TbPtrToHand(broken.data(), static_cast<int32_t>(broken.size()));
+    const Handle wrong =
+        toolbox::CopyPointerToHandle(broken.data(), static_cast<int32_t>(broken.size()));
     format->number1 = inPlace->number1 = Ref32<void>(static_cast<void*>(wrong)).Value();
     EXPECT_GT(format.Call(KZEpFormatSourceText), 0);
     const auto empty = static_cast<TextEditHandle>(format->reference.Get());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(EditedText(empty), "");
-    TbTEDispose(empty);
+    toolbox::TextEditDispose(empty);
     EXPECT_GT(inPlace.Call(KZEpFormatSourceTextInPlace), 0);
     EXPECT_EQ(inPlace->reference.Value(), 0);
-    for (const Handle handle : {text, target, wrong}) TbDisposeHandle(handle);
+    for (const Handle handle : {text, target, wrong}) toolbox::DisposeHandle(handle);
 }
 
 TEST_F(EntryVariables, APackageCallsTheEnginesConversionsDirectly) {
@@ -353,7 +356,7 @@ TEST_F(EntryVariables, TextTravelsBetweenTheEnginesCharactersAndSixteenBitOnes) 
     EXPECT_EQ(std::memcmp(back + 1, engine + 1, 127), 0);
 
     // In a handle, in place; a character the engine's set lacks comes back as '?'.
-    const Handle text = TbNewHandle(3);
+    const Handle text = toolbox::NewHandle(3);
     std::memcpy(*text,
                 "a\x8E"
                 "b",
@@ -362,14 +365,14 @@ TEST_F(EntryVariables, TextTravelsBetweenTheEnginesCharactersAndSixteenBitOnes) 
     inPlace->number1 = 1;
     inPlace->reference = Ref32<void>(static_cast<void*>(text));
     EXPECT_EQ(inPlace.Call(KZEpConvertText), 0);
-    ASSERT_EQ(TbGetHandleSize(text), 6);
+    ASSERT_EQ(toolbox::GetHandleSize(text), 6);
     const char16_t snowman = u'\u2603';
     std::memcpy(*text + 4, &snowman, sizeof snowman);
     inPlace->number1 = 0;
     EXPECT_EQ(inPlace.Call(KZEpConvertText), 0);
-    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*text), TbGetHandleSize(text)),
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*text), toolbox::GetHandleSize(text)),
               "a\x8E?");
-    TbDisposeHandle(text);
+    toolbox::DisposeHandle(text);
 
     uint8_t notAHandle[8] = {};
     inPlace->reference = Ref32<void>(static_cast<void*>(notAHandle));

@@ -35,8 +35,8 @@ namespace kz::test {
 namespace {
 
 WindowPtr Open(PStringView title, int left) {
-    return TbNewWindow(nullptr, {100, int16_t(left), 200, int16_t(left + 100)}, title, true,
-                       kDocumentWindow, kInFrontOfAll, true, 0);
+    return toolbox::NewWindow(nullptr, {100, int16_t(left), 200, int16_t(left + 100)}, title,
+                              WindowShown::Yes, kDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
 }
 
 // What the idle procedures saw: each appends its refcon, and whether purging was held off.
@@ -70,8 +70,8 @@ bool Pending(WindowPtr window) {
 }
 
 void Invalidate(WindowPtr window) {
-    TbSetPort(window);
-    TbInvalRect(window->portRect);
+    toolbox::SetPort(window);
+    toolbox::InvalidateRect(window->portRect);
 }
 
 TEST_F(EntryWindows, APackageHasTheWindowsOfItsProcessRedrawnAtOnce) {
@@ -204,12 +204,12 @@ TEST_F(EntryWindows, TheHostsHandleOfAWindowOrOfTheCurrentPort) {
         const WindowPtr second = Open("second", 30);
         Block named = On(first);
         EXPECT_EQ(named.Call(KZEpGetWindowHandle), 0);
-        EXPECT_EQ(named->reference.Get(), static_cast<void*>(TbGetWindowHWND(first)));
+        EXPECT_EQ(named->reference.Get(), static_cast<void*>(toolbox::GetNativeWindow(first)));
         EXPECT_NE(named->reference.Value(), 0);
-        TbSetPort(second);
+        toolbox::SetPort(second);
         Block current;
         EXPECT_EQ(current.Call(KZEpGetWindowHandle), 0);
-        EXPECT_EQ(current->reference.Get(), static_cast<void*>(TbGetWindowHWND(second)));
+        EXPECT_EQ(current->reference.Get(), static_cast<void*>(toolbox::GetNativeWindow(second)));
         EXPECT_NE(current->reference.Value(), named->reference.Value());
         WindowRecord stranger{};
         EXPECT_EQ(On(&stranger).Call(KZEpGetWindowHandle), KZResultNoSuchSelector);
@@ -257,11 +257,11 @@ void KZ_CALL NoteTrackedPart(uint32_t control, int16_t part) {
 TEST_F(EntryWindows, APackageTracksAControlWithItsOwnAction) {
     RunInProcess([] {
         const WindowPtr window = Open("controls", 10);
-        const ControlHandle button =
-            TbNewControl(window, {20, 10, 44, 90}, "OK", true, 0, 0, 1, kPushButton, 0);
-        TbSetPort(window);
+        const ControlHandle button = toolbox::NewControl(
+            window, {20, 10, 44, 90}, "OK", ControlShown::Yes, 0, 0, 1, kPushButton, 0);
+        toolbox::SetPort(window);
         const Point local{30, 50};
-        TbPostControlClick(button, {10, 40});
+        toolbox::PostControlClick(button, {10, 40});
         TrackedParts.clear();
         Block block;
         block->number1 = Ref32<void>(static_cast<void*>(button)).Value();
@@ -297,10 +297,10 @@ TEST_F(EntryWindows, NoWindowHasTheFormInformationOfAListedObject) {
 // Whether a key posted to the running process is what the Toolbox's event call gives.
 bool PostedKeyArrives() {
     EventRecord event;
-    while (TbGetNextEvent(kEveryEvent, event)) {
+    while (toolbox::GetNextEvent(kEveryEvent, event)) {
     }
     PostProcessEvent({.what = EventKind::KeyDown, .message = 'p'}, CurrentProcessNumber);
-    return TbGetNextEvent(kKeyDownMask, event) && event.Character() == 'p';
+    return toolbox::GetNextEvent(kKeyDownMask, event) && event.Character() == 'p';
 }
 
 // Without the scheduler's event routines the Toolbox's own answer, which know nothing of the
@@ -328,7 +328,7 @@ TEST_F(EntryWindows, APackageTakesTheSchedulersRoutinesOutAndPutsThemBack) {
 TEST_F(EntryWindows, APackageWaitsForTheNextEventOfItsMask) {
     RunInProcess([] {
         EventRecord drained;
-        while (TbGetNextEvent(kEveryEvent, drained)) {
+        while (toolbox::GetNextEvent(kEveryEvent, drained)) {
         }
         KZEventRecord record{.what = -1};
         Block wait;
@@ -341,11 +341,11 @@ TEST_F(EntryWindows, APackageWaitsForTheNextEventOfItsMask) {
         EXPECT_EQ(record.what, int16_t(EventKind::KeyDown));
         EXPECT_EQ(record.message & 0xFF, 'q');
 
-        const uint32_t start = TbTickCount();
+        const uint32_t start = toolbox::TickCount();
         EXPECT_EQ(wait.Call(KZEpGetNextEvent), 0);
         EXPECT_EQ(wait->number4, 0) << "nothing came";
         EXPECT_EQ(record.what, 0);
-        EXPECT_GE(TbTickCount() - start, 3u) << "it waited";
+        EXPECT_GE(toolbox::TickCount() - start, 3u) << "it waited";
 
         Block nowhere;
         EXPECT_EQ(nowhere.Call(KZEpGetNextEvent), kBadParameter);
@@ -392,7 +392,7 @@ TEST_F(EntryWindows, TheFloatingWindowHandlerAndItsDataAreKept) {
 TEST_F(EntryWindows, ATipShowsAtThePointAPackageNames) {
     RunInProcess([] {
         const WindowPtr window = Open("tipped", 10);
-        TbSetPort(window);
+        toolbox::SetPort(window);
         TipsEnabled = true;
         const Rect anchor(0, 0, 40, 40);
         Block none;
@@ -475,11 +475,11 @@ TEST_F(EntryHooks, AProgressDisplayIsTakenOverUnlessItIsBusy) {
     EXPECT_EQ(take(0, 0), -2);
     // The calling package's file, current while it calls, is kept for the procedure.
     const std::string packageFile = (ScratchFolder() / "progress_package.rsr").string();
-    TbCreateResFile(packageFile);
-    const ResourceFileRef calling = TbOpenResFile(packageFile);
+    toolbox::CreateResourceFile(packageFile);
+    const ResourceFileRef calling = toolbox::OpenResourceFile(packageFile);
     ASSERT_NE(calling, kNoResourceFile);
     EXPECT_EQ(take(int32_t(ProgressDisplay::Printing), 0x12345), 0);
-    TbCloseResFile(calling);
+    toolbox::CloseResourceFile(calling);
     ProgressProcedure& printing = ProgressProcedureOf(ProgressDisplay::Printing);
     EXPECT_EQ(printing.procedure, &marker);
     EXPECT_EQ(printing.word, 0x2345);

@@ -73,13 +73,14 @@ TEST_F(AttachedWindows, TheEngineLearnsWhichProcessOwnsAnAttachedWindow) {
     ProcessNumber owner = 0;
     ProcessNumber reported = 0;
     RunInProcess([&] {
-        WindowRecord* window = TbNewWindow(nullptr, {100, 100, 200, 200}, "Palette", true,
-                                           kDocumentWindow, kInFrontOfAll, true, 0);
+        WindowRecord* window =
+            toolbox::NewWindow(nullptr, {100, 100, 200, 200}, "Palette", WindowShown::Yes,
+                               kDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
         owner = StartProcess([] { YieldToScheduler(); });
         WindowPane pane(window);
         ReportAttachedWindow(&pane, static_cast<int16_t>(owner));
         reported = GetWindowProcess(window);
-        TbDisposeWindow(window);
+        toolbox::DisposeWindow(window);
     });
     EXPECT_NE(owner, 0);
     EXPECT_EQ(reported, owner);

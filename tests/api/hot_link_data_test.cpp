@@ -162,7 +162,7 @@ protected:
 
     // The centre of a row of the dialog's list, on the screen.
     static Point RowOnScreen(int row) {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         if (dialog == nullptr) {
             ADD_FAILURE() << "no dialog in front";
             return {};
@@ -209,8 +209,9 @@ TEST_F(HotLinkChoice, CancellingOrAnEmptyListChoosesNothing) {
         std::string name = "?";
         int32_t kind = -1;
         bool acceptable = true;
-        user::Then(
-            [&] { acceptable = IsDialogVariableEnabled(*DialogOfWindow(TbFrontWindow()), "bOk"); });
+        user::Then([&] {
+            acceptable = IsDialogVariableEnabled(*DialogOfWindow(toolbox::FrontWindow()), "bOk");
+        });
         ClickDialogObjectWhenShown("bCancel");
         RunInProcess([&] {
             Block chosen = Choose(kinds);

@@ -117,7 +117,7 @@ TEST_F(PackageLoading, EachRoutineRunsUnderItsOwnPackagesKey) {
 // The front dialog's window, in global coordinates, and the point in the middle of a rectangle of
 // it.
 Point InFrontDialog(const Rect& local) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr) {
         ADD_FAILURE() << "no dialog in front";
         return {};
@@ -127,7 +127,7 @@ Point InFrontDialog(const Rect& local) {
 
 // Row `row` of the front dialog's hierarchical list or array list that shows the variable.
 Point DialogListRow(const char* variable, int row) {
-    DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+    DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
     if (HierList* list = HierListFromReference(GetDialogVariableLong(dialog, variable)))
         return InFrontDialog(HierListRowRect(list, row));
     // An array list's rows are as tall as its font's lines, from its top.
@@ -135,10 +135,10 @@ Point DialogListRow(const char* variable, int row) {
         FindActiveObjectByVariable(dialog.formWindow->pageObjects, variable));
     const ScopedPort port(dialog.formWindow->window);
     const ScopedTextState text;
-    TbTextFont(area.font);
-    TbTextSize(area.size);
-    TbTextFace(area.style);
-    const int height = area.lineHeight > 0 ? area.lineHeight : TbGetFontInfo().LineHeight();
+    toolbox::SetTextFont(area.font);
+    toolbox::SetTextSize(area.size);
+    toolbox::SetTextFace(area.style);
+    const int height = area.lineHeight > 0 ? area.lineHeight : toolbox::GetFontInfo().LineHeight();
     const Rect shown = GetDialogVariableObjectRect(dialog, variable);
     const auto top = static_cast<int16_t>(shown.top + (row - 1) * height);
     return InFrontDialog(Rect(top, shown.left, static_cast<int16_t>(top + height), shown.right));
@@ -146,7 +146,8 @@ Point DialogListRow(const char* variable, int row) {
 
 // The colour three quarters across the row, past its text and short of the scroll bar.
 Color RowColour(const char* variable, int row) {
-    const Rect shown = GetDialogVariableObjectRect(*DialogOfWindow(TbFrontWindow()), variable);
+    const Rect shown =
+        GetDialogVariableObjectRect(*DialogOfWindow(toolbox::FrontWindow()), variable);
     Point at = DialogListRow(variable, row);
     at.h = static_cast<int16_t>(at.h + shown.Width() / 4);
     return ScreenColor(at);
@@ -157,7 +158,7 @@ Color RowColour(const char* variable, int row) {
 void OnceSelected(const char* variable, std::string text, std::function<void()> action) {
     user::Then([=] {
         const HierListItem* item =
-            GetDialogListSelection(*DialogOfWindow(TbFrontWindow()), variable);
+            GetDialogListSelection(*DialogOfWindow(toolbox::FrontWindow()), variable);
         if (item == nullptr || item->text.ToString() != text)
             return OnceSelected(variable, text, action);
         action();
@@ -166,8 +167,8 @@ void OnceSelected(const char* variable, std::string text, std::function<void()> 
 
 // The names that the front dialog's list shows, in order.
 std::string DialogListTexts(const char* variable) {
-    HierList* list =
-        HierListFromReference(GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), variable));
+    HierList* list = HierListFromReference(
+        GetDialogVariableLong(*DialogOfWindow(toolbox::FrontWindow()), variable));
     std::string texts;
     for (const HierListItem* item = list != nullptr ? list->firstItem : nullptr; item != nullptr;
          item = item->next) {

@@ -41,13 +41,13 @@ protected:
 
     // The items of the menu in the standard bar; empty when it has none.
     static std::vector<std::string> Items() {
-        TbSetMenuBar(EnvironmentMenuBar(kDefaultEnvironmentMenuBar));
-        const MenuHandle menu = TbGetMHandle(kPackageMenuId);
+        toolbox::SetMenuBar(EnvironmentMenuBar(kDefaultEnvironmentMenuBar));
+        const MenuHandle menu = toolbox::GetMenuHandle(kPackageMenuId);
         std::vector<std::string> items;
         if (menu == nullptr) return items;
-        items.emplace_back(TbGetMenuTitle(menu).View());
-        for (int item = 1; item <= TbCountMItems(menu); ++item) {
-            items.emplace_back(TbGetItem(menu, item).View());
+        items.emplace_back(toolbox::GetMenuTitle(menu).View());
+        for (int item = 1; item <= toolbox::CountMenuItems(menu); ++item) {
+            items.emplace_back(toolbox::GetMenuItemText(menu, item).View());
         }
         return items;
     }

@@ -62,12 +62,12 @@ protected:
                                                     {"forms/long.yaml", std::string(kLong)}})),
                   "");
         std::filesystem::create_directories(pdf_.parent_path());
-        TbPrSetDestination(pdf_.string());
-        TbPrDefault(EnginePrintRecord());
+        toolbox::SetPrintDestination(pdf_.string());
+        toolbox::SetDefaultPrintRecord(EnginePrintRecord());
         static_cast<void>(TakeJournal());
     }
     void TearDown() override {
-        TbPrSetDestination({});
+        toolbox::SetPrintDestination({});
         PackageHostTest::TearDown();
     }
 

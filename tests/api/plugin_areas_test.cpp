@@ -54,15 +54,15 @@ protected:
         AttachDesktop();
         // The program's Edit menu, which a form keeps in step with the object that holds the
         // entry before each event.
-        editMenu_ = TbNewMenu(kEditMenuId, "Edit");
-        TbAppendMenu(editMenu_, "Undo;(-;Cut;Copy;Paste;Clear;Select All");
-        TbInsertMenu(editMenu_, kAtEndOfMenuBar);
+        editMenu_ = toolbox::NewMenu(kEditMenuId, "Edit");
+        toolbox::AppendMenu(editMenu_, "Undo;(-;Cut;Copy;Paste;Clear;Select All");
+        toolbox::InsertMenu(editMenu_, kAtEndOfMenuBar);
         static_cast<void>(TakeJournal());
     }
 
     void TearDown() override {
-        TbDeleteMenu(kEditMenuId);
-        TbDisposeMenu(editMenu_);
+        toolbox::DeleteMenu(kEditMenuId);
+        toolbox::DisposeMenu(editMenu_);
         PackageHostTest::TearDown();
     }
 
@@ -70,8 +70,9 @@ protected:
     static Color AreaColor(ProcessNumber process, Point inArea) {
         const ProcessRecord* record = FindLiveProcess(process);
         const ScopedPort port(record->ownWindow);
-        return ScreenColor(TbLocalToGlobal(Point{static_cast<int16_t>(kAreaTopLeft.v + inArea.v),
-                                                 static_cast<int16_t>(kAreaTopLeft.h + inArea.h)}));
+        return ScreenColor(
+            toolbox::LocalToGlobal(Point{static_cast<int16_t>(kAreaTopLeft.v + inArea.v),
+                                         static_cast<int16_t>(kAreaTopLeft.h + inArea.h)}));
     }
 
     // Runs the method that shows the card in a process of its own, until the card is at rest.

@@ -62,7 +62,8 @@ protected:
 
     // The first plug-in window from the front.
     static const WindowRecord* PaneWindow() {
-        for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+        for (WindowPtr window = toolbox::GetWindowList(); window != nullptr;
+             window = window->next) {
             if (IsExternalWindow(window)) return window;
         }
         return nullptr;

@@ -58,7 +58,7 @@ TEST_F(StructureResources, EachUserKeepsSettingsOfTheirOwnThatLast) {
     ASSERT_EQ(SetUserResource(kSettingsType, Settings("fifth...")), kNoError);
     const Handle fifths = GetUserResource(kSettingsType);
     ASSERT_NE(fifths, nullptr);
-    EXPECT_EQ(TbGetHandleSize(fifths), 8);
+    EXPECT_EQ(toolbox::GetHandleSize(fifths), 8);
     EXPECT_EQ(StoredSettings(1), "nobody..");
     EXPECT_EQ(StoredSettings(5), "fifth...");
 

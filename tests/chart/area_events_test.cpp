@@ -198,10 +198,11 @@ TEST_F(BoundChartArea, ALinkPublishedInAChartFileIsAnsweredFromTheOpenFile) {
     ASSERT_EQ(WriteDocumentFile(*document, path), kNoError);
     Send(area, KZAreaRelease);
 
-    const ResultOr<FileRef> file = TbPBHOpen(path, kDefaultVolume, FilePermission::ReadWrite);
+    const ResultOr<FileRef> file =
+        toolbox::OpenFileWithPermission(path, kDefaultVolume, FilePermission::ReadWrite);
     ASSERT_TRUE(file.Ok());
     // Read from its start, wherever the engine left the file's mark.
-    ASSERT_EQ(TbSetFPos(file.value, PositionMode::FromEnd, 0), kNoError);
+    ASSERT_EQ(toolbox::SetFilePosition(file.value, PositionMode::FromEnd, 0), kNoError);
     const int32_t answer = AskForLink(file.value, "Totals", KZPackFileLinkData);
     ASSERT_NE(answer, 0) << "the file holds a chart";
     ASSERT_NE(answer, -1) << "the chart publishes the link";
@@ -209,7 +210,7 @@ TEST_F(BoundChartArea, ALinkPublishedInAChartFileIsAnsweredFromTheOpenFile) {
     // The 40 by 60 rectangle with the margin that its redraw covers all round.
     EXPECT_EQ(PictureFrame(HandleBytes(picture.get())), (Rect{0, 0, 51, 71}));
     EXPECT_EQ(AskForLink(file.value, "Other", KZPackFileLinkData), -1);
-    EXPECT_EQ(TbFSClose(file.value), kNoError);
+    EXPECT_EQ(toolbox::CloseFile(file.value), kNoError);
     EXPECT_EQ(AskForLink(file.value, "Totals", KZPackFileLinkData), 0) << "a closed file";
 }
 

@@ -138,13 +138,13 @@ TEST_F(DrawnAreas, MakingADocumentCurrentSetsItsPortAndOriginAndTheEntryGivesThe
     const std::unique_ptr<GraphicsWorld> other = test::SelectNewWorld({0, 0, 50, 50});
     SetOriginPixel(document, {0, 0});
     SetCurrentDocument(*globals, document);
-    EXPECT_EQ(TbGetPort(), areaPort);
+    EXPECT_EQ(toolbox::GetPort(), areaPort);
     EXPECT_EQ(GetOriginPixel(document), document.drawRect.TopLeft());
 
-    TbSetPort(other.get());
+    toolbox::SetPort(other.get());
     SetOriginPixel(document, {0, 0});
     Send(area, KZAreaSizeQuery);
-    EXPECT_EQ(TbGetPort(), other.get());
+    EXPECT_EQ(toolbox::GetPort(), other.get());
     EXPECT_EQ(GetOriginPixel(document), document.drawRect.TopLeft());
 
     // The host draws the area where it likes, as it does for a picture of its form.
@@ -156,7 +156,7 @@ TEST_F(DrawnAreas, MakingADocumentCurrentSetsItsPortAndOriginAndTheEntryGivesThe
                   0xFFFFFF,
               kWhitePixel)
         << "the area's menu bar is drawn in the host's port";
-    TbSetPort(areaPort);
+    toolbox::SetPort(areaPort);
     Send(area, KZAreaRelease);
 }
 
@@ -165,7 +165,7 @@ TEST_F(DrawnAreas, MakingADocumentCurrentSetsItsPortAndOriginAndTheEntryGivesThe
 TEST_F(DrawnAreas, AChangedScreenIsTakenInAndTheStartKnowsTheScreen) {
     EXPECT_EQ(globals->screenRect, ScreenSurface().bounds);
     EXPECT_EQ(globals->scriptCount, 1) << "the one script of the layer";
-    EXPECT_EQ(globals->screenDepth, TbGetDeviceList()->depth);
+    EXPECT_EQ(globals->screenDepth, toolbox::GetDeviceList()->depth);
 
     AreaCallSlots first("First", 400, 300);
     AreaCallSlots second("Second", 400, 300);
@@ -173,7 +173,8 @@ TEST_F(DrawnAreas, AChangedScreenIsTakenInAndTheStartKnowsTheScreen) {
     ChartDocument& other = LoadedArea(second);
     std::vector<ChartObject*> pictures;
     const auto cachePictures = [&] {
-        for (ChartObject* picture : pictures) picture->Cache()->pixels.reset(TbNewHandle(16));
+        for (ChartObject* picture : pictures)
+            picture->Cache()->pixels.reset(toolbox::NewHandle(16));
     };
     for (ChartDocument* document : {&shown, &other}) {
         ChartObject* picture = NewObject(*document, ChartObjectKind::Picture);
@@ -187,7 +188,7 @@ TEST_F(DrawnAreas, AChangedScreenIsTakenInAndTheStartKnowsTheScreen) {
     globals->screenDepth = 8;
     globals->screenColors = globals->colourMenuSize = 16;
     CheckScreenDepth(shown);
-    EXPECT_EQ(globals->screenDepth, TbGetDeviceList()->depth);
+    EXPECT_EQ(globals->screenDepth, toolbox::GetDeviceList()->depth);
     EXPECT_NE(globals->offscreenPort, nullptr);
     EXPECT_EQ(globals->screenColors, 256);
     EXPECT_EQ(globals->colourMenuSize, 256);
@@ -211,7 +212,7 @@ protected:
         field.Answer(engine);
         ChartAreasOver<test::DesktopTest>::SetUp();
         window = OpenWindow({60, 40, 460, 640}, "Orders");
-        TbSetPort(window);
+        toolbox::SetPort(window);
         globals->optionFlags = kCompactSmallAreas;
         Send(area, KZAreaInitialise);
         ASSERT_NE(DocumentOf(area), nullptr);
@@ -219,14 +220,14 @@ protected:
         Send(area, KZAreaUpdate, 0);
     }
     void TearDown() override {
-        TbSetPort(window);
+        toolbox::SetPort(window);
         Send(area, KZAreaRelease);
         ChartAreasOver<test::DesktopTest>::TearDown();
     }
 
     Point Global(Point local) const {
         const ScopedPort port(window);
-        return TbLocalToGlobal(local);
+        return toolbox::LocalToGlobal(local);
     }
     Color Shown(Point local) const { return test::ScreenColor(Global(local)) & 0xFFFFFF; }
 
@@ -245,13 +246,14 @@ protected:
         test::user::Then([this] {
             ChartDocument* document = DocumentOf(area);
             if (document == nullptr || document->window == nullptr) return;
-            windowOpened = TbIsWindow(document->window) && TbFrontWindow() == document->window;
+            windowOpened =
+                toolbox::IsWindow(document->window) && toolbox::FrontWindow() == document->window;
             if (editInWindow) editInWindow(*document);
             test::SaveScreenshot("compact_label_opened_chart_window");
             document->running = 0;
         });
         const EventRecord down = NextEvent(kMouseDownMask);
-        TbSetPort(window);
+        toolbox::SetPort(window);
         Event(area, {.what = KZAreaMouseDown,
                      .when = static_cast<int32_t>(down.when),
                      .whereV = from.v,

@@ -35,8 +35,8 @@ protected:
         test::UseProgramResources();
         SetCurrentGlobals(&globals);
         for (int menu = 1; menu <= kMenuCount; ++menu) {
-            globals.menus[static_cast<size_t>(menu - 1)] =
-                TbNewMenu(static_cast<int16_t>(menu), PString255("M" + std::to_string(menu)));
+            globals.menus[static_cast<size_t>(menu - 1)] = toolbox::NewMenu(
+                static_cast<int16_t>(menu), PString255("M" + std::to_string(menu)));
             document.menuStates[static_cast<size_t>(menu)].enableFlags = 1;
         }
         document.frameRect = kArea;
@@ -46,7 +46,7 @@ protected:
         RefreshWindowRect(document);
     }
     ~ChartArea() override {
-        for (MenuHandle menu : globals.menus) TbDisposeMenu(menu);
+        for (MenuHandle menu : globals.menus) toolbox::DisposeMenu(menu);
         SetCurrentGlobals(nullptr);
     }
 
@@ -283,32 +283,32 @@ protected:
         test::UseProgramResources();
         SetCurrentGlobals(&globals);
         for (int menu = 1; menu <= kMenuCount; ++menu) {
-            MenuHandle handle =
-                TbNewMenu(static_cast<int16_t>(menu), PString255("M" + std::to_string(menu)));
-            TbAppendMenu(handle, "One;Two;Three");
+            MenuHandle handle = toolbox::NewMenu(static_cast<int16_t>(menu),
+                                                 PString255("M" + std::to_string(menu)));
+            toolbox::AppendMenu(handle, "One;Two;Three");
             globals.menus[static_cast<size_t>(menu - 1)] = handle;
             document.menuStates[static_cast<size_t>(menu)].enableFlags = 1;
         }
-        TbSetPort(OpenWindow({100, 100, 400, 500}));
+        toolbox::SetPort(OpenWindow({100, 100, 400, 500}));
         RunEventLoop();
         document.frameRect = kArea;
         document.name = "Sales";
         document.hostKind = HostKind::Host;
-        document.port = TbGetPort();
+        document.port = toolbox::GetPort();
         LayoutAreaDocument(document);
         RefreshWindowRect(document);
         DrawArea(document);
     }
     ~ChartAreaMenus() override {
-        for (MenuHandle menu : globals.menus) TbDisposeMenu(menu);
+        for (MenuHandle menu : globals.menus) toolbox::DisposeMenu(menu);
         SetCurrentGlobals(nullptr);
     }
     // The middle of the title of chart menu 3, in global pixels.
     Point TitleOfMenu3() const {
         const Rect bar = AreaMenuBarRect(document);
         const auto& edges = document.menuStripTitles[1];
-        return TbLocalToGlobal({static_cast<int16_t>((bar.top + bar.bottom) / 2),
-                                static_cast<int16_t>(bar.left + (edges[0] + edges[1]) / 2)});
+        return toolbox::LocalToGlobal({static_cast<int16_t>((bar.top + bar.bottom) / 2),
+                                       static_cast<int16_t>(bar.left + (edges[0] + edges[1]) / 2)});
     }
 
     ChartGlobals globals;
@@ -336,7 +336,7 @@ TEST_F(ChartAreaMenus, AMenuOpenedByAClickStaysOpenForTheNextClick) {
         {"late", [&] { test::user::Click(title), test::user::Click(secondItem); }, {3, 2}, true},
         {"late, then outside",
          [&] {
-             test::user::Click(title), test::user::Click(TbLocalToGlobal({280, 380}));
+             test::user::Click(title), test::user::Click(toolbox::LocalToGlobal({280, 380}));
          },
          {},
          true},
@@ -346,7 +346,7 @@ TEST_F(ChartAreaMenus, AMenuOpenedByAClickStaysOpenForTheNextClick) {
         const EventRecord press = NextEvent(kMouseDownMask);
         ASSERT_EQ(press.what, EventKind::MouseDown) << name;
         if (late) {
-            for (int look = 0; look < 1000 && TbButton(); ++look) {
+            for (int look = 0; look < 1000 && toolbox::IsButtonDown(); ++look) {
             }
         }
         const MenuPick chosen = TrackAreaMenuBar(document);

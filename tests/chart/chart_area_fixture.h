@@ -35,7 +35,7 @@ struct AreaCallSlots {
 struct PictureField {
     static constexpr int32_t kPictureFieldType = 3;
     std::string_view name;
-    OwnedHandle value{TbNewHandle(0)};
+    OwnedHandle value{toolbox::NewHandle(0)};
     int stores = 0;
 
     void Answer(FakeEngine& engine) {

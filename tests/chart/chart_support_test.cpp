@@ -137,7 +137,7 @@ TEST(ChartDevices, ColourCountsAndPrintRectangles) {
     EXPECT_EQ(DeviceColourCount(&full), 0x7FFFFFFF);
     EXPECT_EQ(DeviceColourCount(nullptr), 2);
 
-    OwnedHandle record(TbNewHandleClear(kPrintRecordSize));
+    OwnedHandle record(toolbox::NewHandleClear(kPrintRecordSize));
     PrintRecordFields fields;
     fields.verticalResolution = fields.horizontalResolution = 300;
     fields.page = {0, 0, 3300, 2550};
@@ -158,19 +158,19 @@ TEST(ChartDevices, ColourCountsAndPrintRectangles) {
 }
 
 TEST(ChartHandles, BytesInsideHandles) {
-    OwnedHandle handle(TbPtrToHand("abcdef", 6));
+    OwnedHandle handle(toolbox::CopyPointerToHandle("abcdef", 6));
     ASSERT_EQ(DeleteHandleBytes(handle.get(), 1, 2), kNoError);
     EXPECT_EQ(TextFromHandle(handle.get()), "adef");
     ASSERT_EQ(InsertHandleBytes(handle.get(), 1, 2), kNoError);
-    EXPECT_EQ(TbGetHandleSize(handle.get()), 6);
+    EXPECT_EQ(toolbox::GetHandleSize(handle.get()), 6);
     EXPECT_EQ(TextFromHandle(handle.get()).substr(3), "def");
     ASSERT_EQ(SetHandleSizeCleared(handle.get(), 9), kNoError);
     EXPECT_EQ(HandleBytes(handle.get())[8], 0);
     Handle counted = nullptr;
     ASSERT_EQ(NewCountedArray(3, counted), kNoError);
-    EXPECT_EQ(TbGetHandleSize(counted), 4 + 3 * 2);
+    EXPECT_EQ(toolbox::GetHandleSize(counted), 4 + 3 * 2);
     ASSERT_EQ(SetCountedArrayCount(5, counted), kNoError);
-    EXPECT_EQ(TbGetHandleSize(counted), 4 + 5 * 2);
+    EXPECT_EQ(toolbox::GetHandleSize(counted), 4 + 5 * 2);
     ChartDisposeHandle(counted);
 }
 
@@ -182,7 +182,7 @@ TEST(ChartCheckedMemory, TheChartsBlocksStayLockedAndBadArgumentsDoNothing) {
     EXPECT_FALSE(ChartHandleLocked(made));
     ChartSetHandleSize(made, 32);
     EXPECT_TRUE(ChartHandleLocked(made));
-    EXPECT_EQ(TbGetHandleSize(made), 32);
+    EXPECT_EQ(toolbox::GetHandleSize(made), 32);
     Handle copy = made;
     ASSERT_EQ(ChartHandToHand(copy), kNoError);
     EXPECT_NE(copy, made);
@@ -212,16 +212,16 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ASSERT_EQ(SetDefaultFolder(folder), kNoError);
-        TbCreateResFile("messages.rsrc");
-        file_ = TbOpenResFile("messages.rsrc");
+        toolbox::CreateResourceFile("messages.rsrc");
+        file_ = toolbox::OpenResourceFile("messages.rsrc");
     }
-    void TearDown() override { TbCloseResFile(file_); }
+    void TearDown() override { toolbox::CloseResourceFile(file_); }
 
     static void AddList(int16_t id, int count, std::string_view prefix) {
         std::vector<std::string> items;
         for (int item = 1; item <= count; ++item)
             items.push_back(std::string(prefix) + std::to_string(item));
-        TbAddResource(NewHandleFrom(EncodeStringList(items)), "STR#"_code, id);
+        toolbox::AddResource(NewHandleFrom(EncodeStringList(items)), "STR#"_code, id);
     }
 
 private:
@@ -244,7 +244,7 @@ TEST_F(ChartMessages, TheCharacterListAnswersZeroPastItsEnd) {
     ByteWriter writer;
     writer.I16(3);
     for (const char character : {'[', '.', ']'}) writer.U8(static_cast<uint8_t>(character));
-    TbAddResource(NewHandleFrom(writer.View()), "CHR#"_code, kChartCharsList);
+    toolbox::AddResource(NewHandleFrom(writer.View()), "CHR#"_code, kChartCharsList);
     EXPECT_EQ(CharFromList(kChartCharsList, 2), '.');
     EXPECT_EQ(CharFromList(kChartCharsList, 4), 0);
     EXPECT_EQ(CharFromList(kChartCharsList, 0), 0);
@@ -262,11 +262,11 @@ TEST_F(ChartMessages, ADialogIsPlacedAThirdDownTheMainScreen) {
     ByteWriter dialog;
     for (const int16_t side : {0, 0, 200, 300}) dialog.I16(side);
     dialog.I16(0);
-    TbAddResource(NewHandleFrom(dialog.View()), "DLOG"_code, 14600);
+    toolbox::AddResource(NewHandleFrom(dialog.View()), "DLOG"_code, 14600);
     const std::optional<Rect> placed = PlaceDialogResource(nullptr, nullptr, "DLOG"_code, 14600);
     ASSERT_TRUE(placed);
     EXPECT_EQ(*placed, (Rect{144, 250, 344, 550}));
-    ByteReader stored(HandleBytes(TbGetResource("DLOG"_code, 14600)));
+    ByteReader stored(HandleBytes(toolbox::GetResource("DLOG"_code, 14600)));
     EXPECT_EQ(stored.I16(), 144);
     EXPECT_EQ(stored.I16(), 250);
     EXPECT_FALSE(PlaceDialogResource(nullptr, nullptr, "DITL"_code, 14600));
@@ -275,9 +275,9 @@ TEST_F(ChartMessages, ADialogIsPlacedAThirdDownTheMainScreen) {
 }
 
 TEST_F(ChartMessages, ReadErrorsNameTheirCode) {
-    TbAddResource(NewHandleFrom(EncodeStringList(std::vector<std::string>{
-                      "one", "two", "three", "four", "The chart could not be read (^0)."})),
-                  "STR#"_code, kPackageMessages);
+    toolbox::AddResource(NewHandleFrom(EncodeStringList(std::vector<std::string>{
+                             "one", "two", "three", "four", "The chart could not be read (^0)."})),
+                         "STR#"_code, kPackageMessages);
     FakeEngine engine;
     FakeEngineScope scope(engine);
     std::string shown;
@@ -300,8 +300,8 @@ TEST_F(ChartMessages, ReadErrorsNameTheirCode) {
 }
 
 TEST(ChartPopUps, TheBoxSitsBesideItsLabel) {
-    const MenuHandle menu = TbNewMenu(300, "Sizes");
-    TbAppendMenu(menu, "Small;Large");
+    const MenuHandle menu = toolbox::NewMenu(300, "Sizes");
+    toolbox::AppendMenu(menu, "Small;Large");
     const struct {
         PopUpShape shape;
         int16_t labelWidth;
@@ -323,7 +323,7 @@ TEST(ChartPopUps, TheBoxSitsBesideItsLabel) {
     EXPECT_EQ(wide->box.left, 40);
     EXPECT_LT(wide->box.right, 200);
     EXPECT_EQ(wide->box.right - wide->arrow.right, 7);
-    TbDisposeMenu(menu);
+    toolbox::DisposeMenu(menu);
 }
 
 }  // namespace
@@ -339,9 +339,9 @@ TEST(ChartDialogPictures, MagentaShowsAsTheButtonFace) {
     pixels[0] = MakeColor(255, 0, 255);
     pixels[1] = MakeColor(10, 20, 30);
     Port port;
-    TbOpenPort(port);
+    toolbox::OpenPort(port);
     DialogBitsProc({*image, image->bounds, {0, 0, 2, 2}});
-    const RGBColor face = TbGetSysColorRGB(SystemColor::ButtonFace);
+    const RGBColor face = toolbox::GetSystemColor(SystemColor::ButtonFace);
     const Color expected = MakeColor(face.red >> 8, face.green >> 8, face.blue >> 8);
     EXPECT_EQ(ScreenSurface().ColorAt({0, 0}) & 0xFFFFFF, expected);
     EXPECT_EQ(ScreenSurface().ColorAt({0, 1}) & 0xFFFFFF, MakeColor(10, 20, 30));

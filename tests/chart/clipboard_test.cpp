@@ -157,8 +157,8 @@ TEST_F(ChartClipboard, CopiesComeBackFromTheClipboardOrTheScrap) {
     SelectOnly(box);
     ASSERT_EQ(CopyObjects(globals, *document, ScrapObjects::Carried), kNoError);
     ASSERT_EQ(globals.clipboardObjects.Count(), 1);
-    OwnedHandle scrap(TbNewHandle(0));
-    ASSERT_GT(TbGetScrap(scrap.get(), "PICT"_code), 0);
+    OwnedHandle scrap(toolbox::NewHandle(0));
+    ASSERT_GT(toolbox::GetScrap(scrap.get(), "PICT"_code), 0);
     const ByteVector picture(HandleBytes(scrap.get()).begin(), HandleBytes(scrap.get()).end());
     EXPECT_TRUE(FindChartData(picture).has_value());
     const Rect frame = PictureFrame(picture);
@@ -175,8 +175,8 @@ TEST_F(ChartClipboard, CopiesComeBackFromTheClipboardOrTheScrap) {
 
     // Someone else's scrap drops the chart's clipboard; the chart data behind its picture still
     // gives objects.
-    ASSERT_EQ(TbZeroScrap(), kNoError);
-    ASSERT_EQ(TbPutScrap("PICT"_code, picture), kNoError);
+    ASSERT_EQ(toolbox::ClearScrap(), kNoError);
+    ASSERT_EQ(toolbox::PutScrap("PICT"_code, picture), kNoError);
     ASSERT_EQ(PasteObjects(globals, *document), kNoError);
     EXPECT_TRUE(globals.clipboardObjects.Empty());
     ASSERT_EQ(document->objectList.Count(), 3);
@@ -197,8 +197,8 @@ TEST_F(ChartClipboard, ACutLeavesTheObjectsOnTheClipboardAndTheUndo) {
     EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Cut));
     ASSERT_EQ(globals.clipboardObjects.Count(), 1);
     EXPECT_NE(globals.clipboardObjects.entries[0], cut);
-    OwnedHandle scrap(TbNewHandle(0));
-    ASSERT_GT(TbGetScrap(scrap.get(), "PICT"_code), 0);
+    OwnedHandle scrap(toolbox::NewHandle(0));
+    ASSERT_GT(toolbox::GetScrap(scrap.get(), "PICT"_code), 0);
     EXPECT_FALSE(FindChartData(HandleBytes(scrap.get())).has_value());
 }
 
@@ -287,18 +287,20 @@ TEST_F(ChartClipboard, APictureOfObjectsHoldsThemWholeWhereverThePortIsClipped) 
     ASSERT_GT(covered.left, 20);
 
     const std::unique_ptr<GraphicsWorld> shown = kz::test::SelectNewWorld({0, 0, 100, 100});
-    TbSetClip(Region(Rect{covered.top + 20, covered.left + 45, 100, 100}));
+    toolbox::SetClip(Region(Rect{covered.top + 20, covered.left + 45, 100, 100}));
     const ResultOr<ByteVector> picture = PictureOfObjects(*document, document->objectList);
     ASSERT_TRUE(picture.Ok());
     EXPECT_EQ(GetOriginPixel(*document), (Point{0, 0})) << "the view is put back";
-    TbSetClip(Region(Rect{0, 0, 100, 100}));
+    toolbox::SetClip(Region(Rect{0, 0, 100, 100}));
     OwnedHandle handle(NewHandleFrom(picture.value));
-    TbDrawPicture(handle.get(),
-                  {covered.top, covered.left, static_cast<int16_t>(covered.bottom + 1),
-                   static_cast<int16_t>(covered.right + 1)});
-    EXPECT_EQ(kz::test::CountDifferences(TbGetGWorldPixMap(*world), TbGetGWorldPixMap(*shown)), 0)
-        << ::testing::PrintToString(kz::test::SketchOf(TbGetGWorldPixMap(*shown)));
-    TbSetGWorld(world.get());
+    toolbox::DrawPicture(handle.get(),
+                         {covered.top, covered.left, static_cast<int16_t>(covered.bottom + 1),
+                          static_cast<int16_t>(covered.right + 1)});
+    EXPECT_EQ(kz::test::CountDifferences(toolbox::GetGraphicsWorldPixelMap(*world),
+                                         toolbox::GetGraphicsWorldPixelMap(*shown)),
+              0)
+        << ::testing::PrintToString(kz::test::SketchOf(toolbox::GetGraphicsWorldPixelMap(*shown)));
+    toolbox::SetGraphicsWorld(world.get());
 }
 
 TEST_F(ChartClipboard, FieldPicturesLoseTheirTrailer) {

@@ -176,7 +176,7 @@ TEST_F(ColumnCharts, FiveHundredCategoriesTakeTwoPixelsEach) {
     // The labels shown, one every labelStep categories, are further apart than the widest.
     ChartSetTextStyle(graph->axisLabels[kCategoryAxis].style);
     EXPECT_GT(graph->labelStep[0], 1);
-    EXPECT_GE(graph->labelStep[0] * 2, TbTextWidth("500"));
+    EXPECT_GE(graph->labelStep[0] * 2, toolbox::TextWidth("500"));
 
     const Point offset = Draw(*graph);
     Screenshot("column-500");
@@ -388,16 +388,16 @@ TEST_F(ColumnCharts, AGraphsPictureShowsWhatTheViewDrawsOfIt) {
     const Rect covered = ListInvalRect(document, drawn);
 
     const std::unique_ptr<GraphicsWorld> shown = test::SelectNewWorld({0, 0, 300, 480});
-    TbSetClip(Region(Rect{20, 45, 300, 480}));
+    toolbox::SetClip(Region(Rect{20, 45, 300, 480}));
     const ResultOr<ByteVector> picture = PictureOfObjects(document, drawn);
     ASSERT_TRUE(picture.Ok());
-    TbSetClip(Region(Rect{0, 0, 300, 480}));
+    toolbox::SetClip(Region(Rect{0, 0, 300, 480}));
     OwnedHandle handle(NewHandleFrom(picture.value));
-    TbDrawPicture(handle.get(),
-                  {covered.top, covered.left, static_cast<int16_t>(covered.bottom + 1),
-                   static_cast<int16_t>(covered.right + 1)});
+    toolbox::DrawPicture(handle.get(),
+                         {covered.top, covered.left, static_cast<int16_t>(covered.bottom + 1),
+                          static_cast<int16_t>(covered.right + 1)});
     EXPECT_EQ(test::CountDifferences(world->surface, shown->surface), 0);
-    TbSetGWorld(world.get());
+    toolbox::SetGraphicsWorld(world.get());
     DisposeObject(object);
 }
 

@@ -100,14 +100,14 @@ TEST(ChartPen, WidthsBecomePixelsAndAHeldPenStaysThin) {
     const auto world = test::SelectNewWorld({0, 0, 8, 8});
     ChartDocument document;
     SetPenWidth(document, 256);
-    EXPECT_EQ(TbGetPenState().size, (Point{1, 1}));
+    EXPECT_EQ(toolbox::GetPenState().size, (Point{1, 1}));
     SetPenWidth(document, 3072);
-    EXPECT_EQ(TbGetPenState().size, (Point{3, 3}));
+    EXPECT_EQ(toolbox::GetPenState().size, (Point{3, 3}));
     EXPECT_EQ(document.penOffset, 1);
     HoldPen(document);
-    EXPECT_EQ(TbGetPenState().size, (Point{1, 1}));
+    EXPECT_EQ(toolbox::GetPenState().size, (Point{1, 1}));
     ReleasePen(document);
-    EXPECT_EQ(TbGetPenState().size, (Point{3, 3}));
+    EXPECT_EQ(toolbox::GetPenState().size, (Point{3, 3}));
 }
 
 TEST(ChartPen, TheLineWidthCommentCarriesAFractionOfThePixels) {

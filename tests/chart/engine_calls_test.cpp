@@ -102,7 +102,7 @@ TEST_F(ChartEngineCalls, ValuesWithoutTextAreNotSentToTheFormatter) {
     ASSERT_NE(text, nullptr);
     const auto bytes = HandleBytes(text);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "plain");
-    TbDisposeHandle(text);
+    toolbox::DisposeHandle(text);
     EXPECT_EQ(engine.Count(KZEpFormatValue), 0);
 
     // With a format the engine formats the text, and its answer is handed back whole.
@@ -118,9 +118,9 @@ TEST_F(ChartEngineCalls, ValuesWithoutTextAreNotSentToTheFormatter) {
     real.real = 1.5;
     const std::string format = "#,##";
     ASSERT_EQ(ChartEpFormatValue(real, 0, 0, &format, text), kNoError);
-    EXPECT_EQ(TbGetHandleSize(text), 3);
+    EXPECT_EQ(toolbox::GetHandleSize(text), 3);
     EXPECT_EQ(engine.Last(KZEpFormatValue)->block.number1, 1);
-    TbDisposeHandle(text);
+    toolbox::DisposeHandle(text);
 }
 
 TEST_F(ChartEngineCalls, HiddenTablesAreToldOnlyByEnginesThatKnowThem) {
@@ -152,7 +152,7 @@ TEST_F(ChartEngineCalls, ValueCellsBecomeChartValues) {
     EXPECT_EQ(alpha.type, ChartValueType::Alpha);
     EXPECT_EQ(alpha.alpha, "text");
     EXPECT_EQ(ValueCellToChartValue(*ValueCellArrayAt(0, cells)).type, ChartValueType::None);
-    TbDisposeHandle(cells);
+    toolbox::DisposeHandle(cells);
 }
 
 }  // namespace

@@ -217,13 +217,13 @@ TEST_F(GraphCreation, TheItemsOfTheTypeMenusNameTheTypesTheyPick) {
     for (const int16_t menu : {kFlatTypeMenu, k3DTypeMenu}) {
         MenuHandle handle = globals->menus[static_cast<size_t>(menu - 1)];
         ASSERT_NE(handle, nullptr) << menu;
-        const int items = TbCountMItems(handle);
+        const int items = toolbox::CountMenuItems(handle);
         EXPECT_EQ(items, menu == kFlatTypeMenu ? 7 : 6);
         for (int16_t item = 1; item <= items; ++item) {
             const int type = ChartTypeOfMenuItem(menu, item);
             const auto named = std::ranges::find(names, type, &TypeName::type);
             ASSERT_NE(named, std::end(names)) << menu << " " << item;
-            EXPECT_EQ(TbGetItem(handle, item).View(), std::string_view(named->name))
+            EXPECT_EQ(toolbox::GetMenuItemText(handle, item).View(), std::string_view(named->name))
                 << menu << " " << item;
         }
     }

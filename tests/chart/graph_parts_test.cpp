@@ -245,8 +245,9 @@ TEST_F(GraphParts, TheLegendSitsBesideThePlotAndSizesToItsItems) {
                     {.text = ByteVector{'b', 'b'}},
                     {.text = ByteVector{'c', 'c', 'c'}}};
     ChartSetTextStyle(legend.style);
-    const int ascent = TbGetFontInfo().ascent;
-    const int widths = TbTextWidth("a") + TbTextWidth("bb") + TbTextWidth("ccc");
+    const int ascent = toolbox::GetFontInfo().ascent;
+    const int widths =
+        toolbox::TextWidth("a") + toolbox::TextWidth("bb") + toolbox::TextWidth("ccc");
     DrawLegend(document, DrawPass::Measure, *graph);
     EXPECT_EQ(legend.rect.Width(), widths + 3 * (ascent + 8) + 2 * 14 + 2 * 8);
     EXPECT_EQ(legend.rect.Height(), ascent + 2 * 8);
@@ -342,7 +343,7 @@ protected:
 
 TEST_F(GraphLabels, LabelStringsTakeTheShapeOfTheirOrientation) {
     ChartSetTextStyle(TextAttr{});
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const int lineHeight = font.ascent + font.descent;
     LabelStringRequest request{.draw = true,
                                .rect = Rect(20, 20, 20, 20),
@@ -352,7 +353,7 @@ TEST_F(GraphLabels, LabelStringsTakeTheShapeOfTheirOrientation) {
                                .ascent = font.ascent,
                                .lineHeight = lineHeight};
     const std::string text = "Sales of the north";
-    const int width = TbTextWidth(text);
+    const int width = toolbox::TextWidth(text);
 
     request.orientation = 0;
     const Rect flat = LabelString(document, request, text);
@@ -403,7 +404,7 @@ TEST_F(GraphLabels, VisibleValueLabelsChooseAStepWhoseLabelsDoNotMeet) {
     ScaleValueAxis(document, ValueLabels2D, nullptr, 60, 16, graph);
     // Eleven labels of 100 would need 11 lines on 60 pixels; 0, 500 and 1000 fit.
     ChartSetTextStyle(graph.axisLabels[kValueAxis].style);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const double lines = (graph.axisMax - graph.axisMin) / graph.stepB + 1;
     EXPECT_LE(lines * (font.ascent + font.descent), 60 + font.ascent + font.descent);
     EXPECT_GE(graph.stepB, 200);

@@ -37,8 +37,8 @@ ImageRecord TwoDots() {
     ImageRecord image;
     EXPECT_EQ(NewImage(1, {0, 0, 6, 8}, image), kNoError);
     DrawIntoImage(image, [] {
-        TbPaintRect({1, 2, 2, 3});
-        TbPaintRect({3, 5, 4, 6});
+        toolbox::PaintRect({1, 2, 2, 3});
+        toolbox::PaintRect({3, 5, 4, 6});
     });
     return image;
 }
@@ -69,8 +69,8 @@ TEST(ChartImages, TurningByNothingReproducesTheImage) {
         ImageRecord image;
         ASSERT_EQ(NewImage(depth, {0, 0, 5, 7}, image), kNoError);
         DrawIntoImage(image, [] {
-            TbPaintRect({0, 0, 1, 7});
-            TbPaintRect({0, 0, 5, 1});
+            toolbox::PaintRect({0, 0, 1, 7});
+            toolbox::PaintRect({0, 0, 5, 1});
         });
         ImageRecord turned;
         ASSERT_TRUE(RotateImage(0, image.bounds, image, turned));
@@ -93,8 +93,8 @@ TEST(ChartImages, AQuarterTurnSwapsTheSidesCounterClockwise) {
     ImageRecord image;
     ASSERT_EQ(NewImage(1, {0, 0, 4, 4}, image), kNoError);
     DrawIntoImage(image, [] {
-        TbPaintRect({0, 0, 1, 4});
-        TbPaintRect({0, 0, 4, 1});
+        toolbox::PaintRect({0, 0, 1, 4});
+        toolbox::PaintRect({0, 0, 4, 1});
     });
     ASSERT_TRUE(RotateImage(90, image.bounds, image, turned));
     EXPECT_EQ(test::SketchOf(ImageBitMap(turned)), (test::Sketch{

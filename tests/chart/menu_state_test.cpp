@@ -21,10 +21,10 @@ protected:
     ChartMenus() {
         SetCurrentGlobals(&globals);
         for (int menu = 1; menu <= kMenuCount; ++menu) {
-            MenuHandle handle =
-                TbNewMenu(static_cast<int16_t>(menu), PString255("M" + std::to_string(menu)));
+            MenuHandle handle = toolbox::NewMenu(static_cast<int16_t>(menu),
+                                                 PString255("M" + std::to_string(menu)));
             for (int item = 1; item <= kItemsPerMenu; ++item) {
-                TbAppendMenu(handle, PString255("Item " + std::to_string(item)));
+                toolbox::AppendMenu(handle, PString255("Item " + std::to_string(item)));
             }
             globals.menus[static_cast<size_t>(menu - 1)] = handle;
             globals.menuEnableDefaults[static_cast<size_t>(menu - 1)] = 0xFFFFFFFF;
@@ -33,7 +33,7 @@ protected:
     }
     ~ChartMenus() override {
         DeselectAll(document);
-        for (MenuHandle menu : globals.menus) TbDisposeMenu(menu);
+        for (MenuHandle menu : globals.menus) toolbox::DisposeMenu(menu);
         SetCurrentGlobals(nullptr);
     }
 
@@ -176,15 +176,15 @@ TEST_F(ChartMenus, RestrictedMenusEnableOnlyTheAllowedItems) {
 
 TEST_F(ChartMenus, ResettingClearsMarksButKeepsSubmenus) {
     MenuHandle text = globals.menus[3];
-    TbSetItemCmd(text, 1, kSubmenuKey);
-    TbSetItemMark(text, 1, 8);  // the font menu
+    toolbox::SetMenuItemCommandKey(text, 1, kSubmenuKey);
+    toolbox::SetMenuItemMark(text, 1, 8);  // the font menu
     document.active = 1;
     MarkMenuItem(document, 4, 2, kCheckMark);
-    EXPECT_EQ(TbGetItemMark(text, 2), kCheckMark);
+    EXPECT_EQ(toolbox::GetMenuItemMark(text, 2), kCheckMark);
     EXPECT_EQ(document.menuStates[4].checked, 2);
     ResetMenus(document);
-    EXPECT_EQ(TbGetItemMark(text, 2), 0);
-    EXPECT_EQ(TbGetItemMark(text, 1), 8);
+    EXPECT_EQ(toolbox::GetMenuItemMark(text, 2), 0);
+    EXPECT_EQ(toolbox::GetMenuItemMark(text, 1), 8);
     EXPECT_EQ(document.menuStates[4].checked, 0);
 }
 
@@ -221,19 +221,19 @@ TEST_F(ChartMenus, TheAttributeMenusMarkWhatTheSelectionHas) {
     Select({line});
     Recompute();
     EXPECT_EQ(document.menuStates[23].checked, 6);  // a width without an item of its own
-    EXPECT_EQ(TbGetItemMark(globals.menus[22], 6), kCheckMark);
-    EXPECT_EQ(TbGetItemMark(globals.menus[23], 3), kCheckMark);  // arrows at the end
+    EXPECT_EQ(toolbox::GetMenuItemMark(globals.menus[22], 6), kCheckMark);
+    EXPECT_EQ(toolbox::GetMenuItemMark(globals.menus[23], 3), kCheckMark);  // arrows at the end
 
     // Lines whose arrows differ mark no arrow item.
     Select({line, other});
     Recompute();
-    EXPECT_EQ(TbGetItemMark(globals.menus[23], 3), 0);
-    EXPECT_EQ(TbGetItemMark(globals.menus[23], 1), 0);
+    EXPECT_EQ(toolbox::GetMenuItemMark(globals.menus[23], 3), 0);
+    EXPECT_EQ(toolbox::GetMenuItemMark(globals.menus[23], 1), 0);
 
     DeselectAll(document);
     Recompute();
-    EXPECT_EQ(TbGetItemMark(globals.menus[22], 6), 0);
-    EXPECT_EQ(TbGetItemMark(globals.menus[22], 2), 0xA5);  // the default, 1024 units
+    EXPECT_EQ(toolbox::GetMenuItemMark(globals.menus[22], 6), 0);
+    EXPECT_EQ(toolbox::GetMenuItemMark(globals.menus[22], 2), 0xA5);  // the default, 1024 units
 }
 
 TEST_F(ChartMenus, TheTextMenusMarkTheSelectedTextsStyleAndAlignment) {
@@ -249,14 +249,14 @@ TEST_F(ChartMenus, TheTextMenusMarkTheSelectedTextsStyleAndAlignment) {
     Recompute();
     MenuHandle faces = globals.menus[9];
     MenuHandle alignment = globals.menus[11];
-    EXPECT_EQ(TbGetItemMark(faces, 1), 0);
-    EXPECT_EQ(TbGetItemMark(faces, 2), kCheckMark);
-    EXPECT_EQ(TbGetItemMark(faces, 3), kCheckMark);
-    EXPECT_EQ(TbGetItemMark(faces, 4), 0);
-    EXPECT_EQ(TbGetItemMark(alignment, 3), kCheckMark);
-    EXPECT_EQ(TbGetItemMark(alignment, 1), 0);
+    EXPECT_EQ(toolbox::GetMenuItemMark(faces, 1), 0);
+    EXPECT_EQ(toolbox::GetMenuItemMark(faces, 2), kCheckMark);
+    EXPECT_EQ(toolbox::GetMenuItemMark(faces, 3), kCheckMark);
+    EXPECT_EQ(toolbox::GetMenuItemMark(faces, 4), 0);
+    EXPECT_EQ(toolbox::GetMenuItemMark(alignment, 3), kCheckMark);
+    EXPECT_EQ(toolbox::GetMenuItemMark(alignment, 1), 0);
     // No size item reads 13: the last item, for other sizes, is marked.
-    EXPECT_EQ(TbGetItemMark(globals.menus[8], kItemsPerMenu), kCheckMark);
+    EXPECT_EQ(toolbox::GetMenuItemMark(globals.menus[8], kItemsPerMenu), kCheckMark);
 }
 
 TEST(ChartPatternItems, FollowThePaintsKindAndTheDocumentsPatterns) {

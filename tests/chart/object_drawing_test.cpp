@@ -55,10 +55,10 @@ protected:
     Sketch Drawn() const { return SketchOf(world->surface); }
     // A picture that paints a black square of the size.
     static OwnedHandle BlackSquare(int size) {
-        OwnedHandle recorded(TbOpenPicture({0, 0, size, size}));
+        OwnedHandle recorded(toolbox::OpenPicture({0, 0, size, size}));
         EXPECT_NE(recorded, nullptr);
-        TbPaintRect({0, 0, size, size});
-        TbClosePicture();
+        toolbox::PaintRect({0, 0, size, size});
+        toolbox::ClosePicture();
         return recorded;
     }
     bool Black(int v, int h) const { return world->surface.ColorAt({v, h}) == kBlackPixel; }
@@ -83,7 +83,7 @@ TEST_F(ChartDrawing, ARectangleIsFilledThenFramedOnePixelWider) {
                            "..#######.",
                            "..........",
                        }));
-    EXPECT_EQ(TbGetForeColor(), kBlackColor);
+    EXPECT_EQ(toolbox::GetForegroundColor(), kBlackColor);
 }
 
 TEST_F(ChartDrawing, AShapeWithoutPenOrFillShowsOnlyAsFeedback) {
@@ -157,8 +157,8 @@ TEST_F(ChartDrawing, ABitmapCopiesItsPixelsInItsColour) {
     ImageRecord pixels;
     ASSERT_EQ(NewImage(1, {0, 0, 3, 3}, pixels), kNoError);
     DrawIntoImage(pixels, [] {
-        TbPaintRect({0, 0, 1, 3});
-        TbPaintRect({0, 0, 3, 1});
+        toolbox::PaintRect({0, 0, 1, 3});
+        toolbox::PaintRect({0, 0, 3, 1});
     });
     ChartObject* bitmap =
         Keep(NewBitmap(document, std::move(pixels), {0, 0, 3, 3}, Box(2, 4, 5, 7)));
@@ -180,8 +180,8 @@ TEST_F(ChartDrawing, ATurnedBitmapDrawsItsCacheAboutItsCentre) {
     ImageRecord pixels;
     ASSERT_EQ(NewImage(1, {0, 0, 4, 4}, pixels), kNoError);
     DrawIntoImage(pixels, [] {
-        TbPaintRect({0, 0, 1, 4});
-        TbPaintRect({0, 0, 4, 1});
+        toolbox::PaintRect({0, 0, 1, 4});
+        toolbox::PaintRect({0, 0, 4, 1});
     });
     ChartObject* bitmap =
         Keep(NewBitmap(document, std::move(pixels), {0, 0, 4, 4}, Box(2, 3, 6, 7)));
@@ -247,7 +247,7 @@ TEST_F(ChartDrawing, ATurnedPictureRecordsItsUnrotatedRenderingOnlyForPrinters) 
     ChartObject* picture = Keep(NewPictureObject(document, BlackSquare(20), Box(10, 10, 30, 30)));
     picture->angle = 45;
     DrawingProcs procs;
-    TbSetStdCProcs(procs);
+    toolbox::GetStandardDrawingProcs(procs);
     procs.comment = KeepComment;
     world->procs = &procs;
     Comments.clear();
@@ -281,7 +281,7 @@ TEST_F(ChartDrawing, HiddenMembersOfAGroupAreNotDrawn) {
 
 TEST_F(ChartDrawing, GroupsAreAnnouncedOnlyWhenDrawnWhole) {
     DrawingProcs procs;
-    TbSetStdCProcs(procs);
+    toolbox::GetStandardDrawingProcs(procs);
     procs.comment = KeepComment;
     world->procs = &procs;
     ChartObjectList members;

@@ -48,7 +48,9 @@ TEST_F(ChartTextRecords, FlushLeftIsZeroToTheChart) {
 TEST_F(ChartTextRecords, AFaceEndsExactlyAsAsked) {
     SetTextOf("Quarter", edit);
     SetTextSelection(0, 7, TextShown::Hidden, edit);
-    const auto faceAt = [&](int offset) { return TbTEGetStyle(offset, edit).style.face; };
+    const auto faceAt = [&](int offset) {
+        return toolbox::TextEditGetStyle(offset, edit).style.face;
+    };
     TextStyle style;
     style.face = kBoldFace | kItalicFace;
     SetStyle(kStyleFace, style, TextShown::Hidden, edit);
@@ -70,8 +72,8 @@ TEST_F(ChartTextRecords, ARunCoversItsRangeAndTheSelectionStays) {
     run.font = 1;
     run.size = 18;
     ApplyRun(3, 99, run, TextShown::Hidden, edit);
-    EXPECT_EQ(TbTEGetStyle(5, edit).style.size, 18);
-    EXPECT_NE(TbTEGetStyle(1, edit).style.size, 18);
+    EXPECT_EQ(toolbox::TextEditGetStyle(5, edit).style.size, 18);
+    EXPECT_NE(toolbox::TextEditGetStyle(1, edit).style.size, 18);
     EXPECT_EQ((*edit)->selStart, 1);
     EXPECT_EQ((*edit)->selEnd, 2);
 }

@@ -121,14 +121,14 @@ TEST_F(ChartToolRow, TheMessageBoxIsDrawnOnlyWithTheRow) {
     const Point inside{box.top + 12, box.right - 4};
     // The box is drawn even while the clip is narrowed to the view, as it is during an area's
     // events.
-    TbClipRect({kContent.top + 40, kContent.left, kContent.bottom, kContent.right});
+    toolbox::ClipRect({kContent.top + 40, kContent.left, kContent.bottom, kContent.right});
     DrawMessage(document, "Draws a line");
     EXPECT_EQ(document.infoText, "Draws a line");
     EXPECT_EQ(At(box.top, box.left + 5), 0x696969u);
-    EXPECT_EQ(At(inside.v, inside.h), TbGetSysColorRGB(SystemColor::ButtonFace).Packed());
+    EXPECT_EQ(At(inside.v, inside.h), toolbox::GetSystemColor(SystemColor::ButtonFace).Packed());
 
-    TbClipRect({0, 0, 240, 330});
-    TbEraseRect({0, 0, 240, 330});
+    toolbox::ClipRect({0, 0, 240, 330});
+    toolbox::EraseRect({0, 0, 240, 330});
     document.settings.viewFlag3 = 0;
     DrawMessage(document, std::string(300, 'x'));
     EXPECT_EQ(document.infoText.size(), 255u);
@@ -149,8 +149,8 @@ TEST(ChartZoomText, HasOneDecimalAndNoTrailingZeros) {
 TEST(ChartBusyCursor, OnlyTheOutermostEndPutsTheArrowBack) {
     ChartGlobals globals;
     SetCurrentGlobals(&globals);
-    TbSetCursor(ArrowCursor());
-    const Cursor* watch = TbGetCursor(kWatchCursor);
+    toolbox::SetCursor(ArrowCursor());
+    const Cursor* watch = toolbox::GetCursor(kWatchCursor);
     ASSERT_NE(watch, nullptr);
     BeginBusy();
     BeginBusy();
@@ -168,7 +168,7 @@ class ChartTips : public test::DesktopTest {
 protected:
     ChartTips() {
         test::UseProgramResources();
-        TbSetPort(OpenWindow({100, 200, 340, 530}));
+        toolbox::SetPort(OpenWindow({100, 200, 340, 530}));
         RunEventLoop();  // the window's activation and first update
         SetUpTools(globals, document);
     }
@@ -176,8 +176,8 @@ protected:
 
     void RestAt(Point local) {
         // The scripted move lands after the program has looked at the mouse a few times.
-        test::user::MoveTo(TbLocalToGlobal(local));
-        for (int look = 0; look < 1000 && TbGetMouse() != local; ++look) {
+        test::user::MoveTo(toolbox::LocalToGlobal(local));
+        for (int look = 0; look < 1000 && toolbox::GetMouse() != local; ++look) {
         }
         TrackTips(document, std::nullopt);
     }
@@ -347,7 +347,7 @@ TEST_F(ChartOwnPort, IsAHiddenWindowFarOffScreenUntilTheDocumentLetsItGo) {
     EXPECT_EQ(window->portRect.Width(), 1000);
     {
         const ScopedPort inWindow(window);
-        EXPECT_EQ(TbLocalToGlobal({0, 0}), Point(-32000, -32000));
+        EXPECT_EQ(toolbox::LocalToGlobal({0, 0}), Point(-32000, -32000));
     }
     EXPECT_EQ(MakeOwnPort(document), kNoError);
     EXPECT_EQ(document.offscreenWindow, window);

@@ -154,8 +154,9 @@ protected:
     ChartScrollBars() {
         const ScopedPort port(window);
         NewDocumentView(document, kContent);
-        document.horizontalScrollBar = TbNewControl(window, HorizontalScrollBarRect(document), "",
-                                                    true, 0, 0, 10, kScrollBar, 1);
+        document.horizontalScrollBar =
+            toolbox::NewControl(window, HorizontalScrollBarRect(document), "", ControlShown::Yes, 0,
+                                0, 10, kScrollBar, 1);
         SetUpScrollBars(document);
         TrackControlTrap.Install(PressOnce);
     }
@@ -171,13 +172,13 @@ TEST_F(ChartScrollBars, ArrowsScrollOnlyWhileTheBarCanMove) {
     const DocumentPoint start = GetViewOrigin(document);
     PressedPart = kDownArrowPart;
     TrackScrollBar(document, bar, kDownArrowPart, {210, 100});
-    EXPECT_EQ(TbGetCtlValue(bar), -90 + 4);
+    EXPECT_EQ(toolbox::GetControlValue(bar), -90 + 4);
     EXPECT_EQ(GetViewOrigin(document).h, start.h + 32 * kPixel);
     PressedPart = kPageDownPart;
     TrackScrollBar(document, bar, kPageDownPart, {210, 100});
-    EXPECT_EQ(TbGetCtlValue(bar), -86 + 36);  // the view's 288 pixels
+    EXPECT_EQ(toolbox::GetControlValue(bar), -86 + 36);  // the view's 288 pixels
     // At the maximum, the down arrow leaves the view where it is.
-    TbSetCtlValue(bar, 90);
+    toolbox::SetControlValue(bar, 90);
     const DocumentPoint before = GetViewOrigin(document);
     PressedPart = kDownArrowPart;
     TrackScrollBar(document, bar, kDownArrowPart, {210, 100});

@@ -275,14 +275,14 @@ OwnedHandle SamplePicture() {
     ByteVector bytes = EncodeImagePicture(*image);
     SwapPictureHeader(bytes);
     for (const uint8_t byte : {0, 1, 0, 2, 0, 3}) bytes.push_back(byte);
-    OwnedHandle picture(TbNewHandle(static_cast<int32_t>(bytes.size())));
+    OwnedHandle picture(toolbox::NewHandle(static_cast<int32_t>(bytes.size())));
     std::ranges::copy(bytes, HandleBytes(picture.get()).begin());
     return picture;
 }
 
 TEST_F(BlobCommands, PicturesGiveTheirPropertiesAndBecomeDocumentsAndGifData) {
     OwnedHandle picture = SamplePicture();
-    const int32_t size = TbGetHandleSize(picture.get());
+    const int32_t size = toolbox::GetHandleSize(picture.get());
     SetProcessVariableValue("p", OwnedValue::OfPicture(picture.release()));
     EXPECT_EQ(RunMethod("GetPictureProperties(p; $w; $h; $a; $b; $c)\n"
                         "$0 := ConvertToText($w) + \" \" + ConvertToText($h) + \" \" + "

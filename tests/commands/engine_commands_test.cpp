@@ -9,12 +9,12 @@ namespace {
 class EngineCommands : public test::LanguageTest {
 protected:
     EngineCommands() {
-        MenuHandle menu = TbNewMenu(kApplicationMenuId, "\x14");
-        TbAppendMenu(menu, "About");
-        TbInsertMenu(menu, 0);
+        MenuHandle menu = toolbox::NewMenu(kApplicationMenuId, "\x14");
+        toolbox::AppendMenu(menu, "About");
+        toolbox::InsertMenu(menu, 0);
     }
     ~EngineCommands() override {
-        TbDeleteMenu(kApplicationMenuId);
+        toolbox::DeleteMenu(kApplicationMenuId);
         AboutMethodName.Clear();
     }
 };
@@ -32,7 +32,10 @@ TEST_F(EngineCommands, TheAboutItemShowsItsTextAndNamesItsMethod) {
     };
     for (const auto& [source, item, method] : cases) {
         EXPECT_EQ(RunMethod(source), "undefined") << source;
-        EXPECT_EQ(MacRomanToUtf8(TbGetItem(TbGetMHandle(kApplicationMenuId), 1).View()), item);
+        EXPECT_EQ(
+            MacRomanToUtf8(
+                toolbox::GetMenuItemText(toolbox::GetMenuHandle(kApplicationMenuId), 1).View()),
+            item);
         EXPECT_EQ(AboutMethodName.View(), method) << source;
     }
 }

@@ -101,7 +101,7 @@ protected:
         return {bytes.begin(), bytes.end()};
     }
     static void SetBlobBytes(ByteSpan bytes) {
-        Handle blob = TbNewHandle(static_cast<int32_t>(bytes.size()));
+        Handle blob = toolbox::NewHandle(static_cast<int32_t>(bytes.size()));
         std::ranges::copy(bytes, HandleBytes(blob).begin());
         SetProcessVariableValue("b", OwnedValue::OfBlob(blob));
     }

@@ -12,7 +12,7 @@ class PictureLibraryCommands : public test::LanguageTest {
 protected:
     PictureLibraryCommands() {
         test::OpenScratchStructure("library");
-        Handle picture = TbNewHandleClear(14);
+        Handle picture = toolbox::NewHandleClear(14);
         std::ranges::fill(HandleBytes(picture).first(8), 7);
         SetProcessVariableValue("p", OwnedValue::OfPicture(picture));
     }
@@ -24,7 +24,7 @@ protected:
     static int32_t StoredSize(int16_t number) {
         const CurrentResFileScope scope(StructureResourceFile);
         const Handle picture = ResFileGet1Resource(kLibraryPictureType, number);
-        return picture != nullptr ? TbGetHandleSize(picture) : -1;
+        return picture != nullptr ? toolbox::GetHandleSize(picture) : -1;
     }
 };
 

@@ -94,7 +94,7 @@ TEST_F(ResourceCommands, AColourIconBecomesAPictureOfItsOpaquePixels) {
     const std::optional<Color> pixels[] = {0xFF0000, std::nullopt, 0x0000FF,
                                            0x00FF00, 0x00FF00,     std::nullopt};
     const ByteVector stored = EncodeColorIcon(*MakeColorIcon(3, pixels));
-    Handle blob = TbNewHandle(static_cast<int32_t>(stored.size()));
+    Handle blob = toolbox::NewHandle(static_cast<int32_t>(stored.size()));
     std::ranges::copy(stored, HandleBytes(blob).begin());
     SetProcessVariableValue("b", OwnedValue::OfBlob(blob));
     EXPECT_EQ(RunMethod("f := CreateResourceFile(folder + \"icons.rsr\")\n"
@@ -113,7 +113,7 @@ TEST_F(ResourceCommands, AColourIconBecomesAPictureOfItsOpaquePixels) {
     // Played over grey, the transparent pixels keep the grey.
     const auto world = test::SelectNewWorld({0, 0, 2, 3});
     Canvas(world->surface).Fill(Rect{0, 0, 2, 3}, 0x808080);
-    TbDrawPicture(recorded, {0, 0, 2, 3});
+    toolbox::DrawPicture(recorded, {0, 0, 2, 3});
     const struct {
         Point at;
         uint32_t colour;

@@ -89,8 +89,8 @@ protected:
 
 void WriteEncoded(const Items& items) {
     const Handle list = NewHandleFrom(EncodeStringList(items));
-    TbAddResource(list, kStringListType, kList, "");
-    ASSERT_EQ(TbResError(), kNoError);
+    toolbox::AddResource(list, kStringListType, kList, "");
+    ASSERT_EQ(toolbox::ResourceError(), kNoError);
 }
 
 void WriteByClassLibrary(const Items& items) {
@@ -100,14 +100,14 @@ void WriteByClassLibrary(const Items& items) {
         text->SetPascal(item);
         texts.AppendObject(std::move(text));
     }
-    ToolboxResourceFile file(TbCurResFile());
+    ToolboxResourceFile file(toolbox::CurrentResourceFile());
     ASSERT_EQ(file.PutStringList(texts, kList, nullptr), kList);
 }
 
 Items ReadByToolbox(const Items& items) {
     Items read;
     for (size_t item = 1; item <= items.size() + 1; ++item)
-        read.emplace_back(TbGetIndString(kList, static_cast<int>(item)).View());
+        read.emplace_back(toolbox::GetIndexedString(kList, static_cast<int>(item)).View());
     if (read.back().empty()) read.pop_back();
     return read;
 }
@@ -122,7 +122,7 @@ Items ReadCached(const Items& items) {
 
 Items ReadByClassLibrary(const Items&) {
     ObjectArray texts;
-    ToolboxResourceFile(TbCurResFile()).GetStringList(kList, texts);
+    ToolboxResourceFile(toolbox::CurrentResourceFile()).GetStringList(kList, texts);
     Items read;
     for (int32_t index = 1; index <= texts.GetCount(); ++index)
         read.emplace_back(texts.GetAt(index)->ToPascal().View());
@@ -135,7 +135,7 @@ Items ReadByWebPage(Handle list) {
     tabs.valueList = list;
     const Items labels = TabLabels(ValueCell(), tabs);
     tabs.valueList = nullptr;
-    TbDisposeHandle(list);
+    toolbox::DisposeHandle(list);
     return labels;
 }
 
@@ -146,7 +146,7 @@ Handle ValueListInMemory(const Items& items) {
 Handle ValueListStored(const Items& items, ByteOrder order) {
     const Handle memory = ValueListInMemory(items);
     const Handle read = DecodeValueListChunk(EncodeValueListChunk(memory, order));
-    TbDisposeHandle(memory);
+    toolbox::DisposeHandle(memory);
     return read;
 }
 

@@ -45,11 +45,11 @@ struct CursorChange {
 };
 
 std::vector<CursorChange> Changes;
-Trap<decltype(TbSetCursor)>::Routine SetCursorBefore = nullptr;
+Trap<decltype(toolbox::SetCursor)>::Routine SetCursorBefore = nullptr;
 
 int FrameOf(const Cursor& cursor) {
     for (int frame = 0; frame < kFrameCount; ++frame) {
-        if (cursor == *TbGetCursor(kFirstFrame + frame)) return frame;
+        if (cursor == *toolbox::GetCursor(kFirstFrame + frame)) return frame;
     }
     return -1;
 }
@@ -57,7 +57,8 @@ int FrameOf(const Cursor& cursor) {
 void RecordCursor(const Cursor& cursor) {
     const Cursor before = CurrentCursor();
     SetCursorBefore(cursor);
-    if (!(CurrentCursor() == before)) Changes.push_back({TbTickCount(), FrameOf(CurrentCursor())});
+    if (!(CurrentCursor() == before))
+        Changes.push_back({toolbox::TickCount(), FrameOf(CurrentCursor())});
 }
 
 class WaitCursor : public FormApplicationTest {
@@ -72,14 +73,14 @@ protected:
         SetCursorBefore = SetCursorTrap.Installed();
         SetCursorTrap.Install(RecordCursor);
         savedSettings_ = CustSettings;
-        CustSettings = TbNewHandleClear(kCustSettingsSize);
+        CustSettings = toolbox::NewHandleClear(kCustSettingsSize);
         // Every reading of the clock takes a little time, as work does.
         clock_.AdvanceAtEachReading(10ms);
     }
 
     void TearDown() override {
         SetCursorTrap.Install(SetCursorBefore);
-        TbDisposeHandle(std::exchange(CustSettings, savedSettings_));
+        toolbox::DisposeHandle(std::exchange(CustSettings, savedSettings_));
     }
 
     static void SetWaitCursorSetting(int16_t value) {
@@ -104,9 +105,9 @@ protected:
                     EventRecord event;
                     GetEventFilteredSleep(kEveryEvent, event, 1, FloatingFilterUse::Skip);
                 }
-                TbSetCursor(ArrowCursor());
+                toolbox::SetCursor(ArrowCursor());
                 Changes.clear();
-                const uint32_t start = TbTickCount();
+                const uint32_t start = toolbox::TickCount();
                 EXPECT_TRUE(RunProjectMethodByName(PString31(methods[n]))) << methods[n];
                 for (CursorChange& change : Changes) change.tick -= start;
                 if (last) changes = Changes;

@@ -17,8 +17,8 @@ using CommandMenus = test::LanguageTest;
 
 std::vector<std::string> ItemsOf(MenuHandle menu) {
     std::vector<std::string> items;
-    for (int item = 1; item <= TbCountMItems(menu); ++item) {
-        items.push_back(TbGetItem(menu, item).ToString());
+    for (int item = 1; item <= toolbox::CountMenuItems(menu); ++item) {
+        items.push_back(toolbox::GetMenuItemText(menu, item).ToString());
     }
     return items;
 }
@@ -26,13 +26,13 @@ std::vector<std::string> ItemsOf(MenuHandle menu) {
 TEST_F(CommandMenus, OfferEachThemesCommandsByName) {
     const MenuHandle themes = BuildCommandMenus(300);
     ASSERT_NE(themes, nullptr);
-    EXPECT_EQ(TbGetItem(themes, 1), "The language");
-    EXPECT_EQ(TbGetItemCmd(themes, 1), kSubmenuKey);
-    EXPECT_EQ(TbGetItemMark(themes, 1), kFirstCommandSubmenu);
+    EXPECT_EQ(toolbox::GetMenuItemText(themes, 1), "The language");
+    EXPECT_EQ(toolbox::GetMenuItemCommandKey(themes, 1), kSubmenuKey);
+    EXPECT_EQ(toolbox::GetMenuItemMark(themes, 1), kFirstCommandSubmenu);
 
     const auto textId =
         static_cast<int16_t>(kFirstCommandSubmenu + static_cast<int>(CommandTheme::Text));
-    const MenuHandle text = TbGetMHandle(textId);
+    const MenuHandle text = toolbox::GetMenuHandle(textId);
     ASSERT_NE(text, nullptr);
     const std::vector<std::string> names = ItemsOf(text);
     EXPECT_TRUE(std::ranges::is_sorted(names));
@@ -48,7 +48,7 @@ TEST_F(CommandMenus, OfferEachThemesCommandsByName) {
     }
 
     DisposeCommandMenus();
-    EXPECT_EQ(TbGetMHandle(textId), nullptr);
+    EXPECT_EQ(toolbox::GetMenuHandle(textId), nullptr);
     EXPECT_EQ(MenuItemCommand(true, textId, item), 0);
 }
 

@@ -73,8 +73,8 @@ class SourceView : public test::SampleCommandsTest {
 protected:
     SourceView() {
         ResizeScreen(1024, 768);
-        TbInitWindows();
-        TbInitMenus();
+        toolbox::InitializeWindows();
+        toolbox::InitializeMenus();
         test::UseProgramResources();
         CallChainOnProcessCreated();
         ClearDebugLists();
@@ -83,7 +83,7 @@ protected:
         window_.reset();
         ClearDebugLists();
         CallChainOnProcessEnded();
-        TbShutdownLayer();
+        toolbox::ShutdownLayer();
     }
 
     // The method's lines in the view, the running line the third.
@@ -94,8 +94,9 @@ protected:
         record_ = {.lines = &lines_, .currentLine = 3, .locator = locator_.get()};
         window_ = std::make_unique<ViewWindow>();
         // The window has no item list of its own, which leaves it without items.
-        static_cast<void>(window_->AttachWindow(TbNewCWindow(
-            nullptr, kBounds, PString255(""), true, kZoomDocumentWindow, kInFrontOfAll, true, 0)));
+        static_cast<void>(window_->AttachWindow(
+            toolbox::NewColorWindow(nullptr, kBounds, PString255(""), WindowShown::Yes,
+                                    kZoomDocumentWindow, kInFrontOfAll, CloseBox::With, 0)));
         auto* view = new ListView(&record_);
         const ScopedPort port(window_->GetToolboxWindow());
         EXPECT_GE(view->Attach(window_.get(), kViewFrame, PaneActivation::Active, PString255(""),
@@ -202,10 +203,10 @@ protected:
                               "vCount := vCount + $a\n"
                               "$a := 2");
         const ScopedPort port(window_->GetToolboxWindow());
-        TbTextFont(FontNumberOf("Courier").value_or(kApplicationFont));
-        TbTextSize(12);
-        nameEnd_ =
-            static_cast<int16_t>(ListView::kTextLeft - 1 + TbStringWidth(PString255("vCount")));
+        toolbox::SetTextFont(FontNumberOf("Courier").value_or(kApplicationFont));
+        toolbox::SetTextSize(12);
+        nameEnd_ = static_cast<int16_t>(ListView::kTextLeft - 1 +
+                                        toolbox::StringWidth(PString255("vCount")));
         return view;
     }
     Point At(const ListView& view, int16_t h) const { return RowMiddle(view, 2, h); }
@@ -213,15 +214,15 @@ protected:
     void Press(ListView& view, Point from, Point to, EventModifiers modifiers = 0) {
         test::user::Drag({Global(from), Global(to)}, modifiers);
         EventRecord event;
-        while (!TbGetNextEvent(kMouseDownMask, event) && !test::user::IsFinished()) continue;
+        while (!toolbox::GetNextEvent(kMouseDownMask, event) && !test::user::IsFinished()) continue;
         const ScopedPort port(window_->GetToolboxWindow());
         view.Click(from, modifiers, false);
     }
     static std::string Taken(Handle handle) {
         if (handle == nullptr) return "(none)";
         std::string text(reinterpret_cast<const char*>(*handle),
-                         static_cast<size_t>(TbGetHandleSize(handle)));
-        TbDisposeHandle(handle);
+                         static_cast<size_t>(toolbox::GetHandleSize(handle)));
+        toolbox::DisposeHandle(handle);
         return text;
     }
 
@@ -242,8 +243,8 @@ TEST_F(LineEditing, AClickOnANameEditsTheLineAndReturnKeepsWhatWasTyped) {
         const ScopedPort port(window_->GetToolboxWindow());
         EXPECT_TRUE(view.ObeyCommand(kit_command::kCopy, 0, nullptr));
     }
-    const Handle scrap = TbNewHandle(0);
-    EXPECT_EQ(TbGetScrap(scrap, "TEXT"_code), 6);
+    const Handle scrap = toolbox::NewHandle(0);
+    EXPECT_EQ(toolbox::GetScrap(scrap, "TEXT"_code), 6);
     EXPECT_EQ(Taken(scrap), "vCount");
     void* data = nullptr;
     int32_t length = 0;
@@ -330,7 +331,7 @@ TEST_F(LineEditing, APressHeldOnANameForHalfASecondDragsIt) {
             [&clock, ticks] { clock.Advance(std::chrono::microseconds(ticks * 1'000'000 / 60)); });
         test::user::Release(Global(name));
         EventRecord event;
-        while (!TbGetNextEvent(kMouseDownMask, event) && !test::user::IsFinished()) continue;
+        while (!toolbox::GetNextEvent(kMouseDownMask, event) && !test::user::IsFinished()) continue;
         {
             const ScopedPort port(window_->GetToolboxWindow());
             view.Click(name, 0, false);
@@ -388,7 +389,7 @@ protected:
 
     // The handle of an expression's text, as the window takes it with kWatchText.
     static intptr_t ExpressionText(std::string_view expression) {
-        const Handle handle = TbNewHandle(static_cast<int32_t>(expression.size()));
+        const Handle handle = toolbox::NewHandle(static_cast<int32_t>(expression.size()));
         std::copy(expression.begin(), expression.end(), *handle);
         return reinterpret_cast<intptr_t>(handle);
     }
@@ -435,7 +436,7 @@ TEST_F(DebuggerWindows, TheStopWaitsUntilACommandResumes) {
     // The middle of the second button of the strip, Go.
     test::user::Then([window] {
         const ScopedPort port(window->GetToolboxWindow());
-        test::user::Click(TbLocalToGlobal({17, 85}));
+        test::user::Click(toolbox::LocalToGlobal({17, 85}));
     });
     RunDebuggerStop(StopSkip::No, &context_);
     EXPECT_EQ(window->GetState(), 1);
@@ -445,16 +446,17 @@ TEST_F(DebuggerWindows, TheStopWaitsUntilACommandResumes) {
 TEST_F(DebuggerWindows, AKeyTypedBehindItOnlyBringsItToTheFront) {
     DebuggerWindow* window = OpenDebuggerWindow(&context_);
     ASSERT_NE(window, nullptr);
-    const WindowPtr other = TbNewCWindow(nullptr, Rect(40, 40, 200, 300), PString255("Other"), true,
-                                         kZoomDocumentWindow, kInFrontOfAll, true, 0);
-    ASSERT_EQ(TbFrontWindow(), other);
+    const WindowPtr other = toolbox::NewColorWindow(
+        nullptr, Rect(40, 40, 200, 300), PString255("Other"), WindowShown::Yes, kZoomDocumentWindow,
+        kInFrontOfAll, CloseBox::With, 0);
+    ASSERT_EQ(toolbox::FrontWindow(), other);
     const EventRecord go{.what = EventKind::KeyDown, .message = 'R', .modifiers = kCommandKey};
     window->HandleKey(go);
     EXPECT_EQ(window->GetState(), 0) << "the key did not resume the process";
-    EXPECT_EQ(TbFrontWindow(), window->GetToolboxWindow());
+    EXPECT_EQ(toolbox::FrontWindow(), window->GetToolboxWindow());
     window->HandleKey(go);
     EXPECT_EQ(window->GetState(), 1);
-    TbDisposeWindow(other);
+    toolbox::DisposeWindow(other);
 }
 
 // Stands in the window as its focus and notes the edits it is asked for.
@@ -511,9 +513,9 @@ TEST_F(DebuggerWindows, ItsBarsAreDraggedAndItsListsScroll) {
     // Scripted once the window waits for the user, then Go.
     test::user::Then([=] {
         const ScopedPort port(window->GetToolboxWindow());
-        test::user::Drag({TbLocalToGlobal(from), TbLocalToGlobal(to)});
-        test::user::Drag({TbLocalToGlobal(sideFrom), TbLocalToGlobal(sideTo)});
-        test::user::Click(TbLocalToGlobal({17, 85}));
+        test::user::Drag({toolbox::LocalToGlobal(from), toolbox::LocalToGlobal(to)});
+        test::user::Drag({toolbox::LocalToGlobal(sideFrom), toolbox::LocalToGlobal(sideTo)});
+        test::user::Click(toolbox::LocalToGlobal({17, 85}));
     });
     RunDebuggerStop(StopSkip::No, &context_);
     const DebuggerLayout layout = window->CurrentLayout();
@@ -573,7 +575,7 @@ TEST_F(DebuggerWindows, WatchesWhatItIsGivenAndKeepsTheWatchesWithTheLayout) {
     test::SaveScreenshot("debugger_window_watches");
     const Rect pane = window->GetWatchPane()->GetFrame();
     const ScopedPort port(window->GetToolboxWindow());
-    const Point inside = TbLocalToGlobal(
+    const Point inside = toolbox::LocalToGlobal(
         {static_cast<int16_t>(pane.top + RowListPane::kTitleHeight / 2), pane.left});
     EXPECT_NE(test::ScreenColor(inside), kWhitePixel) << "the list's title shows in the window";
 
@@ -628,7 +630,7 @@ TEST_F(StoredLayouts, SavedLayoutAndWatchesComeBackAfterARestartUnlessShiftIsHel
     ASSERT_NE(window, nullptr);
     const std::vector<std::string> none = window->GetWatchPane()->GetList().Rows().ChildNames();
     window->ObeyCommand(debugger_command::kWatchText, ExpressionText("1 + 2"), nullptr);
-    TbMoveWindow(window->GetToolboxWindow(), 240, 150, true);
+    toolbox::MoveWindow(window->GetToolboxWindow(), 240, 150, WindowSelection::Select);
     // The bar between the source and the call chain at three quarters of the width.
     window->MoveSplit(
         DebuggerWindow::Split::Chain,
@@ -650,7 +652,7 @@ TEST_F(StoredLayouts, SavedLayoutAndWatchesComeBackAfterARestartUnlessShiftIsHel
     Restart();
     ScriptInput({.kind = InputKind::KeyDown, .key = VirtualKey::Shift});
     EventRecord taken;
-    static_cast<void>(TbWaitNextEvent(kEveryEvent, taken, 0));
+    static_cast<void>(toolbox::WaitNextEvent(kEveryEvent, taken, 0));
     EXPECT_EQ(Watched(), none);
     EXPECT_NE(shownAt_, moved);
     ResetInput();

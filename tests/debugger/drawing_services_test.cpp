@@ -28,7 +28,7 @@ TEST_F(DrawingServices, ABracketedNameLosesItsEndToFit) {
     CurrentPort().text.face = kBoldFace | kItalicFace;
     const int width = [] {
         const ScopedValue condensed(CurrentPort().text.face, kCondensedFace | kItalicFace);
-        return TbTextWidth("[Cust...] (3)");
+        return toolbox::TextWidth("[Cust...] (3)");
     }();
     EXPECT_EQ(FitBracketedName(text, "Customers", " (3)", width), kCondensedFace | kItalicFace);
     EXPECT_EQ(text, "[Cust...] (3)");
@@ -60,14 +60,14 @@ TEST_F(DrawingServices, TheLookBackColourLeavesThePortsColours) {
     constexpr int kLookGroundRole = 17;
     const RGBColor fore{0x1111, 0x2222, 0x3333};
     const RGBColor back{0x4444, 0x5555, 0x6666};
-    TbRGBForeColor(fore);
-    TbRGBBackColor(back);
+    toolbox::SetForegroundColor(fore);
+    toolbox::SetBackgroundColor(back);
     for (int look = 1; look <= 4; ++look) {
         const ScopedValue drawer(CurrentLookDrawer, GetLookDrawer(look));
         const RGBColor ground = GetLookBackColor();
         EXPECT_EQ(ground, LookObjectColour(look - 1, kLookGroundRole)) << look;
-        EXPECT_EQ(TbGetForeColor(), fore);
-        EXPECT_EQ(TbGetBackColor(), back);
+        EXPECT_EQ(toolbox::GetForegroundColor(), fore);
+        EXPECT_EQ(toolbox::GetBackgroundColor(), back);
     }
 }
 

@@ -197,12 +197,12 @@ TEST_F(ExplorerItems, MeasureTheHeapAsItsBlocksChange) {
     constexpr int64_t kHeader = 16;
     const HeapFigures before = MeasureHandleHeap();
     std::vector<OwnedHandle> blocks;
-    for (int n = 0; n < kBlocks; ++n) blocks.emplace_back(TbNewHandle(1000));
+    for (int n = 0; n < kBlocks; ++n) blocks.emplace_back(toolbox::NewHandle(1000));
     HeapFigures now = MeasureHandleHeap();
     EXPECT_EQ(now.handles - before.handles, kBlocks);
     EXPECT_EQ(now.bytes - before.bytes, kBlocks * (1000 + kHeader));
 
-    ASSERT_EQ(TbSetHandleSize(blocks.front().get(), 5000), 0);
+    ASSERT_EQ(toolbox::SetHandleSize(blocks.front().get(), 5000), 0);
     EXPECT_EQ(MeasureHandleHeap().bytes - now.bytes, 4000);
 
     blocks.clear();

@@ -278,7 +278,7 @@ TEST_F(ExplorerWindow, WatchedRowsGoThroughTheirStreamAndAreNotShownTwice) {
     const Handle stream = pane.WriteRowsStream(ExplorerListPane::Which::TopLevel);
     ASSERT_NE(stream, nullptr);
     ExplorerListPane copy(nullptr, ExplorerMode::Watch);
-    copy.ReadRowsStream(TbHandToHand(stream));
+    copy.ReadRowsStream(toolbox::CopyHandle(stream));
     EXPECT_EQ(TopNames(copy), TopNames(pane));
     EXPECT_EQ(copy.Rows().CountRows(), pane.Rows().CountRows());
     copy.ReadRowsStream(stream);
@@ -324,7 +324,7 @@ protected:
     static constexpr WindowsColor kEnabledRed = 0x1E1EC8;
     static constexpr WindowsColor kDisabledGrey = 0xA0A0A0;
 
-    ToolboxResourceFile program{TbCurResFile()};
+    ToolboxResourceFile program{toolbox::CurrentResourceFile()};
     DibSectionPort port{200, 60, 32};
 };
 

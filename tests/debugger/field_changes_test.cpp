@@ -38,7 +38,7 @@ protected:
     ~FieldChanges() override {
         FieldWatchList().clear();
         for (HotLinkEntry& link : HotLinkList()) {
-            if (link.cachedData != nullptr) TbDisposeHandle(link.cachedData);
+            if (link.cachedData != nullptr) toolbox::DisposeHandle(link.cachedData);
         }
         HotLinkList().clear();
     }
@@ -76,7 +76,7 @@ TEST_F(FieldChanges, WatchersHearOfTheirFieldsAndHotLinksDropTheirData) {
     InProcess([] {
         FieldWatchList().push_back({.fields = {Fields({2})}, .target = 1});
         // Link 1 reads field 1 of A, link 2 depends on 1, link 3 on 2, link 4 on nothing changed.
-        HotLinkList().push_back({.fields = {Fields({1})}, .cachedData = TbNewHandle(4)});
+        HotLinkList().push_back({.fields = {Fields({1})}, .cachedData = toolbox::NewHandle(4)});
         HotLinkList().push_back({.dependsOn = {1}});
         HotLinkList().push_back({.dependsOn = {2}});
         HotLinkList().push_back({.fields = {TableFieldMap{}, Fields({1})}});

@@ -128,7 +128,7 @@ TEST_F(MethodLocators, AFormulaIsNeverStoredAndABadPathIsRefused) {
 
     const int16_t damaged[] = {4, 1, 4, 1, 0, 6};  // A path of six steps.
     MemorySwapStream input;
-    input.SetBuffer(TbPtrToHand(damaged, sizeof damaged));
+    input.SetBuffer(toolbox::CopyPointerToHandle(damaged, sizeof damaged));
     ResultCode status = 0;
     EXPECT_EQ(ReadWithKind(input, status), nullptr);
     EXPECT_EQ(status, -1);

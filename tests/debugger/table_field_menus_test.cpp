@@ -30,16 +30,16 @@ protected:
     }
     ~TableFieldMenus() override {
         for (MenuHandle menu : submenus) {
-            TbDeleteMenu((*menu)->id);
-            TbDisposeMenu(menu);
+            toolbox::DeleteMenu((*menu)->id);
+            toolbox::DisposeMenu(menu);
         }
-        TbDisposeMenu(tables);
+        toolbox::DisposeMenu(tables);
     }
 
     static std::vector<std::string> ItemsOf(MenuHandle menu) {
         std::vector<std::string> items;
-        for (int item = 1; item <= TbCountMItems(menu); ++item) {
-            items.push_back(TbGetItem(menu, item).ToString());
+        for (int item = 1; item <= toolbox::CountMenuItems(menu); ++item) {
+            items.push_back(toolbox::GetMenuItemText(menu, item).ToString());
         }
         return items;
     }
@@ -55,10 +55,11 @@ TEST_F(TableFieldMenus, EachTableLeadsToItsFields) {
     EXPECT_EQ(ItemsOf(tables), (std::vector<std::string>{"Customers", "Invoices"}));
     ASSERT_EQ(submenus.size(), 2u);
     for (int row = 1; row <= 2; ++row) {
-        EXPECT_EQ(TbGetItemCmd(tables, row), kSubmenuKey);
-        const int16_t id = TbGetItemMark(tables, row);
+        EXPECT_EQ(toolbox::GetMenuItemCommandKey(tables, row), kSubmenuKey);
+        const int16_t id = toolbox::GetMenuItemMark(tables, row);
         EXPECT_EQ(id, 9 + row) << "the menus of fields take the ids from 10 on";
-        EXPECT_EQ(TbGetMHandle(id), submenus[row - 1]) << "inserted where a choice can find it";
+        EXPECT_EQ(toolbox::GetMenuHandle(id), submenus[row - 1])
+            << "inserted where a choice can find it";
     }
     EXPECT_EQ(ItemsOf(submenus[1]), (std::vector<std::string>{"Number", "Date", "Total"}));
 }

@@ -27,8 +27,8 @@ TEST_F(DebuggerTexts, ValuesAsTheDebuggerShowsThem) {
         {OwnedValue::OfLongint(255), kHexadecimal, "0x00FF"},
         {OwnedValue::OfBoolean(false), 0, "False"},
         {OwnedValue(), 0, "Undefined"},
-        {OwnedValue::OfBlob(TbNewHandleClear(12000)), 0, "11 KB"},
-        {OwnedValue::OfBlob(TbNewHandleClear(1500)), 0, "1,500 bytes"},
+        {OwnedValue::OfBlob(toolbox::NewHandleClear(12000)), 0, "11 KB"},
+        {OwnedValue::OfBlob(toolbox::NewHandleClear(1500)), 0, "1,500 bytes"},
         {OwnedValue::OfPointer(PointerRecord::To(VariableRef{.name = "total", .element = 2})), 0,
          "total{2}"},
     };
@@ -50,7 +50,7 @@ TEST_F(DebuggerTexts, ArraysByTheirParts) {
     EXPECT_EQ(ValueToText(*array, 4, 100, 0), "");
     TextToValue("ignored", *array, 9);
 
-    OwnedValue blob = OwnedValue::OfBlob(TbNewHandleClear(4));
+    OwnedValue blob = OwnedValue::OfBlob(toolbox::NewHandleClear(4));
     TextToValue("0x7F", *blob, 1);
     TextToValue("300", *blob, 2);
     EXPECT_EQ(ValueToText(*blob, 1, 100, 0), "127");

@@ -51,8 +51,8 @@ class WatchListPanes : public test::SampleCommandsTest {
 protected:
     WatchListPanes() {
         ResizeScreen(1024, 768);
-        TbInitWindows();
-        TbInitMenus();
+        toolbox::InitializeWindows();
+        toolbox::InitializeMenus();
         test::UseProgramResources();
         CallChainOnProcessCreated();
         RunMethod("vTotal := 12\nDeclareLongintArray(aValues; 3)\naValues{2} := 22");
@@ -60,13 +60,14 @@ protected:
     ~WatchListPanes() override {
         window_.reset();
         CallChainOnProcessEnded();
-        TbShutdownLayer();
+        toolbox::ShutdownLayer();
     }
 
     WatchListPane& Open() {
         window_ = std::make_unique<PaneWindow>();
-        static_cast<void>(window_->AttachWindow(TbNewCWindow(
-            nullptr, kBounds, PString255(""), true, kZoomDocumentWindow, kInFrontOfAll, true, 0)));
+        static_cast<void>(window_->AttachWindow(
+            toolbox::NewColorWindow(nullptr, kBounds, PString255(""), WindowShown::Yes,
+                                    kZoomDocumentWindow, kInFrontOfAll, CloseBox::With, 0)));
         auto* pane = new WatchListPane(RunningWatchList());
         const ScopedPort port(window_->GetToolboxWindow());
         EXPECT_GE(pane->Attach(window_.get(), kPaneFrame, PaneActivation::Active, PString255(""),

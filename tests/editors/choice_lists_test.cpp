@@ -283,7 +283,7 @@ TEST_F(ChoiceLists, ADoubleClickOnARowChoosesIt) {
     // The middle of the list's second row on the screen: its rows are 15 pixels high, inside a
     // frame of one.
     const auto secondRow = [] {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         const Rect object = GetDialogVariableObjectRect(*dialog, "MyEnumList");
         const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
         return Point(static_cast<int16_t>(origin.v + object.top + 1 + 15 + 7),
@@ -324,7 +324,7 @@ TEST_F(ChoiceLists, ADoubleClickOnARowChoosesIt) {
         RunInProcess([&] { answer = ChooseFromChoiceList(kFruit, text); });
         EXPECT_EQ(answer, chosen) << static_cast<int>(pick);
         EXPECT_EQ(text, expected) << static_cast<int>(pick);
-        EXPECT_EQ(TbGetWindowList(), nullptr) << static_cast<int>(pick);
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr) << static_cast<int>(pick);
     }
 }
 
@@ -341,8 +341,9 @@ TEST_F(ChoiceLists, AListThatMayBeEditedOpensItsEditorFromTheChoice) {
     std::string seen;
     // Saves in the editor once it is in front.
     std::function<void()> saveInTheEditor = [&] {
-        const WindowPtr front = TbFrontWindow();
-        const std::string title = front != nullptr ? std::string(TbGetWTitle(front).View()) : "-";
+        const WindowPtr front = toolbox::FrontWindow();
+        const std::string title =
+            front != nullptr ? std::string(toolbox::GetWindowTitle(front).View()) : "-";
         if (seen.find(title) == std::string::npos) seen += title + ";";
         if (title != "Edit Choice List" && ++looks < 300) return test::user::Then(saveInTheEditor);
         edited = title == "Edit Choice List";

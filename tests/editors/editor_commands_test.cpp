@@ -69,7 +69,7 @@ TEST_F(EditorCommands, OKSaysWhetherTheEditorWasAccepted) {
             test::user::HitKey(VirtualKey::Return);
             Then([&tableSearchOffered] {
                 tableSearchOffered =
-                    IsDialogVariableEnabled(*DialogOfWindow(TbFrontWindow()), "bOK");
+                    IsDialogVariableEnabled(*DialogOfWindow(toolbox::FrontWindow()), "bOK");
                 test::user::HitKey(VirtualKey::Return);
             });
         });

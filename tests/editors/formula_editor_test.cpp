@@ -46,7 +46,7 @@ constexpr int16_t kGenericMode = 3;
 constexpr int16_t kExplorerMode = 4;
 
 DialogContext& FrontDialog() {
-    return *DialogOfWindow(TbFrontWindow());
+    return *DialogOfWindow(toolbox::FrontWindow());
 }
 
 std::string FrontText(const char* variable) {

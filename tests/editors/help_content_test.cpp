@@ -29,13 +29,14 @@ protected:
 
     static void Store(FourCharCode type, int16_t id, const ByteVector& bytes) {
         const CurrentResFileScope scope(StructureResourceFile);
-        const Handle data = TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size()));
+        const Handle data =
+            toolbox::CopyPointerToHandle(bytes.data(), static_cast<int32_t>(bytes.size()));
         ASSERT_EQ(ResFileAddResource(data, type, id), kNoError);
     }
 
     // The text read, or "untouched" when the handle kept what it had.
     static std::string Read(FourCharCode type, int16_t id) {
-        const OwnedHandle text(TbPtrToHand("untouched", 9));
+        const OwnedHandle text(toolbox::CopyPointerToHandle("untouched", 9));
         int32_t length = -1;
         ReadHelpContentText(text.get(), length, type, id);
         const ByteSpan bytes = HandleBytes(text.get());

@@ -121,7 +121,7 @@ TEST_F(IndexedSearch, APartOfTheTransactionUnderWayIsFound) {
 TEST_F(IndexedSearch, CancellingLeavesTheSelectionAndClearsOK) {
     user::Type("bolt");
     user::Then([] {
-        const Point corner = TbFrontWindow()->contentRegion.Bounds().BottomRight();
+        const Point corner = toolbox::FrontWindow()->contentRegion.Bounds().BottomRight();
         user::Click({static_cast<int16_t>(corner.v + kCancelFromCorner.v),
                      static_cast<int16_t>(corner.h + kCancelFromCorner.h)});
     });

@@ -23,7 +23,7 @@ enum InvoiceField : FieldNumber { kCustomer = 1, kTotal = 2, kScan = 3 };
 // On the screen, the point `fromLeft` pixels into the row of the front dialog's list, or
 // `fromRight` before its right edge when that is given.
 inline Point ListRowPoint(const char* listName, int row, int fromLeft, int fromRight = 0) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr) {
         ADD_FAILURE() << "no dialog in front";
         return {};

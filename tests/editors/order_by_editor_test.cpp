@@ -167,7 +167,8 @@ TEST_F(OrderByEditor, TheListHoldsThirtyCriteriaAndOKNeedsOne) {
         Then([&offered] {
             Click(RowPoint("tFields", kTotalRow));
             Then([&offered] {
-                offered.push_back(IsDialogVariableEnabled(*DialogOfWindow(TbFrontWindow()), "bOK"));
+                offered.push_back(
+                    IsDialogVariableEnabled(*DialogOfWindow(toolbox::FrontWindow()), "bOK"));
             });
         });
     };

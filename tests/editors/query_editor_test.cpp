@@ -43,7 +43,7 @@ enum OperatorRow : int { kEqualRow = 1, kGreaterRow = 3, kContainsRow = 7 };
 enum ConjunctionStep : int { kAnd = 0, kOr = 1, kExcept = 2 };
 
 DialogContext& FrontDialog() {
-    return *DialogOfWindow(TbFrontWindow());
+    return *DialogOfWindow(toolbox::FrontWindow());
 }
 
 // Hidden objects keep their place far up and left of the window.
@@ -83,10 +83,10 @@ Point LinePoint(int row) {
     int height = column->lineHeight;
     if (height <= 0) {
         const ScopedTextState text;
-        TbTextFont(column->font);
-        TbTextSize(column->size);
-        TbTextFace(column->style);
-        height = TbGetFontInfo().LineHeight();
+        toolbox::SetTextFont(column->font);
+        toolbox::SetTextSize(column->size);
+        toolbox::SetTextFace(column->style);
+        height = toolbox::GetFontInfo().LineHeight();
     }
     const Rect shown = GetDialogVariableObjectRect(dialog, "sfields");
     const Point origin = dialog.formWindow->window->contentRegion.Bounds().TopLeft();

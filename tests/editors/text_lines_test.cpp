@@ -9,11 +9,11 @@ namespace {
 
 class TextLines : public testing::Test {
 protected:
-    ~TextLines() override { TbDisposeHandle(record.text); }
+    ~TextLines() override { toolbox::DisposeHandle(record.text); }
 
     void SetText(std::string_view text) {
-        TbDisposeHandle(record.text);
-        record.text = TbPtrToHand(text.data(), static_cast<int32_t>(text.size()));
+        toolbox::DisposeHandle(record.text);
+        record.text = toolbox::CopyPointerToHandle(text.data(), static_cast<int32_t>(text.size()));
         record.length = static_cast<int16_t>(text.size());
     }
 

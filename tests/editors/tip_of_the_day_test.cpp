@@ -41,7 +41,7 @@ constexpr int16_t kFirstPicture = 200;
 constexpr int16_t kFirstText = 300;
 
 // Random numbers in the order given, so that the tips come in a known order: one that gives
-// TbRandom -32767 picks the first of three tips, 0 the second and 32767 the third.
+// toolbox::Random -32767 picks the first of three tips, 0 the second and 32767 the third.
 class ScriptedRandomness final : public host::RandomSource {
 public:
     explicit ScriptedRandomness(std::vector<int> tips) : tips_(std::move(tips)) {
@@ -79,8 +79,9 @@ ByteVector TipPicture(int tip) {
 }
 
 void AddResource(FourCharCode type, int16_t id, ByteSpan bytes) {
-    const Handle data = TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size()));
-    TbAddResource(data, type, id, "");
+    const Handle data =
+        toolbox::CopyPointerToHandle(bytes.data(), static_cast<int32_t>(bytes.size()));
+    toolbox::AddResource(data, type, id, "");
 }
 
 class TipOfTheDay : public FormApplicationTest {
@@ -88,7 +89,7 @@ protected:
     void SetUp() override {
         clock.AdvanceAtEachReading(2ms);
         AttachDesktop();
-        ApplicationResourceFile = TbCurResFile();
+        ApplicationResourceFile = toolbox::CurrentResourceFile();
         StartClassLibrary(EntryPointDispatcher);
         PreferenceFile = {.name = "Prefs", .folder = kDefaultVolume};
         CreateRsrResourceFile(PreferenceFile.name);
@@ -101,9 +102,9 @@ protected:
 
     // A tips file of three tips, or of none.
     static void WriteTipsFile(int count) {
-        const ResourceFileRef current = TbCurResFile();
-        TbCreateResFile(kTipsPath);
-        const ResourceFileRef file = TbOpenResFile(kTipsPath);
+        const ResourceFileRef current = toolbox::CurrentResourceFile();
+        toolbox::CreateResourceFile(kTipsPath);
+        const ResourceFileRef file = toolbox::OpenResourceFile(kTipsPath);
         ASSERT_NE(file, kNoResourceFile);
         if (count > 0) {
             ByteWriter list(kNativeOrder);
@@ -119,8 +120,8 @@ protected:
             }
             AddResource("TIPS"_code, 128, list.View());
         }
-        TbCloseResFile(file);
-        TbUseResFile(current);
+        toolbox::CloseResourceFile(file);
+        toolbox::UseResourceFile(current);
     }
 
     static bool Showing() {
@@ -147,7 +148,7 @@ protected:
     // Until the dialog in front has taken every event and waits for the next.
     void AwaitDialog() {
         RunUntil([this] {
-            const WindowPtr front = TbFrontWindow();
+            const WindowPtr front = toolbox::FrontWindow();
             return steps == stepsTaken && DialogOfWindow(front) != nullptr && IsAtRest(front);
         });
     }
@@ -169,7 +170,7 @@ protected:
 
     // Whether the dialog in front lets the user go back.
     static std::string PreviousState() {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         if (dialog == nullptr) return "no dialog";
         return IsDialogVariableEnabled(*dialog, "bPrevious") ? "back" : "first";
     }
@@ -227,7 +228,7 @@ TEST_F(TipOfTheDay, UncheckingShowKeepsThemFromTheNextStartUp) {
     EXPECT_FALSE(Showing());
     int32_t checked = -1;
     user::Then([&checked] {
-        checked = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "chkShow");
+        checked = GetDialogVariableLong(*DialogOfWindow(toolbox::FrontWindow()), "chkShow");
     });
     ClickDialogObjectWhenShown("bOK");
     AskForTips();
@@ -245,7 +246,7 @@ TEST_F(TipOfTheDay, AChoiceTheDiskRefusesLeavesTheBoxAsTheNextStartUpWillFindIt)
         disk.FailFromNth(1, FileOperations::Changes, kDiskFull);
         ClickAndAwait("chkShow");
         EXPECT_TRUE(disk.HasFailed());
-        checked = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "chkShow");
+        checked = GetDialogVariableLong(*DialogOfWindow(toolbox::FrontWindow()), "chkShow");
     }
     present = false;
     ClickDialogObjectWhenShown("bOK");
@@ -262,7 +263,7 @@ TEST_F(TipOfTheDay, AFileWithoutTipsShowsNothing) {
     RunUntil([] { return !Showing(); });
     RunInProcess([] { ShowTipOfTheDay("Missing.TIP", true); });
     RunUntil([] { return !Showing(); });
-    EXPECT_EQ(DialogOfWindow(TbFrontWindow()), nullptr);
+    EXPECT_EQ(DialogOfWindow(toolbox::FrontWindow()), nullptr);
 }
 
 }  // namespace

@@ -44,15 +44,15 @@ protected:
         AttachDesktop();
         // A menu whose list is registered, one with none, and the environment's Edit menu, whose
         // buttons come from the program's resources.
-        const MenuHandle run = TbNewMenu(kRunMenu, "Run");
-        TbAppendMenu(run, "Alpha;Beta;(Gamma;More");
-        TbSetItemCmd(run, 4, kSubmenuKey);
-        TbSetItemMark(run, 4, static_cast<uint8_t>(kSubmenuId));
-        TbInsertMenu(run, kAtEndOfMenuBar);
-        const MenuHandle plain = TbNewMenu(kPlainMenu, "Plain");
-        TbAppendMenu(plain, "Nothing");
-        TbInsertMenu(plain, kAtEndOfMenuBar);
-        TbInsertMenu(TbGetMenu(kEditMenu), kAtEndOfMenuBar);
+        const MenuHandle run = toolbox::NewMenu(kRunMenu, "Run");
+        toolbox::AppendMenu(run, "Alpha;Beta;(Gamma;More");
+        toolbox::SetMenuItemCommandKey(run, 4, kSubmenuKey);
+        toolbox::SetMenuItemMark(run, 4, static_cast<uint8_t>(kSubmenuId));
+        toolbox::InsertMenu(run, kAtEndOfMenuBar);
+        const MenuHandle plain = toolbox::NewMenu(kPlainMenu, "Plain");
+        toolbox::AppendMenu(plain, "Nothing");
+        toolbox::InsertMenu(plain, kAtEndOfMenuBar);
+        toolbox::InsertMenu(toolbox::GetMenu(kEditMenu), kAtEndOfMenuBar);
         const MenuToolIcon icons[] = {{1, 2600}, {0, 0}, {2, 2601}, {3, 2602}, {4, 2603}};
         SetMenuToolIcons(kRunMenu, icons);
         ASSERT_NE(ShowToolBar(), nullptr);
@@ -70,14 +70,14 @@ protected:
         for (;;) {
             if (inListener) std::exchange(inListener, nullptr)();
             EventRecord event;
-            if (!TbWaitNextEvent(kEveryEvent, event, kListenerSleep)) continue;
+            if (!toolbox::WaitNextEvent(kEveryEvent, event, kListenerSleep)) continue;
             if (event.what == EventKind::MouseDown &&
                 static_cast<FourCharCode>(event.message) == kToolBarClick) {
                 chosen.push_back(MenuSelectFromEvent(event));
             }
             if (event.what == EventKind::Update) {
-                TbBeginUpdate(event.Window());
-                TbEndUpdate(event.Window());
+                toolbox::BeginUpdate(event.Window());
+                toolbox::EndUpdate(event.Window());
             }
         }
     }
@@ -129,15 +129,15 @@ TEST_F(FrameToolBar, ButtonsStandForTheMenuItemsThatHaveIcons) {
 TEST_F(FrameToolBar, ChangingTheMenuBarRebuildsTheButtonsAtTheNextCheck) {
     uint32_t changed = 0;
     InListener([&changed] {
-        changed = TbTickCount();
-        TbDeleteMenu(kRunMenu);
+        changed = toolbox::TickCount();
+        toolbox::DeleteMenu(kRunMenu);
     });
     RunUntil([] { return !CurrentToolButtons().empty() && CurrentToolButtons()[0].menuId == 262; });
     EXPECT_LE(TicksSince(changed), kLongestRebuild);
     EXPECT_EQ(Layout(), "262/3@6 262/4@29 262/5@52");
 
     // An item disabled later dims its button at the next check.
-    TbDisableItem(TbGetMHandle(kEditMenu), 4);
+    toolbox::DisableMenuItem(toolbox::GetMenuHandle(kEditMenu), 4);
     RunUntil([] { return !CurrentToolButtons()[1].enabled; });
     EXPECT_EQ(Layout(), "262/3@6 262/4@29(off) 262/5@52");
 }
@@ -169,10 +169,10 @@ TEST_F(FrameToolBar, ATipTellsTheItemOfTheButtonUnderTheRestingMouse) {
 
     // It goes after five seconds even though the mouse stays, and shows again only after a move.
     // The test looks at the clock a moment after the tip did, a tick later at most.
-    const uint32_t seen = TbTickCount();
+    const uint32_t seen = toolbox::TickCount();
     RunUntil([] { return ToolTipWindow == nullptr; });
     EXPECT_GE(TicksSince(seen), 300);
-    TbDelay(120);
+    toolbox::Delay(120);
     RunUntil([] { return true; });
     EXPECT_EQ(ToolTipWindow, nullptr);
 
@@ -182,7 +182,7 @@ TEST_F(FrameToolBar, ATipTellsTheItemOfTheButtonUnderTheRestingMouse) {
     user::Click(ButtonPoint(kEditMenu, 3));
     RunUntil(user::IsFinished);
     RunUntil([] { return ToolTipWindow == nullptr; });
-    TbDelay(120);
+    toolbox::Delay(120);
     RunUntil([] { return true; });
     EXPECT_EQ(ToolTipWindow, nullptr);
 }
@@ -210,7 +210,7 @@ TEST_F(ToolBarSetting, TheSettingsAndTheLanguageShowIt) {
     RunInProcess([] { static_cast<void>(RunProjectMethodByName("Show")); });
     ASSERT_NE(ToolBarWindow, nullptr);
     int bars = 0;
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (window->title.View() == "ToolBar") ++bars;
     }
     EXPECT_EQ(bars, 1) << "showing a shown bar keeps the one it has";

@@ -74,7 +74,7 @@ TEST_F(UsersEditor, OpensWithTheListsOfTheRowsShownSelected) {
     std::string userGroups = "?";
     std::string members = "?";
     Then([&] {
-        DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+        DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
         const auto rows = [&dialog](const char* name) {
             std::string text;
             HierList* list = HierListFromReference(GetDialogVariableLong(dialog, name));

@@ -36,7 +36,7 @@ TEST(BuiltInForms, EachDialogLoadsWithItsVariablesAndButtons) {
         {"PassBootList", {"listpass", "password", "bCancel", "bOK"}},
     };
     for (const auto& [name, expected] : cases) {
-        const Handle resource = TbGet1NamedResource("FOKZ"_code, name);
+        const Handle resource = toolbox::GetNamedResourceInCurrentFile("FOKZ"_code, name);
         ASSERT_NE(resource, nullptr) << name;
         Handle header = LoadIffForm(resource);
         ASSERT_NE(header, nullptr) << name << " " << LastError;

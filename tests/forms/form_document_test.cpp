@@ -57,7 +57,7 @@ TEST(FormDocuments, EntryOrderFollowsRowsAndColumns) {
     AddButton(kept, "second", {50, 0, 60, 10});
     AddButton(kept, "first", {0, 0, 10, 10});
     kept.properties.keepOrder = true;
-    OwnedHandle saved(TbNewHandle(0));
+    OwnedHandle saved(toolbox::NewHandle(0));
     ASSERT_TRUE(kept.SaveToHandle(saved.get()));
     EXPECT_EQ(Names(kept, 1), (std::vector<std::string>{"second", "first"}));
 }
@@ -65,11 +65,11 @@ TEST(FormDocuments, EntryOrderFollowsRowsAndColumns) {
 TEST(FormDocuments, AFailedSaveLeavesTheDestinationAsItWas) {
     FormDocument document;
     FormVariableNode* broken = AddButton(document, "vBroken", {0, 0, 10, 10});
-    broken->extras.reset(TbNewHandle(10));  // shorter than any extras record
+    broken->extras.reset(toolbox::NewHandle(10));  // shorter than any extras record
     const uint8_t before[] = {1, 2, 3};
-    OwnedHandle destination(TbPtrToHand(before, sizeof before));
+    OwnedHandle destination(toolbox::CopyPointerToHandle(before, sizeof before));
     EXPECT_FALSE(document.SaveToHandle(destination.get()));
-    ASSERT_EQ(TbGetHandleSize(destination.get()), 3);
+    ASSERT_EQ(toolbox::GetHandleSize(destination.get()), 3);
     EXPECT_EQ((*destination)[2], 3);
 }
 
@@ -128,18 +128,18 @@ TEST(FormDocuments, APageBecomesAPictureOfItsLayout) {
     document.InsertAfter(std::move(frame), nullptr);
     document.SetCurrentPage(1);
     AddButton(document, "bOK", {10, 10, 30, 50});
-    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 100, 100));
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, Rect(0, 0, 100, 100));
     ASSERT_NE(world, nullptr);
     {
         const ScopedPort port(world);
         OwnedHandle picture(document.RenderPageToPicture(1, true));
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(PictureFrame(picture.get()), Rect(0, 0, 40, 60));
-        TbDrawPicture(picture.get(), Rect(0, 0, 40, 60));
+        toolbox::DrawPicture(picture.get(), Rect(0, 0, 40, 60));
         EXPECT_EQ(world->surface.ColorAt({0, 30}), kBlackPixel);
         EXPECT_NE(world->surface.ColorAt({20, 55}), kBlackPixel);  // the ground the look paints
     }
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
 }
 
 class FormDocumentLoading : public test::ResourceTest {
@@ -161,7 +161,7 @@ TEST_F(FormDocumentLoading, ASavedFormLoadsAgainAndAMissingOneFails) {
     AddButton(original, "bOK", {40, 100, 60, 180});
     AddButton(original, "bCancel", {40, 10, 60, 90});
     original.properties.title = "Saved";
-    Handle saved = TbNewHandle(0);
+    Handle saved = toolbox::NewHandle(0);
     ASSERT_TRUE(original.SaveToHandle(saved));
     {
         const CurrentResFileScope structure(StructureResourceFile);
@@ -275,7 +275,7 @@ TEST_F(FormDocumentLoading, AMethodCarriedInTheFormBecomesAMethodResourceOfItsOw
     node->rect = {10, 10, 30, 110};
     original.InsertAfter(std::move(node), nullptr);
     AddButton(original, "bOK", {40, 100, 60, 180});
-    OwnedHandle saved(TbNewHandle(0));
+    OwnedHandle saved(toolbox::NewHandle(0));
     ASSERT_TRUE(original.SaveToHandle(saved.get()));
 
     const CurrentResFileScope structure(StructureResourceFile);
@@ -318,7 +318,7 @@ TEST_F(FormDocumentLoading, AnImportedPackageFormBringsItsMethodsUnderFreeNumber
     FormDocument form;
     AddButton(form, "bTotal", {10, 10, 30, 90})->methodId = 3;
     AddButton(form, "bCount", {40, 10, 60, 90})->methodId = 4;
-    Handle saved = TbNewHandle(0);
+    Handle saved = toolbox::NewHandle(0);
     ASSERT_TRUE(form.SaveToHandle(saved));
     {
         const CurrentResFileScope structure(StructureResourceFile);

@@ -258,7 +258,7 @@ TEST_F(FormLoading, AnInterchangeFormLoadsThroughItsReader) {
     text->rect = Rect(5, 5, 20, 80);
     ASSERT_EQ(text->SetText("Hello"), kNoError);
     pages[1].Append(std::move(text));
-    OwnedHandle data(TbNewHandle(0));
+    OwnedHandle data(toolbox::NewHandle(0));
     ASSERT_TRUE(WriteIffForm(pages, data.get(), {}));
     const std::span<const uint8_t> bytes = HandleBytes(data.get());
     AddForm(7, ByteVector(bytes.begin(), bytes.end()));
@@ -283,7 +283,7 @@ TEST_F(FormLoading, CodeListsHoldEveryBlockAndRefuseOverruns) {
     ASSERT_EQ(LastError, kNoError);
     EXPECT_EQ(LoadedCodeCount, -3);
     ASSERT_NE(LoadedCodeList, nullptr);
-    EXPECT_EQ(TbGetHandleSize(BlockAs<Handle>(LoadedCodeList)[1]), 3);
+    EXPECT_EQ(toolbox::GetHandleSize(BlockAs<Handle>(LoadedCodeList)[1]), 3);
     EXPECT_EQ((*BlockAs<Handle>(LoadedCodeList)[2])[0], 'f');
     Handle list = LoadedCodeList;
     int16_t count = LoadedCodeCount;

@@ -21,7 +21,7 @@ void AddToPage(Handle header, int page, Handle object) {
 
 Handle TextWith(const char* characters) {
     const Handle text = NewTextObject();
-    ObjectAs<TextObject>(text).text = TbPtrToHand(characters, 3);
+    ObjectAs<TextObject>(text).text = toolbox::CopyPointerToHandle(characters, 3);
     return text;
 }
 
@@ -65,11 +65,11 @@ TEST(FormObjects, DisposingAFormFreesEveryBlockOnce) {
     AddToPage(header, 1, TextWith("def"));
     const Handle variable = NewActiveObject();
     ObjectAs<ActiveObject>(variable).extras = NewObjectExtrasHandle();
-    ObjectAs<ActiveObject>(variable).valueList = TbNewHandle(8);
+    ObjectAs<ActiveObject>(variable).valueList = toolbox::NewHandle(8);
     AddToPage(header, 2, variable);
     const Handle dropDown = NewActiveObject();
     ObjectAs<ActiveObject>(dropDown).objectType = active_type::kLookPopUpMenu;
-    ObjectAs<ActiveObject>(dropDown).nextInGroup = TbNewHandle(4);
+    ObjectAs<ActiveObject>(dropDown).nextInGroup = toolbox::NewHandle(4);
     AddToPage(header, 2, dropDown);
     // Scrollable areas link to one another without owning.
     const Handle area = NewActiveObject();

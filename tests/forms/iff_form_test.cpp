@@ -79,7 +79,7 @@ std::vector<FormNodeList> EveryKind() {
     EXPECT_EQ(box.SetText("Address"), kNoError);
     FormPictureNode& picture = Add<FormPictureNode>(pages[1], {10, 300, 50, 340}, "Logo");
     const uint8_t pictureBytes[] = {0, 24, 0, 0, 0, 0, 0, 40, 0, 40, 0, 0xFF};
-    picture.picture.reset(TbPtrToHand(pictureBytes, sizeof pictureBytes));
+    picture.picture.reset(toolbox::CopyPointerToHandle(pictureBytes, sizeof pictureBytes));
     picture.alignment = 1;
     FormStaticPictureNode& library = Add<FormStaticPictureNode>(pages[1], {60, 300, 90, 340});
     library.name = "Stamp";
@@ -98,7 +98,7 @@ std::vector<FormNodeList> EveryKind() {
     field.SetExtras(ExtrasWithBounds(-1.5, 1e6));
     FormVariableNode& choice = AddVariable(pages[1], {120, 200, 136, 300}, 5, "vChoice");
     const uint8_t values[] = {'#', 'R', 'T', 'S', 2, 0, 3, 'o', 'n', 'e', 3, 't', 'w', 'o'};
-    choice.valueList.reset(TbPtrToHand(values, sizeof values));
+    choice.valueList.reset(toolbox::CopyPointerToHandle(values, sizeof values));
     choice.shortcutCharacter = 'k';
     choice.shortcutModifiers = 0x0100;
     choice.automaticAction = 2;
@@ -107,7 +107,7 @@ std::vector<FormNodeList> EveryKind() {
 
 Handle Written(std::span<const FormNodeList> pages, ByteOrder order,
                const FormProperties& properties = {}) {
-    Handle data = TbNewHandle(0);
+    Handle data = toolbox::NewHandle(0);
     EXPECT_TRUE(WriteIffForm(pages, data, properties, nullptr, order));
     return data;
 }
@@ -169,7 +169,7 @@ TEST(IffForms, EveryKindLoadsTheSameFromEitherByteOrder) {
 
         const PictureObject& picture = ObjectAs<PictureObject>(objects[6]);
         ASSERT_NE(picture.picture, nullptr);
-        EXPECT_EQ(TbGetHandleSize(picture.picture), 12);
+        EXPECT_EQ(toolbox::GetHandleSize(picture.picture), 12);
         EXPECT_EQ((*picture.picture)[1], 24);  // the header in the machine's order again
         EXPECT_EQ(picture.alignment, 1);
         EXPECT_GT(picture.webPictureNumber, 0);
@@ -200,7 +200,7 @@ TEST(IffForms, EveryKindLoadsTheSameFromEitherByteOrder) {
         EXPECT_EQ(choice.shortcutCharacter, 'k');
         EXPECT_EQ(choice.shortcutModifiers, 0x0100);
         ASSERT_NE(choice.valueList, nullptr);
-        EXPECT_EQ(TbGetHandleSize(choice.valueList), 14);
+        EXPECT_EQ(toolbox::GetHandleSize(choice.valueList), 14);
         EXPECT_EQ((*choice.valueList)[0], '#');
         EXPECT_EQ((*choice.valueList)[4], 2);
         DisposeFormObjectList(header);
@@ -309,9 +309,9 @@ TEST(IffForms, ScrollableAreasOfAGroupLinkOnlyToOneAnother) {
 TEST(IffForms, TheWriterStopsAtAnObjectThatFails) {
     std::vector<FormNodeList> pages(2);
     FormVariableNode& broken = AddVariable(pages[1], {0, 0, 20, 20}, 0, "vBroken");
-    broken.extras.reset(TbNewHandle(10));  // shorter than any extras record
+    broken.extras.reset(toolbox::NewHandle(10));  // shorter than any extras record
     Add<FormRectNode>(pages[1], {30, 30, 40, 40}, "After");
-    OwnedHandle data(TbNewHandle(0));
+    OwnedHandle data(toolbox::NewHandle(0));
     ResultCode result = kIffOk;
     EXPECT_FALSE(WriteIffForm(pages, data.get(), {}, nullptr, ByteOrder::Little, &result));
     EXPECT_NE(result, kIffOk);

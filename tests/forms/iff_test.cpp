@@ -107,7 +107,7 @@ DocumentReader NewReader() {
 }
 
 Handle WrittenDocument(int32_t base) {
-    Handle handle = TbNewHandleClear(base);
+    Handle handle = toolbox::NewHandleClear(base);
     IffStream* stream = IffOpenHandleStream(handle, base);
     EXPECT_EQ(WriteDocument(*stream), kIffOk);
     EXPECT_EQ(IffClose(stream), kNoError);
@@ -262,14 +262,14 @@ TEST(Iff, AShortReadIsMalformedNotComplete) {
     // The data ends before its chunk does, as when the handle was cut after the stream was opened.
     OpenedForm form(Group(kIffForm, "TEST"_code, {Chunk("DATA"_code, Bytes(20, 5))}));
     ASSERT_EQ(IffNextChunk(form.level), static_cast<ResultCode>("DATA"_code));
-    ASSERT_EQ(TbSetHandleSize(form.handle.get(), 30), kNoError);
+    ASSERT_EQ(toolbox::SetHandleSize(form.handle.get(), 30), kNoError);
     uint8_t buffer[20];
     EXPECT_EQ(IffReadBytes(form.level, buffer, 20), kIffMalformed);
     EXPECT_EQ(form.level.count, 0);
 }
 
 TEST(Iff, WriterRefusesMisuse) {
-    OwnedHandle handle(TbNewHandle(0));
+    OwnedHandle handle(toolbox::NewHandle(0));
     IffStream* stream = IffOpenHandleStream(handle.get(), 0);
     IffContext top;
     ASSERT_EQ(IffBeginWrite(*stream, top, kIffUnknownSize), kIffOk);
@@ -289,7 +289,7 @@ TEST(Iff, WriterRefusesMisuse) {
     IffCloseHandleStream(stream);
 
     // One group to a stream.
-    OwnedHandle second(TbNewHandle(0));
+    OwnedHandle second(toolbox::NewHandle(0));
     stream = IffOpenHandleStream(second.get(), 0);
     ASSERT_EQ(IffBeginWrite(*stream, top, kIffUnknownSize), kIffOk);
     ASSERT_EQ(IffPutChunk(top, kIffCat, 4, "    "), kIffOk);
@@ -299,7 +299,7 @@ TEST(Iff, WriterRefusesMisuse) {
 }
 
 TEST(Iff, AFailedWriteStopsTheDocument) {
-    OwnedHandle handle(TbNewHandle(0));
+    OwnedHandle handle(toolbox::NewHandle(0));
     IffStream* stream = IffOpenHandleStream(handle.get(), 0);
     IffContext top;
     IffContext form;
@@ -310,11 +310,11 @@ TEST(Iff, AFailedWriteStopsTheDocument) {
     EXPECT_EQ(IffPutChunk(form, "DATA"_code, 5000, big.data()), kIffStreamFailed);
     EXPECT_EQ(IffLastError(), kMemoryFull);
     EXPECT_EQ(IffClose(stream), kNoError);
-    EXPECT_EQ(TbGetHandleSize(handle.get()), 20);
+    EXPECT_EQ(toolbox::GetHandleSize(handle.get()), 20);
 }
 
 TEST(Iff, MemoryStreamsSeekInsideTheirData) {
-    OwnedHandle handle(TbNewHandleClear(10));
+    OwnedHandle handle(toolbox::NewHandleClear(10));
     IffStream* stream = IffOpenHandleStream(handle.get(), 2);
     const struct {
         int32_t offset;
@@ -382,7 +382,7 @@ TEST(Iff, ListsTakePropertiesOnlyFirstAndConcatenationsNone) {
 
 TEST(Iff, FileStreamsWriteAndReadTheSameDocument) {
     const std::string path = EnginePathOf((test::ScratchFolder() / "document.iff").string());
-    ASSERT_EQ(TbCreate(path, 0, 0, 0), kNoError);
+    ASSERT_EQ(toolbox::CreateFile(path, 0, 0, 0), kNoError);
     IffStream* stream = IffOpenFileStream(0, path);
     ASSERT_EQ(IffLastError(), kNoError);
     EXPECT_EQ(WriteDocument(*stream), kIffOk);

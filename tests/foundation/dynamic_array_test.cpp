@@ -33,7 +33,7 @@ TEST(DynamicArray, KeepsOrderAndIgnoresBadIndexes) {
     EXPECT_EQ(ContentsOf(array), (Shorts{3, 1, 3}));
 
     const OwnedHandle elements(array.DetachHandle());
-    EXPECT_EQ(TbGetHandleSize(elements.get()), 6);
+    EXPECT_EQ(toolbox::GetHandleSize(elements.get()), 6);
     EXPECT_EQ(array.AddValue(2), 0);
 }
 

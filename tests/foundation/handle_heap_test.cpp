@@ -185,7 +185,7 @@ TEST_F(HandleHeap, GathersScatteredSpaceThenPurgesThenFallsBack) {
     EXPECT_EQ(HeapNewHandleMaybeFallback(7000), nullptr);
     const Handle outside = HeapNewHandle(7000);
     EXPECT_EQ(LastError, kNoError);
-    EXPECT_EQ(TbGetHandleSize(outside), 7000);
+    EXPECT_EQ(toolbox::GetHandleSize(outside), 7000);
     EXPECT_EQ(HeapBlockSizeIfOwn(outside), 0);
     HeapDisposeHandle(outside);
     EXPECT_FALSE(IsLiveHandle(outside));
@@ -232,7 +232,7 @@ TEST(HandleWrappers, FailuresReachLastError) {
     EXPECT_EQ(LastError, kNoError);
 
     static bool purgeWasAllowed = true;
-    TbSetGrowZone([](int32_t) { return purgeWasAllowed = PurgeAllowed, 0; });
+    toolbox::SetGrowZone([](int32_t) { return purgeWasAllowed = PurgeAllowed, 0; });
     FailNthAllocation(1, 100);
     EXPECT_EQ(CloneHandleNoPurge(empty.get()), nullptr);
     EXPECT_EQ(LastError, kMemoryFull);

@@ -46,11 +46,11 @@ TEST(StoredReals, RowsGoOutAndComeBackChanged) {
     ASSERT_EQ(ConvertRealRowsToStored(stored), kNoError);
     const Handle elements = BlockAs<ArrayValue>(stored)[1].data.elements;
     EXPECT_EQ(ExtendedBEToDouble(*elements + 20), 2.5);
-    ASSERT_EQ(TbSetHandleSize(elements, 40), kNoError);
+    ASSERT_EQ(toolbox::SetHandleSize(elements, 40), kNoError);
     DoubleToExtendedBE(-7, *elements + 30);
 
     ASSERT_EQ(ConvertStoredRealRows(stored, table->array.elements), kNoError);
-    TbDisposeHandle(stored);
+    toolbox::DisposeHandle(stored);
     EXPECT_EQ(int{row(1).data.count}, 3);
     EXPECT_EQ(BlockAs<double>(row(1).data.elements)[3], -7);
     EXPECT_EQ(LiveHandleCount(), handlesBefore);

@@ -15,8 +15,8 @@ class StringLists : public testing::Test {
 protected:
     void SetUp() override {
         const std::string path = (test::ScratchFolder() / "lists.RSR").string();
-        TbCreateResFile(path);
-        ASSERT_NE(TbOpenResFile(path), kNoResourceFile);
+        toolbox::CreateResourceFile(path);
+        ASSERT_NE(toolbox::OpenResourceFile(path), kNoResourceFile);
     }
     void TearDown() override { CloseAllResourceFiles(); }
 

@@ -72,7 +72,7 @@ TEST(TypedArrays, TextsAreCutToTheElement) {
     EXPECT_EQ(ArrayGetText(*array, 1).size(), 300u);
     EXPECT_EQ(ArrayGetPString(*array, 1).size(), 80u);
     ArrayGetTextHandle(*array, 2, text.get());
-    EXPECT_EQ(TbGetHandleSize(text.get()), 0);
+    EXPECT_EQ(toolbox::GetHandleSize(text.get()), 0);
 }
 
 TEST(TypedArrays, AFailedAppendChangesNothing) {

@@ -60,13 +60,13 @@ TEST(Listener, APostedMessageArrivesOnceAndNeverAfterItsTargetHasGone) {
     ASSERT_TRUE(sender.PostMessage(std::make_unique<Listener>().get(), 8, 0, 0));
 
     EventRecord event;
-    ASSERT_TRUE(TbGetNextEvent(kEveryEvent, event));
+    ASSERT_TRUE(toolbox::GetNextEvent(kEveryEvent, event));
     const std::optional<ListenerMessage> message = TakePostedMessage(event);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->target, &target);
     EXPECT_EQ(message->what, 7);
     EXPECT_FALSE(TakePostedMessage(event));
-    ASSERT_TRUE(TbGetNextEvent(kEveryEvent, event));
+    ASSERT_TRUE(toolbox::GetNextEvent(kEveryEvent, event));
     EXPECT_FALSE(TakePostedMessage(event));
 }
 

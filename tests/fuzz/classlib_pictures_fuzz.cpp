@@ -26,15 +26,15 @@ ByteVector ValueStreamOf(PictureValue& value, StreamOrder order) {
     EXPECT_EQ(stream.OpenWrite(), 0);
     EXPECT_EQ(value.WriteTo(stream, kTaggedValue), 0);
     EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
-    ByteVector bytes(*handle, *handle + TbGetHandleSize(handle));
-    TbDisposeHandle(handle);
+    ByteVector bytes(*handle, *handle + toolbox::GetHandleSize(handle));
+    toolbox::DisposeHandle(handle);
     return bytes;
 }
 
 // Reads every value the stream holds, in one byte order, and measures each.
 void ReadValues(ByteSpan input, StreamOrder order) {
     Handle handle = NewHandleFrom(input);
-    const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });
+    const ScopeExit freeHandle([&] { toolbox::DisposeHandle(handle); });
     HandleStream stream(handle);
     stream.SetByteOrders(order, StreamOrder::Native);
     if (stream.OpenRead() != 0) return;
@@ -131,8 +131,8 @@ TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
     RegionShape region(0, 0, 10, 10);
     region.UnionRect(20, 5, 5, 5);
     const Handle flat = region.Flatten();
-    const ByteVector regionForm(*flat, *flat + TbGetHandleSize(flat));
-    TbDisposeHandle(flat);
+    const ByteVector regionForm(*flat, *flat + toolbox::GetHandleSize(flat));
+    toolbox::DisposeHandle(flat);
     const std::optional<Color> pixels[] = {kBlackPixel, std::nullopt, kWhitePixel, 0x336699};
     const ByteVector icon = EncodeColorIcon(*MakeColorIcon(2, pixels));
     const ByteVector polygonForm = {'P', 'O', 'L', 'Y', 0, 3, 0, 0, 0, 1, 0, 0, 0, 2, 0,
@@ -147,7 +147,7 @@ TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
             DiscardResult(stream.CloseRead(), "random input may have failed the stream");
         }
         const Handle handle = NewHandleFrom(input);
-        const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });
+        const ScopeExit freeHandle([&] { toolbox::DisposeHandle(handle); });
         RegionShape shape;
         if (shape.Unflatten(handle)) {
             EXPECT_EQ(shape.GetRegion().Bounds().IsEmpty(), shape.IsEmpty());

@@ -29,10 +29,10 @@ TEST_F(DialogResourcesFuzz, ItemListsAndTemplates) {
         }
         const std::optional<DialogItemList> list = DecodeDialogItems(input);
         if (!list) return;
-        const DialogPtr dialog = TbNewDialog(window, *list, nullptr, kInFrontOfAll);
+        const DialogPtr dialog = toolbox::NewDialog(window, *list, nullptr, kInFrontOfAll);
         ASSERT_NE(dialog, nullptr);
-        TbDrawDialog(dialog);
-        TbDisposeDialog(dialog);
+        toolbox::DrawDialog(dialog);
+        toolbox::DisposeDialog(dialog);
     });
 }
 

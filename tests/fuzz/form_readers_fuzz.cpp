@@ -39,13 +39,13 @@ std::vector<FormNodeList> SamplePages() {
     pages[1].Append(std::move(field));
     auto variable = std::make_unique<FormVariableNode>(nullptr);
     const uint8_t values[] = {'#', 'R', 'T', 'S', 1, 0, 2, 'o', 'k'};
-    variable->valueList.reset(TbPtrToHand(values, sizeof values));
+    variable->valueList.reset(toolbox::CopyPointerToHandle(values, sizeof values));
     pages[1].Append(std::move(variable));
     return pages;
 }
 
 ByteVector Written(ByteOrder order) {
-    OwnedHandle data(TbNewHandle(0));
+    OwnedHandle data(toolbox::NewHandle(0));
     EXPECT_TRUE(WriteIffForm(SamplePages(), data.get(), {}, nullptr, order));
     const std::span<const uint8_t> bytes = HandleBytes(data.get());
     return {bytes.begin(), bytes.end()};
@@ -92,7 +92,7 @@ TEST(FormReaderFuzz, InterchangeForms) {
         DisposeFormObjectList(header);
         FormNodePages nodes;
         if (ReadIffFormToNodes(data.get(), nullptr, nodes) == kIffOk) {
-            OwnedHandle again(TbNewHandle(0));
+            OwnedHandle again(toolbox::NewHandle(0));
             EXPECT_TRUE(WriteIffForm(nodes.pages, again.get(), nodes.properties));
         }
     });
@@ -109,7 +109,7 @@ TEST(FormReaderFuzz, OldForms) {
         OwnedHandle data(NewHandleFrom(input));
         FormDocument document;
         if (document.LoadData(data.get())) {
-            OwnedHandle saved(TbNewHandle(0));
+            OwnedHandle saved(toolbox::NewHandle(0));
             EXPECT_TRUE(document.SaveToHandle(saved.get()));
         }
     });

@@ -38,7 +38,7 @@ ResultCode WalkGroup(IffContext& context) {
 }
 
 ByteVector Seed(bool list) {
-    OwnedHandle handle(TbNewHandle(0));
+    OwnedHandle handle(toolbox::NewHandle(0));
     IffStream* stream = IffOpenHandleStream(handle.get(), 0);
     IffContext top;
     IffContext outer;

@@ -68,13 +68,15 @@ TEST_F(ResourceFileFuzz, LayerFile) {
                        {"PICT"_code, 2, "", ByteVector(12)}}});
     Fuzz("layer_resource_file", {seed}, [](ByteSpan input) {
         WriteFile("a.RSR", AsText(input));
-        const ResourceFileRef file = TbOpenResFile("a.RSR");
+        const ResourceFileRef file = toolbox::OpenResourceFile("a.RSR");
         if (file == kNoResourceFile) return;
-        TbGetIndString(1, 2);
-        for (int index = 1; index <= TbCount1Types(); ++index) {
-            EXPECT_NE(TbGet1IndResource(TbGet1IndType(index), 1), nullptr);
+        toolbox::GetIndexedString(1, 2);
+        for (int index = 1; index <= toolbox::CountTypesInCurrentFile(); ++index) {
+            EXPECT_NE(toolbox::GetIndexedResourceInCurrentFile(
+                          toolbox::GetIndexedTypeInCurrentFile(index), 1),
+                      nullptr);
         }
-        TbCloseResFile(file);
+        toolbox::CloseResourceFile(file);
     });
 }
 

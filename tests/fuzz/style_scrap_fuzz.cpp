@@ -14,14 +14,14 @@ TEST(StyleScrapFuzz, InsertedTextKeepsItsRunsInOrder) {
                          {.start = 9, .style = {.size = 10}}};
     constexpr std::string_view kText = "0123456789abcdef";
     test::Fuzz("style_scrap", {EncodeStyleScrap(runs)}, [&](ByteSpan input) {
-        const TextEditHandle edit = TbTEStyleNew({0, 0, 100, 120}, {0, 0, 100, 120});
+        const TextEditHandle edit = toolbox::TextEditStyleNew({0, 0, 100, 120}, {0, 0, 100, 120});
         ASSERT_NE(edit, nullptr);
         (*edit)->port = nullptr;
         const OwnedHandle scrap(NewHandleFrom(input));
-        TbTEStyleInsert(kText, scrap.get(), edit);
-        TbTESetSelect(2, 12, edit);
-        const OwnedHandle copied(TbGetStylScrap(edit));
-        TbTEStyleInsert("xyz", copied.get(), edit);
+        toolbox::TextEditStyleInsert(kText, scrap.get(), edit);
+        toolbox::TextEditSetSelection(2, 12, edit);
+        const OwnedHandle copied(toolbox::GetStyleScrap(edit));
+        toolbox::TextEditStyleInsert("xyz", copied.get(), edit);
 
         const TextEditRecord& record = **edit;
         EXPECT_EQ(record.length, kText.size() + 3);
@@ -32,10 +32,10 @@ TEST(StyleScrapFuzz, InsertedTextKeepsItsRunsInOrder) {
             EXPECT_LT(record.styles[index].start, record.length);
         }
         for (int offset = 0; offset < record.length; ++offset) {
-            EXPECT_LE(TbTEGetStyle(offset, edit).start, offset);
+            EXPECT_LE(toolbox::TextEditGetStyle(offset, edit).start, offset);
         }
         EXPECT_EQ(record.lineStarts[record.lineCount], record.length);
-        TbTEDispose(edit);
+        toolbox::TextEditDispose(edit);
     });
 }
 

@@ -47,7 +47,7 @@ TEST(ValueStreamFuzz, Reader) {
         const size_t handles = LiveHandleCount();
         {
             const Handle handle = NewHandleFrom(input);
-            const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });
+            const ScopeExit freeHandle([&] { toolbox::DisposeHandle(handle); });
             for (const bool swap : {false, true}) {
                 GrowBuffer reader;
                 AttachGrowBufferForReading(reader, swap, handle);
@@ -66,7 +66,7 @@ TEST(ValueStreamFuzz, Reader) {
                     EXPECT_EQ(reread->type, value->type);
                 }
                 EXPECT_EQ(check.position, static_cast<int32_t>(again.size()));
-                TbDisposeHandle(copy);
+                toolbox::DisposeHandle(copy);
             }
         }
         EXPECT_EQ(LiveHandleCount(), handles);

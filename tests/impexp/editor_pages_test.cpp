@@ -207,7 +207,7 @@ bool IsHidden(DialogContext& dialog, const char* object) {
 // The titles of the front editor's tabs, parted by "|"; empty while they are hidden. A dBASE file
 // has no platform to choose.
 std::string ShownTabs() {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr || !dialog->variables) return "no editor";
     std::string shown = IsHidden(*dialog, "a_Platform") ? "no platform, " : "";
     if (IsHidden(*dialog, "t_Page")) return shown;
@@ -266,7 +266,7 @@ TEST_F(EditorPages, TheTabsAreThoseOfTheFormatChosen) {
 // icon's dark pixels ('k') dark and its white ones ('w') light there, at whatever depth the screen
 // has.
 bool TabShowsIcon(std::string_view title, const std::vector<std::string_view>& icon) {
-    WindowRecord* window = TbFrontWindow();
+    WindowRecord* window = toolbox::FrontWindow();
     DialogContext* dialog = DialogOfWindow(window);
     if (dialog == nullptr) return false;
     const std::optional<Rect> box = test::TabOfPageBox(*dialog, title);
@@ -309,7 +309,7 @@ TEST_F(EditorPages, EachTabShowsTheIconOfItsKindOfPage) {
     test::user::Then([&] {
         test::user::Click(test::CentreOfDialogObject("v_SelRec"));
         test::user::Then([&] {
-            if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+            if (DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow())) {
                 for (const test::PageTab& tab : test::PageTabs(*dialog)) icons.push_back(tab.icon);
             }
             shown = {TabShowsIcon("General", general), TabShowsIcon("Delimiters", delimiters),
@@ -327,7 +327,7 @@ TEST_F(EditorPages, EachTabShowsTheIconOfItsKindOfPage) {
 
 // The text of the front editor's entry.
 std::string EntryText(const char* entry) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr || !dialog->variables) return "no editor";
     return std::string(GetValueCellText(dialog->variables->Get(entry)));
 }
@@ -403,7 +403,7 @@ TEST_F(EditorPages, AnImportShowsThePlatformOfItsFile) {
         test::user::Drag({popUp, popUp + Point(-11, 0), popUp + Point(-22, 0)});
         test::user::Click(test::CentreOfDialogObject("v_SelRec"));
         test::user::Then([&] {
-            DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+            DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
             ASSERT_NE(dialog, nullptr);
             platform = AsArray(dialog->variables->Get("a_Platform")).data.current;
             recordDelimiter = std::string(GetValueCellText(dialog->variables->Get("v_EndRec")));
@@ -463,7 +463,7 @@ TEST_F(EditorPages, ASettingsDocumentKeepsWhatThePagesSet) {
     test::user::Then([&] { test::user::Type("C:" + document + "\n"); });
     ClickWhenShown("b_OK");
     RunInProcess([&] {
-        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(TbNewHandle(0)));
+        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(toolbox::NewHandle(0)));
         EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" +
                             PathLiteral("loaded.txt") + "; vSettings; *)\n$0 := OK"),
                   "1");

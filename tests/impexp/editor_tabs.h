@@ -48,14 +48,14 @@ inline std::optional<Rect> TabOfPageBox(DialogContext& dialog, std::string_view 
     DialogObjectFont font;
     GetDialogObjectFont(dialog, "t_Page", font);
     const ScopedTextState text;
-    TbTextFont(font.font);
-    TbTextSize(font.size);
-    TbTextFace(font.style);
+    toolbox::SetTextFont(font.font);
+    toolbox::SetTextSize(font.size);
+    toolbox::SetTextFace(font.style);
     int left = list.left;
     for (const PageTab& tab : PageTabs(dialog)) {
         const Point icon = tab.icon != 0 ? GetItemIconSize(tab.icon) : Point{};
         const int width =
-            TbTextWidth(tab.title) + kTabMargin + (icon.h > 0 ? icon.h + kIconGap : 0);
+            toolbox::TextWidth(tab.title) + kTabMargin + (icon.h > 0 ? icon.h + kIconGap : 0);
         if (tab.title == title) return Rect(list.top, left, list.top + kBandHeight, left + width);
         left += width;
     }

@@ -18,7 +18,7 @@ namespace kz::test {
 
 // The dialog in front, in global coordinates: a point of the strip, and of a row of the list.
 inline Point InFrontDialog(const char* object, int h, int v) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr) {
         ADD_FAILURE() << "no dialog in front";
         return {};
@@ -32,7 +32,7 @@ constexpr int kMenuDrop = 64;
 
 // The middle of a row of the front editor's field list, as the list lays its rows out now.
 inline Point ListRow(int row) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     HierList* list = dialog != nullptr
                          ? HierListFromReference(GetDialogVariableLong(*dialog, "l_Fields"))
                          : nullptr;
@@ -54,7 +54,7 @@ inline Point FieldRow(int field) {
 // Clicks the tab of the front editor's page of that title.
 inline void GoToPage(const char* title) {
     user::Then([title] {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         ASSERT_NE(dialog, nullptr) << "no dialog in front";
         const std::optional<Point> tab = TabOfPage(*dialog, title);
         ASSERT_TRUE(tab.has_value()) << "no tab " << title;

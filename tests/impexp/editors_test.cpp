@@ -96,7 +96,7 @@ std::string ReadByPython(const std::filesystem::path& file) {
 // The palette of the front editor's strip.
 FormatPalette* FrontStrip() {
     for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
-        if (root->GetNativeWindow() != TbFrontWindow()) continue;
+        if (root->GetNativeWindow() != toolbox::FrontWindow()) continue;
         for (int32_t child = 1; child <= root->CountChildren(); ++child) {
             if (auto* palette = dynamic_cast<FormatPalette*>(root->GetChildAt(child)))
                 return palette;
@@ -315,7 +315,7 @@ TEST_F(Editors, SettingsMadeInTheImportEditorRunTheImportAgainAndLoadBackEqual) 
     test::ClickDialogObjectWhenShown("b_OK");
     const std::string import = "ImportWithSettings(" + PathLiteral("ages.csv") + "; vSettings";
     RunInProcess([&] {
-        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(TbNewHandle(0)));
+        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(toolbox::NewHandle(0)));
         EXPECT_EQ(RunMethod(import + "; *)\n$0 := OK"), "1");
         EXPECT_EQ(RunMethod("AllRecords([People])\nDeleteSelection([People])\n" + import +
                             ")\n$0 := RecordsInSelection([People])"),
@@ -354,7 +354,7 @@ TEST_F(Editors, TheExportEditorMakesDbaseSettingsAndTheirFile) {
     test::ClickDialogObjectWhenShown("b_AddAll");
     test::ClickDialogObjectWhenShown("b_OK");
     RunInProcess([&] {
-        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(TbNewHandle(0)));
+        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(toolbox::NewHandle(0)));
         EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" +
                             PathLiteral("people.dbf") + "; vSettings; *)\n$0 := OK"),
                   "1");
@@ -505,11 +505,11 @@ TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
     const auto enabled = [](MenuHandle menu) { return ((*menu)->enableFlags & 1u) != 0; };
     std::vector<MenuHandle> menus;
     for (int16_t id = 301; id <= 303; ++id) {
-        menus.push_back(TbNewMenu(id, "Menu"));
-        TbAppendMenu(menus.back(), "One;Two");
-        TbInsertMenu(menus.back(), 0);
+        menus.push_back(toolbox::NewMenu(id, "Menu"));
+        toolbox::AppendMenu(menus.back(), "One;Two");
+        toolbox::InsertMenu(menus.back(), 0);
     }
-    TbDisableItem(menus[2], 0);
+    toolbox::DisableMenuItem(menus[2], 0);
     std::vector<bool> during;
     test::user::Then([&] {
         for (MenuHandle menu : menus) during.push_back(enabled(menu));
@@ -521,16 +521,16 @@ TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
     EXPECT_EQ(during, (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(enabled(menus[0]) && enabled(menus[1]));
     EXPECT_FALSE(enabled(menus[2]));
-    TbClearMenuBar();
-    for (MenuHandle menu : menus) TbDisposeMenu(menu);
+    toolbox::ClearMenuBar();
+    for (MenuHandle menu : menus) toolbox::DisposeMenu(menu);
 }
 
 // An empty path asks for the file to import before the editor opens.
 TEST_F(Editors, AnEmptyPathAsksForTheFileToImport) {
     bool asked = false;
     test::user::Then([&] {
-        asked = TbDialogFromWindow(TbFrontWindow()) != nullptr &&
-                DialogOfWindow(TbFrontWindow()) == nullptr;
+        asked = toolbox::DialogFromWindow(toolbox::FrontWindow()) != nullptr &&
+                DialogOfWindow(toolbox::FrontWindow()) == nullptr;
         test::user::HitKey(VirtualKey::Escape);
     });
     RunInProcess([&] { EXPECT_EQ(RunMethod("ImportWithSettings(\"\")\n$0 := OK"), "0"); });
@@ -542,7 +542,7 @@ TEST_F(Editors, AnEmptyPathAsksForTheFileToImport) {
 TEST_F(Editors, TheImportsFileChooserOffersEveryFile) {
     std::vector<std::string> rows;
     test::user::Then([&] {
-        if (const DialogPtr dialog = TbDialogFromWindow(TbFrontWindow())) {
+        if (const DialogPtr dialog = toolbox::DialogFromWindow(toolbox::FrontWindow())) {
             for (const DialogItem& item : dialog->items)
                 if (item.list != nullptr) rows = (*item.list)->rows;
         }
@@ -569,7 +569,7 @@ TEST_F(Editors, TheCancelButtonFollowsTheEventThatEnablesIt) {
             if (each != nullptr) dialog = each;
         }
         ASSERT_NE(dialog, nullptr);
-        DialogContext& front = *DialogOfWindow(TbFrontWindow());
+        DialogContext& front = *DialogOfWindow(toolbox::FrontWindow());
         for (const intptr_t data : {0, 1, 0, 7}) {
             taken.push_back(dialog->HandleEngineEvent(nullptr, kEnableCancelEvent, data));
             shown.push_back(IsDialogVariableEnabled(front, "b_Cancel"));
@@ -736,7 +736,7 @@ TEST_F(Editors, DelimitersAreTypedInTheNotationChosen) {
     test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
     test::ClickDialogObjectWhenShown("b_OK");
     RunInProcess([&] {
-        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(TbNewHandle(0)));
+        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(toolbox::NewHandle(0)));
         EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("semi.txt") +
                             "; vSettings; *)\n$0 := OK"),
                   "1");
@@ -779,7 +779,7 @@ TEST_F(Editors, AHiddenTableIsNotOfferedAndGivesWayToTheFirstOffered) {
     std::vector<std::string> offered;
     int32_t chosen = -1;
     test::user::Then([&] {
-        if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+        if (DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow())) {
             const ValueCell& tables = dialog->variables->Get("a_Table");
             if (tables.IsArray()) {
                 const ArrayValue& array = AsArray(tables);

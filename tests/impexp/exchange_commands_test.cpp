@@ -200,7 +200,7 @@ TEST_F(ExchangeCommands, AFailedExportLeavesOKAtZero) {
 // readers take its type back from that extension. Files named before a type had a row of its own
 // (the type's first letters: ".TEX", ".SYL") are still read by what they hold.
 TEST_F(ExchangeCommands, EachFormatsFileIsNamedAsItIsRecognised) {
-    TbSetFileTypeTable(ProgramFileTypes());
+    toolbox::SetFileTypeTable(ProgramFileTypes());
     RebuildFileTypeTable();
     const struct {
         FormatKind kind;

@@ -403,7 +403,7 @@ tables:
     const auto& field = ObjectAs<FieldObject>(title);
     EXPECT_EQ(field.size, 9);
     EXPECT_EQ(field.style, kStyleItalic);
-    EXPECT_EQ(field.font, TbGetFNum("Geneva"));
+    EXPECT_EQ(field.font, toolbox::GetFontNumber("Geneva"));
     // The sheet wins over a size written beside it.
     EXPECT_EQ(static_cast<const TextObject&>(ObjectOf(ObjectOf(title).next)).size, 18);
     DisposeFormObjectList(form);
@@ -883,10 +883,11 @@ TEST_F(Application, AFormsPageSetupIsAPrintRecordThePrinterTakes) {
         EXPECT_EQ(record.paperHeight, expected.paperHeight) << form.name.ToString();
         EXPECT_EQ(record.paperWidth, expected.paperWidth) << form.name.ToString();
         EXPECT_EQ(record.copies, expected.copies) << form.name.ToString();
-        Handle handle = TbNewHandle(kPrintRecordSize);
+        Handle handle = toolbox::NewHandle(kPrintRecordSize);
         ASSERT_TRUE(WritePrintRecord(handle, record));
-        EXPECT_FALSE(TbPrValidate(handle)) << form.name.ToString() << " was changed";
-        TbDisposeHandle(handle);
+        EXPECT_FALSE(toolbox::ValidatePrintRecord(handle))
+            << form.name.ToString() << " was changed";
+        toolbox::DisposeHandle(handle);
     }
 }
 

@@ -25,12 +25,12 @@ protected:
         const bool succeeded = std::system(command.c_str()) == 0;
         const std::string messages = ReadFile("messages");
         EXPECT_EQ(succeeded, messages.empty());
-        if (succeeded) TbOpenResFile(kProgramResourceFileName);
+        if (succeeded) toolbox::OpenResourceFile(kProgramResourceFileName);
         return messages;
     }
 
     static std::string Built(FourCharCode type, ResourceId id) {
-        return Contents(TbGet1Resource(type, id));
+        return Contents(toolbox::GetResourceInCurrentFile(type, id));
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(Kzbuild, TextsAndRecords) {
 )"),
               "");
 
-    EXPECT_EQ(Contents(TbGet1NamedResource("STR#"_code, "Words")),
+    EXPECT_EQ(Contents(toolbox::GetNamedResourceInCurrentFile("STR#"_code, "Words")),
               Hex("0400 044361668e 0374776f 00 04666f7572"));
     EXPECT_EQ(Built("TEXT"_code, 1), "one\rtwo");
     EXPECT_EQ(Built("mem!"_code, -2),
@@ -68,7 +68,7 @@ TEST_F(Kzbuild, TextsAndRecords) {
     EXPECT_EQ((std::string{ranks[0xFF], ranks['a'], ranks['A'], ranks['1']}), Hex("fc fd fd fe"));
 
     EXPECT_EQ(Built("STR "_code, 1), "(null)");
-    TbOpenResFile("Other.RSR");
+    toolbox::OpenResourceFile("Other.RSR");
     EXPECT_EQ(Built("STR "_code, 1), "\5other");
 }
 
@@ -102,11 +102,11 @@ TEST_F(Kzbuild, ImagesAndMenusAreReadByTheEngine) {
     EXPECT_TRUE(IsSoundPicture(AsBytes(picture)));
     EXPECT_EQ(PictureFrame(AsBytes(picture)), Rect(0, 0, 2, 3));
 
-    EXPECT_EQ(TbGetEntryColor(TbGetNewPalette(1), 1), (RGBColor{1, 2, 3}));
+    EXPECT_EQ(toolbox::GetPaletteEntryColor(toolbox::GetNewPalette(1), 1), (RGBColor{1, 2, 3}));
     EXPECT_EQ(DecodeColorTable(AsBytes(Built("clut"_code, 1)), kNativeOrder),
               *StandardColorTable(8));
     EXPECT_EQ(DecodePatternList(AsBytes(Built("PAT#"_code, 1))).value().at(0).rows[7], 8);
-    EXPECT_EQ(TbGetCursor(9)->hotSpot, Point(1, 2));
+    EXPECT_EQ(toolbox::GetCursor(9)->hotSpot, Point(1, 2));
     EXPECT_EQ(LoadSmallIcon(1).value().ColorAt({1, 1}), kBlackPixel);
 
     const MenuData menu = DecodeMenu(AsBytes(Built("MENU"_code, 5))).value();

@@ -57,7 +57,7 @@ TEST(BlobCompression, BothMethodsGiveBackWhatTheyWereGiven) {
             ASSERT_EQ(ExpandBlobHandle(handle), kBlobCompressed) << which;
             EXPECT_TRUE(Contents(handle) == original) << which;
             EXPECT_EQ(GetBlobCompressionInfo(handle).method, BlobCompression::None);
-            TbDisposeHandle(handle);
+            toolbox::DisposeHandle(handle);
         }
     }
 }
@@ -74,7 +74,7 @@ TEST(BlobCompression, BlocksThatWouldNotShrinkStayAsTheyAre) {
         EXPECT_EQ(info.method, BlobCompression::None);
         EXPECT_EQ(info.expandedSize, info.currentSize);
         EXPECT_EQ(ExpandBlobHandle(handle), kBlobNotCompressed);
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
     EXPECT_EQ(GetBlobCompressionInfo(nullptr).currentSize, 0);
 }
@@ -90,7 +90,7 @@ TEST(BlobCompression, DamagedBlocksAreRefusedAndKept) {
             const Handle copy = NewHandleFrom(bytes);
             const int32_t answer = ExpandBlobHandle(copy);
             EXPECT_EQ(Contents(copy), bytes);
-            TbDisposeHandle(copy);
+            toolbox::DisposeHandle(copy);
             return answer;
         };
         EXPECT_EQ(damaged([](ByteVector& bytes) { bytes[11] += 1; }), kBlobDamaged);
@@ -104,7 +104,7 @@ TEST(BlobCompression, DamagedBlocksAreRefusedAndKept) {
                       std::fill(bytes.begin() + 12, bytes.end(), 0);
                   }),
                   kBlobDamaged);
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
 }
 

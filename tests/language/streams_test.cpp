@@ -163,7 +163,7 @@ TEST_F(StreamTest, ShortOrDamagedDataGivesUndefinedAndKeepsThePlace) {
     };
     for (const auto& [bytes, expected] : damaged) {
         const Handle handle = NewHandleFrom(bytes);
-        const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });
+        const ScopeExit freeHandle([&] { toolbox::DisposeHandle(handle); });
         GrowBuffer reader;
         AttachGrowBufferForReading(reader, false, handle);
         OwnedValue value;
@@ -198,7 +198,7 @@ TEST(GrowBuffers, GrowInStepsAndHandOverTheirBytes) {
     EXPECT_EQ(LockGrowBuffer(buffer)[5000], 0x0A);
 
     const Handle handle = TrimGrowBuffer(buffer);
-    EXPECT_EQ(TbGetHandleSize(handle), 5004);
+    EXPECT_EQ(toolbox::GetHandleSize(handle), 5004);
     EXPECT_EQ(buffer.handle, nullptr);
 
     GrowBuffer reader;
@@ -210,8 +210,8 @@ TEST(GrowBuffers, GrowInStepsAndHandOverTheirBytes) {
     EXPECT_EQ(GetGrowBufferPosition(reader), 5004);
     // An attached handle stays its owner's.
     FreeGrowBuffer(reader);
-    EXPECT_EQ(TbGetHandleSize(handle), 5004);
-    TbDisposeHandle(handle);
+    EXPECT_EQ(toolbox::GetHandleSize(handle), 5004);
+    toolbox::DisposeHandle(handle);
 }
 
 }  // namespace

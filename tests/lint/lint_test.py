@@ -18,9 +18,16 @@ TREE = {
                          "[[nodiscard]]\nResultCode Flush();\n",
     "language/values.cpp": "void F() {\n    static_cast<void>(Flush());\n    (void)Other();\n"
                            "    DiscardResult(Write(1), \"written again below\");\n}\n",
+    "forms/window.cpp": "void F() {\n    toolbox::FrontWindow();\n    TbFrontWindow();\n}\n",
+    "../tests/forms/window_test.cpp": "// TbFrontWindow, in a comment.\nvoid T() { kz::TbFrontWindow(); }\n",
     # Allowed.
     "platform/host/display.cpp": "#include <SDL.h>\n#include <unistd.h>\n",
     "components/tcp/socket.cpp": "#include <sys/socket.h>\n",
+    "platform/toolbox/windows.h": "void TbFrontWindow();\nnamespace toolbox {\n"
+                                  "inline void FrontWindow() {\n    TbFrontWindow();\n}\n}\n",
+    "platform/toolbox/window_list.cpp": "void G() { TbFrontWindow(); }\n",
+    "../tests/platform/windows_test.cpp": "void T() { TbFrontWindow(); }\n",
+    "forms/records.cpp": "void H(Record& record) { record.TbFrontWindow(); }\n",
     "foundation/window/frame.cpp": '#include "ui/toolkit/frame.h"\n',
     "forms/form.cpp": '#include "db/engine/table.h"\n#include "web/page.h"\n',
     "web/page.h": '#include "page_parts.h"\n',
@@ -61,15 +68,19 @@ def Expect(condition, what, output):
 code, out, err = Run(TREE)
 Expect(code == 1, "the faults fail the lint", err)
 faults = sorted(err.splitlines())
-Expect(len(faults) == 5, "five faults and no more", err)
+Expect(len(faults) == 7, "seven faults and no more", err)
 Expect(faults[0].startswith("src/db/engine/table.cpp:2: includes forms/form.h"), "an upper header",
        err)
-Expect(faults[2].startswith("src/platform/graphics/surface.cpp:1: includes foundation/"),
+Expect(faults[3].startswith("src/platform/graphics/surface.cpp:1: includes foundation/"),
        "platform above itself", err)
-Expect(faults[3].startswith("src/shell/start.cpp:1: includes <SDL.h>"), "a library header", err)
-Expect(faults[1] == "src/language/values.h:1: returns a result code without [[nodiscard]]",
+Expect(faults[4].startswith("src/shell/start.cpp:1: includes <SDL.h>"), "a library header", err)
+Expect(faults[2] == "src/language/values.h:1: returns a result code without [[nodiscard]]",
        "the unmarked result only", err)
-Expect(faults[4].startswith("src/shell/start.cpp:3: includes other_library.h"), "a quoted one", err)
+Expect(faults[5].startswith("src/shell/start.cpp:3: includes other_library.h"), "a quoted one", err)
+Expect(faults[1].startswith("src/forms/window.cpp:3: calls TbFrontWindow"),
+       "a toolbox routine called by its own name above the platform layer", err)
+Expect(faults[6].startswith("tests/forms/window_test.cpp:2: calls TbFrontWindow"),
+       "and in a test outside the platform's", err)
 Expect("Result codes declared in headers: 3, 1 not marked" in out, "result count", out)
 Expect("Results discarded: 1 with a reason, 1 by a cast to void" in out, "discards", out)
 Expect("conditions outside codecs and tables: 1 (and 1 numeric case labels)" in out,
@@ -82,6 +93,8 @@ mended["platform/graphics/surface.cpp"] = '#include "platform/geometry.h"\n'
 mended["db/engine/table.cpp"] = "#include <vector>\n"
 mended["shell/start.cpp"] = "#include <cstdint>\n"
 mended["language/values.h"] = "[[nodiscard]] ResultCode Read(int where);\n"
+mended["forms/window.cpp"] = "void F() {\n    toolbox::FrontWindow();\n}\n"
+mended["../tests/forms/window_test.cpp"] = "void T() { kz::toolbox::FrontWindow(); }\n"
 code, out, err = Run(mended)
 Expect(code == 0 and not err, "the mended tree passes", err)
 print("ok")

@@ -59,7 +59,7 @@ TEST_F(UtilityEntry, EachInitialisationReplacesThePackagesBlock) {
     EXPECT_NE(second, first);
     EXPECT_EQ(LiveHandleFromValue(first), nullptr);
     ASSERT_NE(LiveHandleFromValue(second), nullptr);
-    EXPECT_EQ(TbGetHandleSize(LiveHandleFromValue(second)), 12);
+    EXPECT_EQ(toolbox::GetHandleSize(LiveHandleFromValue(second)), 12);
     EXPECT_EQ(record.interfaceVersion, 0u);
     utility_->entry(KZPackQuit, 0, &utility_->dataSlot, &result);
     EXPECT_EQ(LiveHandleFromValue(second), nullptr);
@@ -73,8 +73,8 @@ TEST_F(UtilityEntry, TheCursorAreaLabelsItselfAndSetsTheCursor) {
         int32_t answer;
     } cases[] = {{26, 102}, {KZAreaMouseMoved, kUntouched}, {KZAreaUpdate, 112}};
     Port port;
-    TbOpenPort(port);
-    TbSetPort(&port);
+    toolbox::OpenPort(port);
+    toolbox::SetPort(&port);
     for (const auto& [what, answer] : cases) {
         KZAreaEvent event{};
         event.what = what;
@@ -86,12 +86,13 @@ TEST_F(UtilityEntry, TheCursorAreaLabelsItselfAndSetsTheCursor) {
         const int32_t message = event.message;
         EXPECT_EQ(message, answer) << what;
     }
-    TbSetPort(nullptr);
+    toolbox::SetPort(nullptr);
 }
 
 TEST_F(UtilityEntry, WindowBoundsAreTheOutlineInGlobalCoordinates) {
-    const WindowPtr window = TbNewCWindow(nullptr, Rect(100, 60, 200, 260), "Measured", true,
-                                          kDocumentWindow, kInFrontOfAll, false, 0);
+    const WindowPtr window =
+        toolbox::NewColorWindow(nullptr, Rect(100, 60, 200, 260), "Measured", WindowShown::Yes,
+                                kDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
     ASSERT_NE(window, nullptr);
     int32_t handle = static_cast<int32_t>(KZAddressToSlot(window));
     int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -101,7 +102,7 @@ TEST_F(UtilityEntry, WindowBoundsAreTheOutlineInGlobalCoordinates) {
     EXPECT_LT(top, 100);
     EXPECT_GE(right, 260);
     EXPECT_GE(bottom, 200);
-    TbDisposeWindow(window);
+    toolbox::DisposeWindow(window);
     // What is no window answers -1 and leaves the bounds.
     int32_t notWindow = static_cast<int32_t>(KZAddressToSlot(&left));
     EXPECT_EQ(Call(43, {&notWindow, &left, &top, &right, &bottom}), -1);
@@ -109,10 +110,10 @@ TEST_F(UtilityEntry, WindowBoundsAreTheOutlineInGlobalCoordinates) {
 }
 
 TEST_F(UtilityEntry, TheAboutBoxStaysUntilAClick) {
-    TbPPostEvent(EventKind::MouseDown, 0);
+    toolbox::PostEvent(EventKind::MouseDown, 0);
     Call(34, {});
     EventRecord event;
-    EXPECT_FALSE(TbEventAvail(kMouseDownMask, event));
+    EXPECT_FALSE(toolbox::EventAvailable(kMouseDownMask, event));
 }
 
 }  // namespace

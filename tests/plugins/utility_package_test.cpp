@@ -341,10 +341,10 @@ $0 := ConvertToText(GetWindowRectangle(0; l; t; r; b)) + " " + ConvertToText(l +
 
 // The about box waits for the click that the user gives it, and takes that click.
 TEST_F(UtilityPackage, TheAboutBoxCalledFromAMethodEndsAtAClick) {
-    TbPPostEvent(EventKind::MouseDown, 0);
+    toolbox::PostEvent(EventKind::MouseDown, 0);
     EXPECT_EQ(RunMethodText("ShowAboutBox\n$0 := 1"), "1");
     EventRecord event;
-    EXPECT_FALSE(TbEventAvail(kMouseDownMask, event));
+    EXPECT_FALSE(toolbox::EventAvailable(kMouseDownMask, event));
 }
 
 // A package beside the application that takes the utility package's id keeps it, being found

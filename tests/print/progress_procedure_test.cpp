@@ -55,10 +55,11 @@ std::optional<Point> ClickedWhilePrinting;
 
 void KZ_CALL WatchProgress(KZEventRecord* event, uint32_t* window, uint8_t*, uint32_t, int32_t,
                            int32_t, int32_t, int32_t, int32_t*) {
-    Calls.push_back({event->what, TbCurResFile(), TbGetPort() == ItsWindow});
+    Calls.push_back({event->what, toolbox::CurrentResourceFile(), toolbox::GetPort() == ItsWindow});
     if (ItsWindow == nullptr) {
         ItsWindow =
-            TbNewCWindow(nullptr, {40, 40, 140, 240}, "Progress", true, 0, kInFrontOfAll, false, 0);
+            toolbox::NewColorWindow(nullptr, {40, 40, 140, 240}, "Progress", WindowShown::Yes, 0,
+                                    kInFrontOfAll, CloseBox::Without, 0);
     }
     *window = static_cast<uint32_t>(Ref32<WindowRecord>(ItsWindow).Value());
     if (event->what == KZPrintProgress && (!TypedWhilePrinting.empty() || ClickedWhilePrinting)) {
@@ -77,12 +78,12 @@ protected:
         EXPECT_EQ(test::OpenApplication({{"application.yaml", kApplication}}), "");
         std::filesystem::create_directories(pdf_.parent_path());
         std::filesystem::remove(pdf_);
-        TbPrSetDestination(pdf_.string());
-        TbPrDefault(EnginePrintRecord());
+        toolbox::SetPrintDestination(pdf_.string());
+        toolbox::SetDefaultPrintRecord(EnginePrintRecord());
         for (const char* line : {"one", "two", "three"}) AddRecord(1, {test::Alpha(line)});
-        TbCreateResFile(packageFile_.string());
-        packageResources_ = TbOpenResFile(packageFile_.string());
-        TbUseResFile(0);
+        toolbox::CreateResourceFile(packageFile_.string());
+        packageResources_ = toolbox::OpenResourceFile(packageFile_.string());
+        toolbox::UseResourceFile(0);
         ProgressProcedureOf(ProgressDisplay::Printing) = {
             .procedure = reinterpret_cast<void*>(&WatchProgress),
             .resourceFile = packageResources_};
@@ -90,9 +91,9 @@ protected:
     }
     ~PrintProgressProcedure() override {
         ProgressProcedureOf(ProgressDisplay::Printing) = {};
-        TbCloseResFile(packageResources_);
-        if (ItsWindow != nullptr) TbDisposeWindow(std::exchange(ItsWindow, nullptr));
-        TbPrSetDestination({});
+        toolbox::CloseResourceFile(packageResources_);
+        if (ItsWindow != nullptr) toolbox::DisposeWindow(std::exchange(ItsWindow, nullptr));
+        toolbox::SetPrintDestination({});
     }
 
     const std::filesystem::path pdf_ = test::ScratchFolder() / "progress" / "printed.pdf";
@@ -120,7 +121,8 @@ TEST_F(PrintProgressProcedure, RunsInItsFileAndWindowAndGetsTheKeys) {
         keyed = keyed || Calls[i].what == kKeyDown;
     }
     EXPECT_TRUE(keyed) << "the key went to the procedure";
-    EXPECT_NE(TbCurResFile(), packageResources_) << "the file is put back after each call";
+    EXPECT_NE(toolbox::CurrentResourceFile(), packageResources_)
+        << "the file is put back after each call";
     EXPECT_TRUE(std::filesystem::exists(pdf_));
 }
 
@@ -135,19 +137,21 @@ TEST_F(PrintProgressProcedure, AKeyItClearsCancelsTheJob) {
 // The first word of the structure's settings, 1 modulo 256, lets the windows be used while a job
 // prints: a click brings a window behind forward. Otherwise the click is lost and nothing moves.
 TEST_F(PrintProgressProcedure, TheSettingsLetAWindowBehindComeForwardWhilePrinting) {
-    const Handle savedSettings = std::exchange(CustSettings, TbNewHandleClear(kCustSettingsSize));
+    const Handle savedSettings =
+        std::exchange(CustSettings, toolbox::NewHandleClear(kCustSettingsSize));
     WindowPtr behind =
-        TbNewCWindow(nullptr, {200, 300, 300, 500}, "Behind", true, 0, kInFrontOfAll, false, 0);
+        toolbox::NewColorWindow(nullptr, {200, 300, 300, 500}, "Behind", WindowShown::Yes, 0,
+                                kInFrontOfAll, CloseBox::Without, 0);
     for (const int16_t setting : {int16_t{0}, int16_t{0x0101}}) {
         std::memcpy(HandleBytes(CustSettings).data(), &setting, sizeof setting);
-        TbSelectWindow(behind);
-        if (ItsWindow != nullptr) TbSelectWindow(ItsWindow);
+        toolbox::SelectWindow(behind);
+        if (ItsWindow != nullptr) toolbox::SelectWindow(ItsWindow);
         ClickedWhilePrinting = Point{250, 400};
         ASSERT_EQ(RunMethod(kPrint), "1") << setting;
-        EXPECT_EQ(TbFrontWindow() == behind, setting != 0) << setting;
+        EXPECT_EQ(toolbox::FrontWindow() == behind, setting != 0) << setting;
     }
-    TbDisposeWindow(behind);
-    TbDisposeHandle(std::exchange(CustSettings, savedSettings));
+    toolbox::DisposeWindow(behind);
+    toolbox::DisposeHandle(std::exchange(CustSettings, savedSettings));
 }
 
 }  // namespace

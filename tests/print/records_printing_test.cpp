@@ -145,11 +145,11 @@ protected:
                       {{"application.yaml", kApplication}, {"printed.txt", kFormMethod}}),
                   "");
         std::filesystem::create_directories(pdf_.parent_path());
-        TbPrSetDestination(pdf_.string());
+        toolbox::SetPrintDestination(pdf_.string());
         // The engine's print record outlives a test that changed it.
-        TbPrDefault(EnginePrintRecord());
+        toolbox::SetDefaultPrintRecord(EnginePrintRecord());
     }
-    ~RecordsPrinting() override { TbPrSetDestination({}); }
+    ~RecordsPrinting() override { toolbox::SetPrintDestination({}); }
 
     void AddInvoice(int32_t number, const char* customer, double total,
                     const std::string& notes = {}) {
@@ -187,7 +187,8 @@ TEST_F(RecordsPrinting, ASelectionSortedByCustomerPrintsASubtotalForEachAndTheir
     AddInvoice(2, "BETA", 5);
     AddInvoice(5, "GAMMA", 7);
     ASSERT_EQ(RunMethod(kPrintByCustomer), "1");
-    EXPECT_EQ(TbPrGetDocumentName(), "Printed") << "a queue lists the job under its form's name";
+    EXPECT_EQ(toolbox::GetPrintDocumentName(), "Printed")
+        << "a queue lists the job under its form's name";
 
     EXPECT_EQ(PrintedLines(),
               "Invoices by customer\n"
@@ -228,14 +229,14 @@ TEST_F(RecordsPrinting, AFormulaSortLevelBreaksWhereItsResultChanges) {
 
 TEST_F(RecordsPrinting, APictureTallerThanItsFieldGoesOnBelowTheNextPagesHeader) {
     constexpr int kHeight = 1000;
-    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 10, 10));
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, Rect(0, 0, 10, 10));
     ASSERT_NE(world, nullptr);
-    TbSetPort(world);
-    const OwnedHandle picture(TbOpenPicture(Rect(0, 0, kHeight, 100)));
-    TbPaintRect(Rect(0, 0, kHeight, 100));
-    TbClosePicture();
-    TbSetPort(TbGetWMgrPort());
-    TbDisposeGWorld(world);
+    toolbox::SetPort(world);
+    const OwnedHandle picture(toolbox::OpenPicture(Rect(0, 0, kHeight, 100)));
+    toolbox::PaintRect(Rect(0, 0, kHeight, 100));
+    toolbox::ClosePicture();
+    toolbox::SetPort(toolbox::GetDesktopPort());
+    toolbox::DisposeGraphicsWorld(world);
     AddRecord(4, {test::Alpha("Tall"), HandleBytes(picture.get())});
     ASSERT_EQ(RunMethod("AllRecords([Photos])\nPrintSelection([Photos]; *)\n$0 := OK"), "1");
 
@@ -331,7 +332,8 @@ TEST_F(RecordsPrinting, WithTheDialogsThePrintIsWhatTheUserAccepts) {
 TEST_F(RecordsPrinting, ThePageOffsetsMoveThePrintoutLeftAndUp) {
     AddInvoice(1, "ALPHA", 10);
     AddInvoice(2, "BETA", 20);
-    const Handle savedSettings = std::exchange(CustSettings, TbNewHandleClear(kCustSettingsSize));
+    const Handle savedSettings =
+        std::exchange(CustSettings, toolbox::NewHandleClear(kCustSettingsSize));
     std::vector<Image> pages;
     for (const int16_t horizontal : {0, 20}) {
         const int16_t vertical = horizontal / 5;
@@ -343,7 +345,7 @@ TEST_F(RecordsPrinting, ThePageOffsetsMoveThePrintoutLeftAndUp) {
         ASSERT_TRUE(page) << horizontal;
         pages.push_back(std::move(*page));
     }
-    TbDisposeHandle(std::exchange(CustSettings, savedSettings));
+    toolbox::DisposeHandle(std::exchange(CustSettings, savedSettings));
     const Rect printed = {0, 30, 140, 560};
     const int dark = test::DarkPixels(pages[0], printed);
     EXPECT_GT(dark, 1000);
@@ -395,7 +397,7 @@ TEST_F(RecordsPrinting, AFileThatCannotBeWrittenIsARuntimeError) {
     AddInvoice(1, "ALPHA", 1);
     const std::filesystem::path file = pdf_.parent_path() / "a file";
     std::ofstream(file) << "not a folder";
-    TbPrSetDestination((file / "invoices.pdf").string());
+    toolbox::SetPrintDestination((file / "invoices.pdf").string());
     const std::string result = RunMethod(kPrintByCustomer);
     EXPECT_TRUE(result.starts_with("error -")) << result;
 }
@@ -423,7 +425,7 @@ TEST_F(RecordsPrinting, PrintSettingsAcceptedOverrideTheFormsPageSetup) {
         {true, "11", Rect(0, 0, 792, 612)},   // the letter that the dialogs showed
     };
     for (const auto& [accepted, ok, paper] : cases) {
-        TbPrDefault(EnginePrintRecord());
+        toolbox::SetDefaultPrintRecord(EnginePrintRecord());
         if (accepted) {
             test::user::HitKey(VirtualKey::Return);
             test::user::HitKey(VirtualKey::Return);
@@ -619,11 +621,13 @@ protected:
     // as a screenshot too, to be looked at.
     std::function<void()> Note(const std::string& name) {
         return [this, name] {
-            DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+            DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
             const bool back = dialog != nullptr && IsPreviewWindowOpen() &&
                               IsDialogVariableEnabled(*dialog, "b3");
-            const WindowPtr front = TbFrontWindow();
-            seen_ += std::string(front != nullptr ? TbGetWTitle(front).View() : "none") + ": ";
+            const WindowPtr front = toolbox::FrontWindow();
+            seen_ +=
+                std::string(front != nullptr ? toolbox::GetWindowTitle(front).View() : "none") +
+                ": ";
             seen_ += name + " " + std::to_string(PreviewPageShown()) + "/" +
                      std::to_string(PreviewPageCount()) + (back ? " back" : "") + "\n";
             test::SaveScreenshot("preview_" + name);
@@ -651,7 +655,7 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
               "Print Preview: first 1/1\nPrint Preview: first_full_size 1/1\n"
               "Print Preview: second 2/2 back\nPrint Preview: first_again 1/2\n"
               "Print Preview: second_again 2/2 back\n");
-    EXPECT_EQ(TbFrontWindow(), nullptr) << "the preview closes with the job";
+    EXPECT_EQ(toolbox::FrontWindow(), nullptr) << "the preview closes with the job";
     ASSERT_EQ(test::PrintedPageCount(pdf_), 1);
     const std::string printed = PrintedLines();
     EXPECT_TRUE(printed.starts_with("Invoices by customer\nALPHA 1 10.00 Line 1\n")) << printed;
@@ -667,7 +671,7 @@ TEST_F(PrintPreview, APagePrintedFromThereIsPrintedWhateverPagesTheJobAsksFor) {
     CurrentPrintState().settingsGiven = true;
     Script({Click("b1"), Click("b2")});  // prints the first page alone, then cancels
     EXPECT_EQ(RunMethod(previewThenPrint_), "0");
-    TbPrDefault(EnginePrintRecord());
+    toolbox::SetDefaultPrintRecord(EnginePrintRecord());
 
     ASSERT_EQ(test::PrintedPageCount(pdf_), 1);
     EXPECT_TRUE(PrintedLines().starts_with("Invoices by customer\nALPHA 1 10.00 Line 1\n"))
@@ -678,18 +682,18 @@ TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
     // The word of the custom settings that chooses what a job shows while it prints.
     constexpr size_t kProgressSetting = 70;
     constexpr int16_t kNoWindow = 1;
-    const Handle saved = std::exchange(CustSettings, TbNewHandleClear(kCustSettingsSize));
+    const Handle saved = std::exchange(CustSettings, toolbox::NewHandleClear(kCustSettingsSize));
     std::memcpy(HandleBytes(CustSettings).data() + kProgressSetting, &kNoWindow, sizeof kNoWindow);
     Script({Note("printing")});
     EXPECT_EQ(RunMethod("SetPrintPreviewOption(False)\n" + std::string(kPrintByCustomer)), "1");
-    TbDisposeHandle(std::exchange(CustSettings, saved));
+    toolbox::DisposeHandle(std::exchange(CustSettings, saved));
     EXPECT_EQ(seen_.find("Printing"), std::string::npos) << seen_;
     EXPECT_EQ(test::PrintedPageCount(pdf_), 3);
 }
 
 // The zoom button as the user sees it: its title, dimmed when a click on it would do nothing.
 std::string ZoomButton() {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr) return "no dialog";
     std::string title;
     for (const int page : {0, 1}) {
@@ -730,7 +734,7 @@ $0 := "went on"
 )");
     EXPECT_EQ(result, Error(-128)) << "a cancel by the user";
     EXPECT_FALSE(PrintJob().begun) << "the job is given up";
-    EXPECT_EQ(TbFrontWindow(), nullptr);
+    EXPECT_EQ(toolbox::FrontWindow(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(pdf_));
 }
 
@@ -749,7 +753,7 @@ TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {
                                                                    std::string(kPrintByCustomer);
         EXPECT_EQ(RunMethod(method), "0") << static_cast<int>(window);
         EXPECT_FALSE(std::filesystem::exists(pdf_)) << static_cast<int>(window);
-        EXPECT_EQ(TbFrontWindow(), nullptr) << static_cast<int>(window);
+        EXPECT_EQ(toolbox::FrontWindow(), nullptr) << static_cast<int>(window);
     }
     EXPECT_EQ(seen_, "Printing: progress 0/0\nPrinting: progress_further 0/0\n");
     // Without anyone to look at it, a preview prints nothing.

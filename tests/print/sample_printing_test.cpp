@@ -20,7 +20,7 @@ TEST_F(SamplePrinting, AMonthsInvoicesPrintByCustomerWithTheirTotals) {
     ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
     const fs::path pdf = test::ScratchFolder() / "printed" / "month.pdf";
     fs::create_directories(pdf.parent_path());
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     // The month of the latest invoice, and what its invoices come to by the records themselves.
     const std::string answer = RunMethod(R"(If RecordsInTable([Invoices]) = 0
     FillSampleData
@@ -34,7 +34,7 @@ $sum := ConvertToText(ComputeSum([Invoices]Total); "###,###,##0.00")
 $count := PrintInvoicesOfMonth($day)
 $0 := ConvertToText($count) + " " + ConvertToText(RecordsInSelection([Invoices])) + " " + $sum
 )");
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     std::smatch parts;
     ASSERT_TRUE(std::regex_match(answer, parts, std::regex(R"((\d+) (\d+) (.+))"))) << answer;
     EXPECT_GT(std::stoi(parts[1]), 0);

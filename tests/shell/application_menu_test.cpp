@@ -39,7 +39,8 @@ protected:
 
     static int CountWindows() {
         int count = 0;
-        for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+        for (WindowPtr window = toolbox::GetWindowList(); window != nullptr;
+             window = window->next) {
             ++count;
         }
         return count;
@@ -47,7 +48,7 @@ protected:
 
     static void ClickOKOfFrontDialog() {
         user::Then([] {
-            DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+            DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
             ASSERT_NE(dialog, nullptr);
             const Rect button = GetDialogVariableObjectRect(*dialog, "bOK");
             user::Click(dialog->formWindow->window->contentRegion.Bounds().TopLeft() +
@@ -61,7 +62,7 @@ TEST_F(ApplicationMenu, TheAboutBoxListsTheTablesAndOpensOnlyOnce) {
     int windowsWhileShown = 0;
     bool chosenAgainServed = false;
     user::Then([&] {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         ASSERT_NE(dialog, nullptr);
         HierList* list = HierListFromReference(GetDialogVariableLong(*dialog, "List1"));
         ASSERT_NE(list, nullptr);
@@ -76,7 +77,7 @@ TEST_F(ApplicationMenu, TheAboutBoxListsTheTablesAndOpensOnlyOnce) {
     // Each table's row shows its name: there is ink in the rows that hold one, none below them.
     std::vector<size_t> coloursOfRows;
     user::Then([&] {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         ASSERT_NE(dialog, nullptr);
         const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
         const Rect list = GetDialogVariableObjectRect(*dialog, "List1").Moved(origin.h, origin.v);
@@ -103,7 +104,7 @@ TEST_F(ApplicationMenu, TheAboutBoxListsTheTablesAndOpensOnlyOnce) {
     EXPECT_GT(coloursOfRows[1], 1u) << "the second table's row";
     EXPECT_EQ(coloursOfRows[2], 1u) << "the empty space below the rows";
     EXPECT_EQ(windowsWhileShown, 1);
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
     EXPECT_FALSE(IsAboutShowing());
 }
 
@@ -113,7 +114,7 @@ TEST_F(ApplicationMenu, TheDatabasesAboutMethodRunsInsteadOfTheBox) {
     RunInProcess([] {
         SetProcessVariableValue("vShown", OwnedValue::OfReal(0));
         EXPECT_TRUE(HandleAppMenuChoice(kAboutChoice));
-        EXPECT_EQ(TbGetWindowList(), nullptr) << "no box, and the method's window is closed";
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr) << "no box, and the method's window is closed";
         EXPECT_NE(Show(GetProcessVariableValue("vWindow")), "0");
         EXPECT_EQ(Show(GetProcessVariableValue("vShown")), "1");
     });

@@ -18,18 +18,18 @@ TEST_F(ClipboardWindowTest, APictureIsDrawnFromTheTopLeftShortOfTheGrowStrips) {
         const ScopedPort port(OpenWindow({100, 100, 200, 200}));
         // A frame far from the origin, which the window must not keep.
         const Rect frame(300, 300, 900, 1100);
-        const OwnedHandle picture(TbOpenPicture(frame));
-        TbPaintRect(frame);
-        TbClosePicture();
-        ASSERT_EQ(TbZeroScrap(), kNoError);
-        ASSERT_EQ(TbPutScrap("PICT"_code, HandleBytes(picture.get())), kNoError);
+        const OwnedHandle picture(toolbox::OpenPicture(frame));
+        toolbox::PaintRect(frame);
+        toolbox::ClosePicture();
+        ASSERT_EQ(toolbox::ClearScrap(), kNoError);
+        ASSERT_EQ(toolbox::PutScrap("PICT"_code, HandleBytes(picture.get())), kNoError);
     }
     ShowClipboardWindow();
     const WindowPtr window = ClipboardWindow();
     ASSERT_NE(window, nullptr);
-    TbBeginUpdate(window);
+    toolbox::BeginUpdate(window);
     DrawClipboardWindow();
-    TbEndUpdate(window);
+    toolbox::EndUpdate(window);
 
     const Rect content = window->contentRegion.Bounds();
     EXPECT_EQ(ScreenColor({content.top + 2, content.left + 2}), kBlackPixel);
@@ -41,17 +41,17 @@ TEST_F(ClipboardWindowTest, APictureIsDrawnFromTheTopLeftShortOfTheGrowStrips) {
     EXPECT_EQ(ClipboardWindow(), window) << "there is one";
     CloseClipboardWindow();
     EXPECT_EQ(ClipboardWindow(), nullptr);
-    EXPECT_FALSE(TbIsWindow(window));
+    EXPECT_FALSE(toolbox::IsWindow(window));
 }
 
 TEST_F(ClipboardWindowTest, AChangeOfTheClipboardAsksForARedraw) {
     ShowClipboardWindow();
     const WindowPtr window = ClipboardWindow();
-    TbBeginUpdate(window);
-    TbEndUpdate(window);
+    toolbox::BeginUpdate(window);
+    toolbox::EndUpdate(window);
     RefreshClipboardWindow();
     EXPECT_TRUE(window->updateRegion.IsEmpty()) << "nothing changed";
-    ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes("Hello")), kNoError);
+    ASSERT_EQ(toolbox::PutScrap("TEXT"_code, AsBytes("Hello")), kNoError);
     RefreshClipboardWindow();
     EXPECT_FALSE(window->updateRegion.IsEmpty());
     CloseClipboardWindow();

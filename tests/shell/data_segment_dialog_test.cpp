@@ -41,7 +41,7 @@ protected:
 
 TEST_F(DataSegmentDialog, TheProposalIsTakenAsItStands) {
     std::string title;
-    user::Then([&] { title = TbGetWTitle(TbFrontWindow()).View(); });
+    user::Then([&] { title = toolbox::GetWindowTitle(toolbox::FrontWindow()).View(); });
     user::Type("\n");
     EXPECT_EQ(Ask("Shop.2"), EnginePath("Shop.2"));
     EXPECT_EQ(title, "Name the new data segment");
@@ -62,7 +62,7 @@ TEST_F(DataSegmentDialog, CancellingOrRefusingToReplaceChoosesNothing) {
     user::HitKey(VirtualKey::Return);  // no, do not replace it
     user::HitKey(VirtualKey::Escape);
     EXPECT_EQ(Ask("Shop.3"), std::nullopt);
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 // Over an open data file whose only segment has no limit: the new segment must exist before the old

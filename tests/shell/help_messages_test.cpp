@@ -107,7 +107,7 @@ TEST_F(HelpMessages, NamesAndReferencesComeFromTheIndex) {
 
 TEST_F(HelpMessages, TheProgramsHolderReadsItsOwnStringLists) {
     // The program's resource file is the current one here.
-    StringListHelpHolder holder(TbCurResFile());
+    StringListHelpHolder holder(toolbox::CurrentResourceFile());
     PString255 text;
     EXPECT_TRUE(holder.GetTextP(0, kKnownList, 1, text, 255));
     EXPECT_EQ(text, "Engine ");

@@ -35,7 +35,7 @@ TEST(InterfaceFonts, AStructureMayReplaceThemAndKeepsThemInPixels) {
     } cases[] = {{1, {2, 9, 12, 3, 9}}, {0, {2, 12, 16, 3, 12}}};
     for (const auto& [unitFlag, expected] : cases) {
         const int16_t words[] = {2, 9, 12, 3, 9, unitFlag};
-        const Handle stored = TbPtrToHand(words, sizeof words);
+        const Handle stored = toolbox::CopyPointerToHandle(words, sizeof words);
         ASSERT_EQ(ResFileAddResource(stored, "xfon"_code, 0), kNoError);
         InterfaceFonts = {};
         LoadFontSettings();

@@ -13,12 +13,13 @@ TEST_F(NativeControls, ALetterPressesEachButtonThatMarksIt) {
     EXPECT_EQ(PressMnemonicButton('s'), 0) << "without a window";
     const WindowPtr window = OpenWindow({100, 100, 300, 400});
     const auto button = [&](PStringView title, int top) {
-        return TbNewControl(window, {top, 10, top + 20, 110}, title, true, 0, 0, 1, kPushButton, 0);
+        return toolbox::NewControl(window, {top, 10, top + 20, 110}, title, ControlShown::Yes, 0, 0,
+                                   1, kPushButton, 0);
     };
     const ControlHandle save = button("&Save", 10);
     const ControlHandle saveAs = button("Save &as", 40);
     const ControlHandle off = button("&Stop", 70);
-    TbHiliteControl(off, kInactiveControl);
+    toolbox::HighlightControl(off, kInactiveControl);
 
     EXPECT_EQ(PressMnemonicButton('s'), 1) << "an inactive button is passed over";
     EXPECT_TRUE((*save)->clickPosted);

@@ -42,12 +42,12 @@ TEST_F(Preferences, WithoutAStoreReadsGiveTheDefaultAndWritesChangeNothing) {
 TEST_F(Preferences, APositiveIdGoesToThePreferenceFileAndStaysThere) {
     CreatePreferenceFile();
     const ResFileRef structure = CreateStructure();
-    const ResourceFileRef current = TbCurResFile();
+    const ResourceFileRef current = toolbox::CurrentResourceFile();
 
     EXPECT_EQ(SetPreferenceLong(kSetting, 5, 1234567), kNoError);
     EXPECT_EQ(SetPreferenceString(kSetting, 6, "Quarterly"), kNoError);
     EXPECT_EQ(PreferenceFileRef, kNoResourceFile);
-    EXPECT_EQ(TbCurResFile(), current);
+    EXPECT_EQ(toolbox::CurrentResourceFile(), current);
     EXPECT_EQ(ResFileGet1Resource(kSetting, 5), nullptr) << "the structure holds nothing of it";
 
     ASSERT_EQ(ResFileCloseFile(structure), kNoError);
@@ -71,18 +71,18 @@ TEST_F(Preferences, AShortValueIsReportedAndGivesTheDefault) {
 }
 
 TEST_F(Preferences, TheProgramsResourcesSupplyDefaultsButAreNeverChanged) {
-    TbCreateResFile("App.RSR");
-    ApplicationResourceFile = TbOpenResFile("App.RSR");
+    toolbox::CreateResourceFile("App.RSR");
+    ApplicationResourceFile = toolbox::OpenResourceFile("App.RSR");
     const int32_t builtIn = 77;
-    TbAddResource(TbPtrToHand(&builtIn, 4), kSetting, 3);
-    TbUpdateResFile(ApplicationResourceFile);
+    toolbox::AddResource(toolbox::CopyPointerToHandle(&builtIn, 4), kSetting, 3);
+    toolbox::UpdateResourceFile(ApplicationResourceFile);
     const std::string applicationBefore = ReadFile("App.RSR");
     CreatePreferenceFile();
 
     EXPECT_EQ(GetPreferenceLong(kSetting, 3, 0), 77);
     EXPECT_EQ(SetPreferenceLong(kSetting, 3, 78), kNoError);
     EXPECT_EQ(GetPreferenceLong(kSetting, 3, 0), 78);
-    TbCloseResFile(ApplicationResourceFile);
+    toolbox::CloseResourceFile(ApplicationResourceFile);
     EXPECT_EQ(ReadFile("App.RSR"), applicationBefore);
     EXPECT_EQ(GetPreferenceLong(kSetting, 3, 0), 78) << "the new value is the preference file's";
 }

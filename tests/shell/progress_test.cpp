@@ -20,7 +20,8 @@ namespace {
 
 int CountWindows() {
     int count = 0;
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) ++count;
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next)
+        ++count;
     return count;
 }
 
@@ -31,7 +32,7 @@ ThermometerWindow* OwnThermometer() {
 class CountingThermometer final : public ThermometerBase {
 public:
     CountingThermometer() : ThermometerBase("", ProgressKind::InFront, 0) {}
-    void Update() override { redraws.push_back(TbTickCount()); }
+    void Update() override { redraws.push_back(toolbox::TickCount()); }
     std::vector<uint32_t> redraws;
 };
 

@@ -21,14 +21,14 @@ void AddStringList(int16_t id, std::initializer_list<std::string_view> items) {
         bytes += static_cast<char>(item.size());
         bytes += item;
     }
-    TbAddResource(NewHandleFrom(AsBytes(bytes)), "STR#"_code, id);
+    toolbox::AddResource(NewHandleFrom(AsBytes(bytes)), "STR#"_code, id);
 }
 
 TEST_F(SystemServices, AFilterHasAnEntryForEachTypeAndOneForAllOfThem) {
     AddFileTypeRow("Tst1"_code, "AAA", "First kind");
     AddFileTypeRow("Tst2"_code, "BBB", "Second kind");
-    TbCreateResFile("Texts.RSR");
-    TbOpenResFile("Texts.RSR");
+    toolbox::CreateResourceFile("Texts.RSR");
+    toolbox::OpenResourceFile("Texts.RSR");
     AddStringList(128, {"Quit", "New", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
                         "All kinds ("});
 
@@ -53,7 +53,7 @@ TEST_F(SystemServices, AFilterHasAnEntryForEachTypeAndOneForAllOfThem) {
 // dialogs still offer their files only and names still give their types.
 TEST_F(SystemServices, TheProgramsTypesOutliveTheTableBuiltFromResources) {
     const FileTypeRow programTypes[] = {{"RECH"_code, "FND", "Search file"}};
-    TbSetFileTypeTable(programTypes);
+    toolbox::SetFileTypeTable(programTypes);
     AddFileTypeRow("Tst1"_code, "AAA", "First kind");
     RebuildFileTypeTable();
 
@@ -67,8 +67,8 @@ TEST_F(SystemServices, TheProgramsTypesOutliveTheTableBuiltFromResources) {
 }
 
 TEST_F(SystemServices, DocumentTypesAreRegisteredAndOnlyStructuresOpenWithTheProgram) {
-    TbCreateResFile("Texts.RSR");
-    TbOpenResFile("Texts.RSR");
+    toolbox::CreateResourceFile("Texts.RSR");
+    toolbox::OpenResourceFile("Texts.RSR");
     AddStringList(181, {".KZB", "KZ.Structure", "Structure", ",1", ".KZD", "KZ.Data", "Data file",
                         ",2", "", "", "", ""});
     RegisterFileTypes();

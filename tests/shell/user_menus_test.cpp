@@ -29,7 +29,7 @@ class UserMenus : public ResourceTest {
 protected:
     void SetUp() override {
         ResourceTest::SetUp();
-        TbInitMenus();
+        toolbox::InitializeMenus();
         StructureResourceFile =
             ResFileCreate("Menus.KZB", kDefaultVolume, "KZ06"_code, "BAS5"_code);
         ASSERT_NE(StructureResourceFile, kNoResFile);
@@ -63,7 +63,8 @@ protected:
 
     static std::string Titles(const UserMenuBar* bar) {
         std::string titles;
-        for (const UserMenu* menu : bar->menus) titles += TbGetMenuTitle(menu->handle).View();
+        for (const UserMenu* menu : bar->menus)
+            titles += toolbox::GetMenuTitle(menu->handle).View();
         return titles;
     }
 };
@@ -101,10 +102,10 @@ TEST_F(UserMenus, AMenuOfTwoBarsIsBuiltOnceAndLivesUntilItsLastRelease) {
 }
 
 TEST_F(UserMenus, ItemsTakeTheirTextsKeysIconsAndStatesFromTheDefinition) {
-    TbCreateResFile("Texts.RSR");
-    TbOpenResFile("Texts.RSR");
+    toolbox::CreateResourceFile("Texts.RSR");
+    toolbox::OpenResourceFile("Texts.RSR");
     const uint8_t list[] = {3, 0, 1, 'a', 1, 'b', 7, 'R', 'e', 'p', 'o', 'r', 't', 's'};
-    TbAddResource(TbPtrToHand(list, sizeof list), "STR#"_code, 12);
+    toolbox::AddResource(toolbox::CopyPointerToHandle(list, sizeof list), "STR#"_code, 12);
     MenuItemDefinition quit = Item("Quit", kMenuItemEnabled | kMenuItemHasKey);
     quit.key = 'q';
     const MenuItemDefinition bold =
@@ -185,18 +186,18 @@ TEST_F(UserMenus, AProcessFindsItsMenusByPositionByCurrentBarAndById) {
     EXPECT_EQ(FindProcessMenu(6), 0);
     const MenuHandle form = ProcessMenuAt(4);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(TbGetMenuTitle(form), PString255("Form"));
+    EXPECT_EQ(toolbox::GetMenuTitle(form), PString255("Form"));
     EXPECT_EQ(FindProcessMenu((*form)->id), 4);
 
     EXPECT_EQ(MenuBarOfPosition(2).bar, 1);
     EXPECT_EQ(MenuBarOfPosition(2).position, 2);
     EXPECT_EQ(MenuBarOfPosition(5).bar, 2);
     EXPECT_EQ(MenuBarOfPosition(5).position, 2);
-    EXPECT_EQ(TbGetBarMenus().size(), 5u);
+    EXPECT_EQ(toolbox::GetMenuBarMenus().size(), 5u);
 
     RemoveProcessMenuBar(2);
     EXPECT_EQ(CurrentMenuBarNumber(), 0);
-    EXPECT_EQ(TbGetBarMenus().size(), 3u);
+    EXPECT_EQ(toolbox::GetMenuBarMenus().size(), 3u);
     EXPECT_EQ(FindMenuBarInUse(2), nullptr);
 
     InstallProcessMenus();

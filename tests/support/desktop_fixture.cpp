@@ -156,21 +156,22 @@ std::string SaveScreenshot(const std::string& name) {
 
 DesktopTest::DesktopTest() {
     ResizeScreen(1024, 768);
-    TbInitWindows();
-    TbInitMenus();
+    toolbox::InitializeWindows();
+    toolbox::InitializeMenus();
 }
 
 DesktopTest::~DesktopTest() {
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
 }
 
 WindowPtr DesktopTest::OpenWindow(const Rect& bounds, PStringView title, int16_t definition) {
-    return TbNewCWindow(nullptr, bounds, title, true, definition, kInFrontOfAll, true, 0);
+    return toolbox::NewColorWindow(nullptr, bounds, title, WindowShown::Yes, definition,
+                                   kInFrontOfAll, CloseBox::With, 0);
 }
 
 EventRecord DesktopTest::NextEvent(EventMask mask) {
     EventRecord event;
-    while (!TbGetNextEvent(mask, event) && !user::IsFinished()) continue;
+    while (!toolbox::GetNextEvent(mask, event) && !user::IsFinished()) continue;
     return event;
 }
 
@@ -178,8 +179,8 @@ void DesktopTest::RunEventLoop(const std::function<void(const EventRecord&)>& ha
     for (EventRecord event = NextEvent(); event.what != EventKind::Null; event = NextEvent()) {
         if (handle) handle(event);
         if (event.what != EventKind::Update) continue;
-        TbBeginUpdate(event.Window());
-        TbEndUpdate(event.Window());
+        toolbox::BeginUpdate(event.Window());
+        toolbox::EndUpdate(event.Window());
     }
 }
 

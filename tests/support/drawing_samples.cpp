@@ -14,22 +14,22 @@ namespace kz::test {
 namespace {
 
 void DrawFigures() {
-    TbRGBBackColor(RGBColor::From(0xFFEECC));
-    TbBackPat(kLightGrayPattern);
-    TbEraseRoundRect({2, 2, 40, 60}, 16, 10);
-    TbForeColor(ClassicColor::Blue);
-    TbFillOval({5, 50, 36, 100}, kGrayPattern);
-    TbPenSize(3, 2);
-    TbFrameArc({2, 100, 50, 156}, 30, -250);
-    TbForeColor(ClassicColor::Red);
-    TbPaintArc({10, 110, 42, 146}, 200, 100);
-    TbFramePoly({{{45, 5}, {70, 30}, {50, 60}, {45, 5}}});
-    TbInvertRect({20, 20, 60, 70});
+    toolbox::SetBackgroundColor(RGBColor::From(0xFFEECC));
+    toolbox::SetBackgroundPattern(kLightGrayPattern);
+    toolbox::EraseRoundRect({2, 2, 40, 60}, 16, 10);
+    toolbox::SetClassicForegroundColor(ClassicColor::Blue);
+    toolbox::FillOval({5, 50, 36, 100}, kGrayPattern);
+    toolbox::SetPenSize(3, 2);
+    toolbox::FrameArc({2, 100, 50, 156}, 30, -250);
+    toolbox::SetClassicForegroundColor(ClassicColor::Red);
+    toolbox::PaintArc({10, 110, 42, 146}, 200, 100);
+    toolbox::FramePolygon({{{45, 5}, {70, 30}, {50, 60}, {45, 5}}});
+    toolbox::InvertRect({20, 20, 60, 70});
     const ScopedClip clip(FigureInterior(OvalFigure{{40, 60, 80, 120}}));
-    TbPenMode(TransferMode::PatternXor);
-    TbPaintRgn(Region({35, 55, 75, 125}) - Rect(50, 80, 60, 100));
-    TbMoveTo(50, 40);
-    TbLineTo(130, 78);
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::PaintRegion(Region({35, 55, 75, 125}) - Rect(50, 80, 60, 100));
+    toolbox::MoveTo(50, 40);
+    toolbox::LineTo(130, 78);
 }
 
 void DrawImages() {
@@ -40,8 +40,8 @@ void DrawImages() {
         Canvas(image).Fill(Rect(6, 9, 9, 30), 0xFFFF00);
         const Rect place{100, left, 118, left + 24};
         const Region mask = Region(place) - Rect(104, 0, 106, 160);
-        TbCopyBits(image, CurrentPort().surface, {2, 6, 14, 76}, place, TransferMode::SourceCopy,
-                   depth % 8 == 0 ? &mask : nullptr);
+        toolbox::CopyBits(image, CurrentPort().surface, {2, 6, 14, 76}, place,
+                          TransferMode::SourceCopy, depth % 8 == 0 ? &mask : nullptr);
         left += 26;
     }
 }
@@ -49,8 +49,8 @@ void DrawImages() {
 }  // namespace
 
 std::unique_ptr<GraphicsWorld> SelectNewWorld(const Rect& bounds, int depth) {
-    std::unique_ptr<GraphicsWorld> world(TbNewGWorld(depth, bounds));
-    TbSetGWorld(world.get());
+    std::unique_ptr<GraphicsWorld> world(toolbox::NewGraphicsWorld(depth, bounds));
+    toolbox::SetGraphicsWorld(world.get());
     return world;
 }
 
@@ -81,22 +81,22 @@ int CountDifferences(const Surface& a, const Surface& b) {
 void DrawSampleScene() {
     const ScopedDrawingState saved;
     DrawFigures();
-    TbPicComment(182, AsBytes("odd"));
-    TbTextFont(TbGetFNum("Times New Roman"));
-    TbTextSize(15);
-    TbTextFace(kItalicFace | kUnderlineFace);
-    TbMoveTo(4, 93);
-    TbDrawString("Caf\x8E au lait");
-    TbTextFace(kBoldFace);
-    TbTextMode(TransferMode::SourceCopy);
-    TbDrawString(" 3.50");
+    toolbox::AddPictureComment(182, AsBytes("odd"));
+    toolbox::SetTextFont(toolbox::GetFontNumber("Times New Roman"));
+    toolbox::SetTextSize(15);
+    toolbox::SetTextFace(kItalicFace | kUnderlineFace);
+    toolbox::MoveTo(4, 93);
+    toolbox::DrawString("Caf\x8E au lait");
+    toolbox::SetTextFace(kBoldFace);
+    toolbox::SetTextMode(TransferMode::SourceCopy);
+    toolbox::DrawString(" 3.50");
     DrawImages();
 }
 
 ByteVector SampleScenePicture() {
-    const OwnedHandle picture(TbOpenPicture(kSampleSceneBounds));
+    const OwnedHandle picture(toolbox::OpenPicture(kSampleSceneBounds));
     DrawSampleScene();
-    TbClosePicture();
+    toolbox::ClosePicture();
     const ByteSpan bytes = HandleBytes(picture.get());
     return {bytes.begin(), bytes.end()};
 }

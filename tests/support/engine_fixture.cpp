@@ -35,7 +35,7 @@ ProcessNumber EngineTest::StartProcess(std::function<void()> body, PStringView n
 
 void EngineTest::RunUntil(const std::function<bool()>& condition) {
     constexpr int32_t kPatienceTicks = 60 * kTicksPerSecond;
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     while (!condition()) {
         if (TicksSince(start) > kPatienceTicks) FAIL() << "gave up waiting for the processes";
         YieldToScheduler();

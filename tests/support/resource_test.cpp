@@ -50,7 +50,7 @@ std::string ResourceTest::Contents(Handle handle) {
 }
 
 void ResourceTest::SetContents(Handle handle, std::string_view contents) {
-    ASSERT_EQ(TbSetHandleSize(handle, static_cast<int32_t>(contents.size())), kNoError);
+    ASSERT_EQ(toolbox::SetHandleSize(handle, static_cast<int32_t>(contents.size())), kNoError);
     std::ranges::copy(contents, *handle);
 }
 

@@ -47,10 +47,11 @@ void Put(Frame frame) {
 
 void Grow(Frame frame) {
     Handle blob = GetParamBlobHandle(frame, 1);
-    if (blob == nullptr) blob = TbNewHandle(0);
+    if (blob == nullptr) blob = toolbox::NewHandle(0);
     const std::string_view text = GetParamText(frame, 2);
-    DiscardResult(TbPtrAndHand(text.data(), blob, static_cast<int32_t>(text.size())),
-                  "a blob that cannot grow stays as it was");
+    DiscardResult(
+        toolbox::AppendPointerToHandle(text.data(), blob, static_cast<int32_t>(text.size())),
+        "a blob that cannot grow stays as it was");
     StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob);
 }
 

@@ -17,7 +17,7 @@ class LeftoversReset : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override {
         kz::FailNthAllocation(0);
         kz::ResetInput();
-        kz::TbFlushEvents(kz::kEveryEvent);
+        kz::toolbox::FlushEvents(kz::kEveryEvent);
     }
 };
 

@@ -33,7 +33,7 @@ inline FloatingPalette* FirstAreaPalette(DialogContext& dialog) {
 
 // The check list of the tool bars dialog in front, with its dialog; null while there is none.
 inline CheckListPane* FrontToolBarsList(DialogContext*& dialog) {
-    dialog = DialogOfWindow(TbFrontWindow());
+    dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr || dialog->dialogName.View() != "ToolbarsUser") return nullptr;
     FloatingPalette* palette = FirstAreaPalette(*dialog);
     auto* scroller =

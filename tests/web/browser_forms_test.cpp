@@ -644,12 +644,12 @@ TEST_F(BrowserForms, ARequestQueuedForAContextEndsWithTheContext) {
     });
     WebClient queued(port_);
     queued.Send("GET /KZMethod/Mark" + marker + " HTTP/1.0\r\nHost: here\r\n\r\n");
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     RunUntil([&] { return TicksSince(start) > kTicksPerSecond / 2; });
     ASSERT_FALSE(queued.Receive());
 
     RunInProcess([id] { StopContext(FindContextById(id)); });
-    const uint32_t stopped = TbTickCount();
+    const uint32_t stopped = toolbox::TickCount();
     RunUntil([&] { return queued.Receive(); });
     EXPECT_LT(TicksSince(stopped), 10 * kTicksPerSecond);
     RunUntil([&] { return slow.Receive(); });

@@ -114,12 +114,12 @@ TEST(GifWriter, SubBlocksAreShortAndWhiteIsTransparent) {
 
 TEST(GifWriter, DrawsAPictureAndEncodesIt) {
     const Rect frame{10, 20, 30, 50};
-    GraphicsWorld* world = TbNewGWorld(32, frame);
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, frame);
     ASSERT_NE(world, nullptr);
-    TbSetGWorld(world);
-    const OwnedHandle picture(TbOpenPicture(frame));
-    TbPaintRect({10, 20, 20, 35});
-    TbClosePicture();
+    toolbox::SetGraphicsWorld(world);
+    const OwnedHandle picture(toolbox::OpenPicture(frame));
+    toolbox::PaintRect({10, 20, 20, 35});
+    toolbox::ClosePicture();
 
     const OwnedHandle gif(GifWriter(picture.get()));
     ASSERT_NE(gif, nullptr);
@@ -133,7 +133,7 @@ TEST(GifWriter, DrawsAPictureAndEncodesIt) {
     };
     EXPECT_EQ(pixelAt(2, 2), (std::array<uint8_t, 3>{0, 0, 0}));
     EXPECT_EQ(pixelAt(20, 15), (std::array<uint8_t, 3>{255, 255, 255}));
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
 }
 
 }  // namespace

@@ -175,8 +175,8 @@ OwnedHandle FormBuilder::ReadEntryRules(const Node& rules) {
     record.defaultText = rules.GetText("default", 31);
     const std::string filter = rules.GetText("filter");
     record.filterLength = static_cast<uint8_t>(filter.size());
-    if (TbSetHandleSize(extras.get(),
-                        kEmptyObjectExtrasSize + static_cast<int32_t>(filter.size())) != kNoError) {
+    if (toolbox::SetHandleSize(extras.get(), kEmptyObjectExtrasSize +
+                                                 static_cast<int32_t>(filter.size())) != kNoError) {
         rules.Fail("out of memory");
     }
     std::copy(filter.begin(), filter.end(), *extras + kEmptyObjectExtrasSize);
@@ -725,7 +725,7 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
     if (context.table != nullptr) form.Keys("form");
     compiled.name = form["name"].Text(31);
     if (compiled.name.empty()) form["name"].Fail("a form needs a name");
-    TextSettings text{.font = TbGetFNum(kDefaultFont)};
+    TextSettings text{.font = toolbox::GetFontNumber(kDefaultFont)};
     text = ReadTextSettings(form, text);
     FormBuilder builder(context, text);
 
@@ -786,7 +786,7 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
     CheckSizingObject(form, pages, properties);
     form.RefuseUnreadKeys();
 
-    OwnedHandle data(TbNewHandle(0));
+    OwnedHandle data(toolbox::NewHandle(0));
     if (!WriteIffForm(pages, data.get(), properties)) form.Fail("the form cannot be written");
     const std::span<const uint8_t> bytes = HandleBytes(data.get());
     compiled.data.assign(bytes.begin(), bytes.end());

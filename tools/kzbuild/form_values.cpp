@@ -191,7 +191,7 @@ int16_t FindSubtableFieldNamed(const FieldArray* table, const Node& name) {
 
 int16_t ReadFont(const Node& value) {
     if (value.IsInteger()) return value.Integer<int16_t>();
-    return TbGetFNum(value.Text(63));
+    return toolbox::GetFontNumber(value.Text(63));
 }
 
 int16_t ReadAlignment(const Node& value) {

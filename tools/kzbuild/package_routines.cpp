@@ -34,11 +34,11 @@ std::vector<fs::path> PackageResourceFiles(const std::string& folder) {
 bool ReadPackageFile(const fs::path& file, PackageResources& resources) {
     const std::string path =
         EngineFolderPathOf(file.parent_path().string()) + file.filename().string();
-    const ResourceFileRef opened =
-        TbOpenRFPerm(PString255(path), kDefaultVolume, FilePermission::Read);
+    const ResourceFileRef opened = toolbox::OpenResourceFileWithPermission(
+        PString255(path), kDefaultVolume, FilePermission::Read);
     if (opened == kNoResourceFile) return false;
     const bool read = ReadPackageResources(resources);
-    TbCloseResFile(opened);
+    toolbox::CloseResourceFile(opened);
     return read;
 }
 
@@ -56,7 +56,7 @@ void DeclareRoutines(int16_t package, int16_t declarationListId,
 // The chart is built into the program: package 1, declared by the program's own list of its id,
 // as the engine declares it.
 void DeclareChartRoutines(int16_t& package) {
-    const Handle list = TbGetResource("STR#"_code, chart::kChartDeclarationList);
+    const Handle list = toolbox::GetResource("STR#"_code, chart::kChartDeclarationList);
     if (list == nullptr) return;
     DeclareRoutines(++package, chart::kChartDeclarationList, DecodeStringList(HandleBytes(list)));
 }

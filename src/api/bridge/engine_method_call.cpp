@@ -36,7 +36,7 @@ std::unique_ptr<ValueBase> EngineMethodCall::Invoke(
     arguments_.assign(arguments.begin(), arguments.end());
     if (!FindMethod()) return nullptr;
     const auto count = static_cast<int32_t>(arguments_.size());
-    const OwnedHandle cells(TbNewHandleClear((count + 1) * int32_t{sizeof(ValueCell)}));
+    const OwnedHandle cells(toolbox::NewHandleClear((count + 1) * int32_t{sizeof(ValueCell)}));
     if (cells == nullptr) return nullptr;
     {
         const ScopedHandleLock locked(cells.get());

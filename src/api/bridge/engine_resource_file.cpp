@@ -77,7 +77,7 @@ EngineResourceFile::~EngineResourceFile() {
         call->table = file_;
         call.Send(KZEpCloseResourceFile);
     }
-    if (companion_ != kNoEngineFile) TbCloseResFile(companion_);
+    if (companion_ != kNoEngineFile) toolbox::CloseResourceFile(companion_);
 }
 
 void EngineResourceFile::TakeFiles(int16_t file, int16_t companion) {
@@ -89,10 +89,10 @@ template <typename Element>
 std::vector<Element> EngineResourceFile::TakeList(int32_t slot) {
     const Handle list = LiveHandleFromValue(slot);
     if (list == nullptr) return {};
-    const size_t count = static_cast<size_t>(TbGetHandleSize(list)) / sizeof(Element);
+    const size_t count = static_cast<size_t>(toolbox::GetHandleSize(list)) / sizeof(Element);
     std::vector<Element> elements(count);
     if (count != 0) std::memcpy(elements.data(), *list, count * sizeof(Element));
-    TbDisposeHandle(list);
+    toolbox::DisposeHandle(list);
     return elements;
 }
 
@@ -154,7 +154,8 @@ void EngineResourceFile::ArrangeTables() {
 int16_t EngineResourceFile::AddResource(FourCharCode type, int16_t id, const String* name,
                                         const void* data, int32_t size) {
     if (Absent() || size < 0) return -1;
-    const Handle copy = data != nullptr ? TbPtrToHand(data, size) : TbNewHandle(size);
+    const Handle copy =
+        data != nullptr ? toolbox::CopyPointerToHandle(data, size) : toolbox::NewHandle(size);
     if (copy == nullptr) return -1;
     FileCall call(file_, type, id);
     if (id == -1) call->flag1 = kChooseId;
@@ -162,7 +163,7 @@ int16_t EngineResourceFile::AddResource(FourCharCode type, int16_t id, const Str
     call.PutHandle(copy);
     call.Send(KZEpAddResource);
     if (!call.Succeeded()) {
-        TbDisposeHandle(copy);
+        toolbox::DisposeHandle(copy);
         return -1;
     }
     return call.AnsweredId();
@@ -217,10 +218,10 @@ bool EngineResourceFile::SetResourceSize(ResourceHandle resource, int32_t size) 
     if (resource == nullptr || size < 0) return false;
     {
         const ScopedHandleState state(resource);
-        TbUnlockHandle(resource);
-        DiscardResult(TbSetHandleSize(resource, size), "the size is checked below");
+        toolbox::UnlockHandle(resource);
+        DiscardResult(toolbox::SetHandleSize(resource, size), "the size is checked below");
     }
-    if (TbGetHandleSize(resource) < size) return false;
+    if (toolbox::GetHandleSize(resource) < size) return false;
     WriteResource(resource);
     return true;
 }
@@ -347,7 +348,7 @@ void EngineResourceFile::UnlockResource(ResourceHandle resource) {
 }
 
 int32_t EngineResourceFile::GetResourceSize(ResourceHandle resource) {
-    return resource != nullptr ? TbGetHandleSize(resource) : 0;
+    return resource != nullptr ? toolbox::GetHandleSize(resource) : 0;
 }
 
 int32_t EngineResourceFile::GetResourceSizeById(FourCharCode type, int16_t id) {

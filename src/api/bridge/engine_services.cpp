@@ -228,7 +228,8 @@ bool AskNamedData(BridgeCall& call, const std::string& name) {
     PStringRef(call->name.text, kLongestBlockName).Assign(name);
     call.Send(KZEpGetNamedData);
     if (call.Succeeded()) return true;
-    if (const Handle lost = LiveHandleFromValue(call->reference.Value())) TbDisposeHandle(lost);
+    if (const Handle lost = LiveHandleFromValue(call->reference.Value()))
+        toolbox::DisposeHandle(lost);
     call->reference = Ref32<void>(nullptr);
     return false;
 }
@@ -244,8 +245,8 @@ bool EngineBridge::GetNamedData(Handle data, const String& name, FourCharCode ty
     const Handle answer = LiveHandleFromValue(call->reference.Value());
     if (answer == nullptr) return true;
     const OwnedHandle owned(answer);
-    const int32_t size = TbGetHandleSize(answer);
-    if (data == nullptr || TbSetHandleSize(data, size) != kNoError) return false;
+    const int32_t size = toolbox::GetHandleSize(answer);
+    if (data == nullptr || toolbox::SetHandleSize(data, size) != kNoError) return false;
     std::memcpy(*data, *answer, static_cast<size_t>(size));
     return true;
 }
@@ -256,7 +257,7 @@ bool EngineBridge::PutNamedData(Handle data, const String& name, FourCharCode ty
     BridgeCall call;
     call.PutName(name);
     call->reference = Ref32<void>(static_cast<void*>(*data));
-    call->number2 = TbGetHandleSize(data);
+    call->number2 = toolbox::GetHandleSize(data);
     call->number3 = static_cast<int32_t>(MappedType(type));
     call->number4 = value;
     call.Send(KZEpPutNamedData);

@@ -38,7 +38,7 @@ constexpr int16_t kNamedFlagItem = 1;
 std::string_view LargeValueBytes(const EntryParamBlock& block) {
     const Handle handle = LiveHandleFromValue(block.valueHandle.Value());
     if (handle == nullptr || *handle == nullptr || block.valueSize == 0) return {};
-    const int32_t whole = TbGetHandleSize(handle);
+    const int32_t whole = toolbox::GetHandleSize(handle);
     const int32_t size = block.valueSize < 0 ? whole : std::min<int32_t>(block.valueSize, whole);
     return {reinterpret_cast<const char*>(*handle), static_cast<size_t>(size)};
 }
@@ -53,14 +53,16 @@ std::unique_ptr<ValueBase> LongTextOf(std::string_view bytes) {
 // The picture's own bytes, without the trailer that the engine keeps after them.
 std::unique_ptr<ValueBase> PictureOf(std::string_view bytes) {
     if (bytes.size() <= size_t{kPictureTrailerSize}) return nullptr;
-    const Handle copy = TbPtrToHand(bytes.data(), int32_t(bytes.size()) - kPictureTrailerSize);
+    const Handle copy =
+        toolbox::CopyPointerToHandle(bytes.data(), int32_t(bytes.size()) - kPictureTrailerSize);
     return copy != nullptr ? std::make_unique<PictureValue>(copy, PictureOwnership::Owned)
                            : nullptr;
 }
 
 std::unique_ptr<ValueBase> BlobOf(std::string_view bytes) {
     if (bytes.empty()) return nullptr;
-    const Handle copy = TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size()));
+    const Handle copy =
+        toolbox::CopyPointerToHandle(bytes.data(), static_cast<int32_t>(bytes.size()));
     return copy != nullptr ? std::make_unique<HandleValue>(copy) : nullptr;
 }
 
@@ -164,7 +166,7 @@ Handle NewTextHandleFromString(const String& text) {
     std::string bytes = text.ToBytes(TextEncoding::Mac);
     if (bytes.size() >= size_t{kTextElementRoom}) bytes.resize(kTextElementRoom - 1);
     if (const size_t end = bytes.find('\0'); end != std::string::npos) bytes.resize(end);
-    return TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return toolbox::CopyPointerToHandle(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 void ArrayCellSetTextFromHandle(ValueBase& value, const TextData* element) {
@@ -174,7 +176,7 @@ void ArrayCellSetTextFromHandle(ValueBase& value, const TextData* element) {
         return;
     }
     const ScopedHandleLock locked(handle);
-    const int32_t length = std::min<int32_t>(element->length, TbGetHandleSize(handle));
+    const int32_t length = std::min<int32_t>(element->length, toolbox::GetHandleSize(handle));
     auto* bytes = reinterpret_cast<const char*>(*handle);
     WideHandleString whole;
     whole.SetText(TextRun(std::string_view(bytes, size_t(std::max(length, 0))), TextEncoding::Mac));

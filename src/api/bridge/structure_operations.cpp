@@ -25,7 +25,7 @@ constexpr int32_t kLongestFormula = 32000;
 Handle NewFormulaHandle(const String& formula) {
     const std::string text = formula.ToBytes();
     const auto length = static_cast<int32_t>(std::min<size_t>(text.size(), kLongestFormula));
-    return TbPtrToHand(text.data(), length);
+    return toolbox::CopyPointerToHandle(text.data(), length);
 }
 
 }  // namespace

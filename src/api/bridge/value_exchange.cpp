@@ -36,7 +36,7 @@ std::unique_ptr<ValueBase> LongTextOf(const TextData& text) {
 std::unique_ptr<ValueBase> PictureOf(const BlockData& block) {
     const Handle handle = block.handle;
     if (handle == nullptr || block.size <= kPictureTrailerSize) return nullptr;
-    const int32_t size = std::min(block.size, TbGetHandleSize(handle)) - kPictureTrailerSize;
+    const int32_t size = std::min(block.size, toolbox::GetHandleSize(handle)) - kPictureTrailerSize;
     if (size <= 0) return nullptr;
     return std::make_unique<PictureValue>(*handle, size);
 }
@@ -44,7 +44,7 @@ std::unique_ptr<ValueBase> PictureOf(const BlockData& block) {
 std::unique_ptr<ValueBase> BlobOf(const BlockData& block) {
     const Handle handle = block.handle;
     if (handle == nullptr || block.size == 0) return nullptr;
-    const Handle copy = TbHandToHand(handle);
+    const Handle copy = toolbox::CopyHandle(handle);
     return copy != nullptr ? std::make_unique<HandleValue>(copy) : nullptr;
 }
 

@@ -76,21 +76,22 @@ bool IsChoosable(const FieldDescriptor& field, bool picturesToo) {
 // Item n is field n of the list.
 MenuHandle MakeFieldMenu(int16_t id, TableNumber table, const std::vector<MenuField>& listed,
                          bool picturesToo) {
-    MenuHandle menu = TbNewMenu(id, TableName(table));
+    MenuHandle menu = toolbox::NewMenu(id, TableName(table));
     if (menu == nullptr) return nullptr;
     const FieldArray& fields = TableFields(table);
     for (const MenuField& field : listed) {
-        TbAppendMenuItem(menu, {.text = std::string(field.name.View()),
-                                .enabled = IsChoosable(fields.Field(field.real), picturesToo)});
+        toolbox::AppendMenuItem(menu,
+                                {.text = std::string(field.name.View()),
+                                 .enabled = IsChoosable(fields.Field(field.real), picturesToo)});
     }
     return menu;
 }
 
 // The menu, of the id that pop-ups of fields have, is in the menu list for as long as it is up.
 MenuChoice PopUp(MenuHandle menu, const EntryParamBlock& block) {
-    TbInsertMenu(menu, kAsSubmenu);
-    const MenuChoice choice = TbPopUpMenuSelect(menu, block.number2, block.number1, 0);
-    TbDeleteMenu(kFieldMenuId);
+    toolbox::InsertMenu(menu, kAsSubmenu);
+    const MenuChoice choice = toolbox::PopUpMenuSelect(menu, block.number2, block.number1, 0);
+    toolbox::DeleteMenu(kFieldMenuId);
     return choice;
 }
 
@@ -122,7 +123,7 @@ void EpPopupFieldMenu(EntryParamBlock& block) {
         return;
     }
     const MenuChoice choice = PopUp(menu, block);
-    TbDisposeMenu(menu);
+    toolbox::DisposeMenu(menu);
     if (!choice || choice.item > int(listed.size())) return;
     const MenuField& chosen = listed[size_t(choice.item - 1)];
     block.field = static_cast<int16_t>(chosen.inView);
@@ -135,17 +136,17 @@ public:
     explicit TablesMenu(bool picturesToo) : picturesToo_(picturesToo) {}
     ~TablesMenu() {
         for (const Table& table : tables_) {
-            TbDeleteMenu(table.id);
-            TbDisposeMenu(table.menu);
+            toolbox::DeleteMenu(table.id);
+            toolbox::DisposeMenu(table.menu);
         }
-        if (menu_ != nullptr) TbDisposeMenu(menu_);
+        if (menu_ != nullptr) toolbox::DisposeMenu(menu_);
     }
     TablesMenu(const TablesMenu&) = delete;
     TablesMenu& operator=(const TablesMenu&) = delete;
 
     // False when memory ran out.
     bool Build(bool inVirtualView) {
-        menu_ = TbNewMenu(kFieldMenuId, {});
+        menu_ = toolbox::NewMenu(kFieldMenuId, {});
         if (menu_ == nullptr) return false;
         if (!inVirtualView) {
             for (TableNumber table = 1; table <= TableCount(); ++table) {
@@ -187,9 +188,9 @@ private:
         std::vector<MenuField> fields = ListedFields(table, inVirtualView);
         MenuHandle submenu = MakeFieldMenu(id, table, fields, picturesToo_);
         if (submenu == nullptr) return false;
-        TbInsertMenu(submenu, kAsSubmenu);
+        toolbox::InsertMenu(submenu, kAsSubmenu);
         tables_.push_back({table, id, submenu, std::move(fields)});
-        TbAppendMenuItem(
+        toolbox::AppendMenuItem(
             menu_,
             {.text = std::string(title), .key = kSubmenuKey, .mark = static_cast<uint8_t>(id)});
         return true;
@@ -197,7 +198,7 @@ private:
 
     int16_t FreeMenuId() const {
         int16_t id = tables_.empty() ? kHighestTableMenuId : int16_t(tables_.back().id - 1);
-        while (id >= kLowestTableMenuId && TbGetMHandle(id) != nullptr) --id;
+        while (id >= kLowestTableMenuId && toolbox::GetMenuHandle(id) != nullptr) --id;
         return id;
     }
 

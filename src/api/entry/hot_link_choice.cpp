@@ -35,12 +35,12 @@ void DrawLinkRow(const HierListDrawRecord& draw) {
         SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
     }
     const PString255 kind(FourCharCodeText(static_cast<FourCharCode>(draw.item->value)));
-    const int kindLeft = draw.textRect.right - TbStringWidth(kind);
-    TbMoveTo(draw.textStart.h, draw.textStart.v);
-    TbDrawString(
+    const int kindLeft = draw.textRect.right - toolbox::StringWidth(kind);
+    toolbox::MoveTo(draw.textStart.h, draw.textStart.v);
+    toolbox::DrawString(
         looks::FitWithEllipsis(draw.item->text.View(), kindLeft - kKindGap - draw.textStart.h));
-    TbMoveTo(kindLeft, draw.textStart.v);
-    TbDrawString(kind);
+    toolbox::MoveTo(kindLeft, draw.textStart.v);
+    toolbox::DrawString(kind);
 }
 
 void FillLinkList(HierList& list, std::span<const FourCharCode> kinds) {

@@ -46,7 +46,7 @@ std::vector<Entry> TakeHandleEntries(int32_t value) {
     const auto bytes = HandleBytes(handle);
     entries.resize(bytes.size() / sizeof(Entry));
     if (!entries.empty()) std::memcpy(entries.data(), bytes.data(), entries.size() * sizeof(Entry));
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
     return entries;
 }
 
@@ -186,12 +186,12 @@ int32_t AskForFieldData(const HotLinkEntry& link) {
     if (error != kNoError || record == nullptr) return kNoLinkData;
     const Handle stored = GetRecordFieldHandle(*record, source.field);
     if (stored == nullptr) return 0;
-    const Handle copy = TbHandToHand(stored);
+    const Handle copy = toolbox::CopyHandle(stored);
     if (copy == nullptr) return kNoLinkData;
     const int32_t answer =
         NotifyPackageHotLink(link.owner, KZPackFieldLinkData,
                              Ref32<void>(static_cast<void*>(copy)).Value(), link.name, link.kind);
-    if (answer != Ref32<void>(static_cast<void*>(copy)).Value()) TbDisposeHandle(copy);
+    if (answer != Ref32<void>(static_cast<void*>(copy)).Value()) toolbox::DisposeHandle(copy);
     return answer;
 }
 
@@ -206,16 +206,17 @@ bool IsPlainFileName(std::string_view name) {
 ResultOr<FileRef> OpenLinkFile(const HotLinkSource& source) {
     const std::string_view name = source.fileName.View();
     if (!IsPlainFileName(name)) return Failure{kFileNotFound};
-    ResultOr<FileRef> opened = TbPBHOpen(name, source.folder, FilePermission::ReadWrite);
+    ResultOr<FileRef> opened =
+        toolbox::OpenFileWithPermission(name, source.folder, FilePermission::ReadWrite);
     if (opened.Ok()) return opened;
-    opened = TbPBHOpen(name, StructureFolder, FilePermission::ReadWrite);
+    opened = toolbox::OpenFileWithPermission(name, StructureFolder, FilePermission::ReadWrite);
     if (opened.Ok() || opened.code != kFileNotFound) return opened;
     const std::vector<DataSegment> segments = DataSegmentTable();
     if (segments.empty()) return opened;
     PString31 dataName;
     int16_t dataFolder = 0;
     DescribeFile(segments.front().path, PStringRef(dataName), dataFolder);
-    return TbPBHOpen(name, dataFolder, FilePermission::ReadWrite);
+    return toolbox::OpenFileWithPermission(name, dataFolder, FilePermission::ReadWrite);
 }
 
 // The publisher reads the open file; the engine closes it afterwards.
@@ -224,7 +225,7 @@ int32_t AskForFileData(const HotLinkEntry& link) {
     if (error != kNoError) return kNoLinkData;
     const int32_t answer =
         NotifyPackageHotLink(link.owner, KZPackFileLinkData, file, link.name, link.kind);
-    DiscardResult(TbFSClose(file), "the package has read what it needed");
+    DiscardResult(toolbox::CloseFile(file), "the package has read what it needed");
     return answer;
 }
 
@@ -270,7 +271,7 @@ void EpGetHotLinkData(EntryParamBlock& block) {
         return;
     }
     HotLinkEntry& answered = HotLinkAt(found);
-    if (answered.cachedData != nullptr) TbDisposeHandle(answered.cachedData);
+    if (answered.cachedData != nullptr) toolbox::DisposeHandle(answered.cachedData);
     answered.cachedData = answer != kNoLinkData ? LiveHandleFromValue(answer) : nullptr;
     answered.cachedVersion = answered.version;
     if (answer == kNoLinkData) {

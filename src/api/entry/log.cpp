@@ -63,7 +63,8 @@ std::optional<LoggedRecord> BlockLoggedRecord(EntryParamBlock& block) {
     const KZLogEntryHeader* header = BlockLogHeader(block);
     if (header == nullptr) return std::nullopt;
     const Handle handle = LiveHandleFromValue(block.reference.Value());
-    if (handle == nullptr || header->length < 0 || header->length > TbGetHandleSize(handle)) {
+    if (handle == nullptr || header->length < 0 ||
+        header->length > toolbox::GetHandleSize(handle)) {
         block.result = kBadParameter;
         return std::nullopt;
     }
@@ -120,7 +121,7 @@ void ReplayRecord(EntryParamBlock& block, LoggedOperation operation) {
     } else if (!ReplayChange(header, std::move(parsed))) {
         return;
     }
-    TbDisposeHandle(logged->handle);
+    toolbox::DisposeHandle(logged->handle);
 }
 
 void ReplayDeletion(const KZLogEntryHeader& header) {
@@ -161,7 +162,8 @@ void HandOutLoggedValue(EntryParamBlock& block, FieldType type, const FieldValue
     const PStringRef alpha = BlockAlpha(block);
     if (type == FieldType::Blob) return;
     if (const auto* bytes = std::get_if<ByteSpan>(&value)) {
-        const Handle copy = TbPtrToHand(bytes->data(), static_cast<int32_t>(bytes->size()));
+        const Handle copy =
+            toolbox::CopyPointerToHandle(bytes->data(), static_cast<int32_t>(bytes->size()));
         block.valueHandle = Ref32<void>(static_cast<void*>(copy));
         block.valueSize = copy != nullptr ? BlockSizeWord(static_cast<int32_t>(bytes->size())) : 0;
         if (copy == nullptr) block.result = kMemoryFull;

@@ -168,18 +168,18 @@ void EpSetEditMenu(EntryParamBlock& block) {
     constexpr int kFirstItem = 1;
     constexpr int kFirstCommandItem = 3;
     constexpr int kLastCommandItem = 7;
-    const MenuHandle menu = TbGetMHandle(kEditMenuId);
+    const MenuHandle menu = toolbox::GetMenuHandle(kEditMenuId);
     if (menu == nullptr) return;
     const auto enable = [&](int item) {
         const int bit = item - 1;
         if ((block.number1 >> bit & 1) != 0) {
-            TbEnableItem(menu, item);
+            toolbox::EnableMenuItem(menu, item);
         } else {
-            TbDisableItem(menu, item);
+            toolbox::DisableMenuItem(menu, item);
         }
     };
     enable(kFirstItem);
-    if (!BlockName(block).empty()) TbSetItem(menu, kFirstItem, BlockName(block));
+    if (!BlockName(block).empty()) toolbox::SetMenuItemText(menu, kFirstItem, BlockName(block));
     for (int item = kFirstCommandItem; item <= kLastCommandItem; ++item) enable(item);
 }
 
@@ -377,7 +377,7 @@ void CallPackageAction(ControlHandle, ControlPart part) {
 // as every tracking is. The part where the mouse was released, or 0, is answered at 308. Yields.
 void EpTrackControl(EntryParamBlock& block) {
     void* const control = Ref32<void>::FromValue(block.number1).Get();
-    if (!TbIsControl(control)) {
+    if (!toolbox::IsControl(control)) {
         block.result = kBadParameter;
         return;
     }

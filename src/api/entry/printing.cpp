@@ -142,7 +142,7 @@ std::optional<KZBackupEnvironment> FreezeForPackage(EntryParamBlock& block) {
     }
     block.number4 = kFreezeReached;
     if (InTransaction()) {
-        TbSysBeep(kRefusalBeepTicks);
+        toolbox::SystemBeep(kRefusalBeepTicks);
         block.result = kTransactionOpen;
         return std::nullopt;
     }

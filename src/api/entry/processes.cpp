@@ -121,7 +121,7 @@ void EpGetEnvironment(EntryParamBlock& block) {
 void EpGetEngineTables(EntryParamBlock& block) {
     // A package that disposed of it gets a new one.
     static Handle published = nullptr;
-    if (!IsLiveHandle(published)) published = TbNewHandle(0);
+    if (!IsLiveHandle(published)) published = toolbox::NewHandle(0);
     std::vector<KZTableCounts> counts(static_cast<size_t>(TableCount()));
     for (TableNumber table = 1; table <= TableCount(); ++table) {
         counts[static_cast<size_t>(table - 1)] = {.recordNumbers = CountRecordNumbers(table),
@@ -131,7 +131,7 @@ void EpGetEngineTables(EntryParamBlock& block) {
     const auto size = static_cast<int32_t>(counts.size() * sizeof(KZTableCounts));
     block.number1 = 0;
     block.number2 = 0;
-    if (published == nullptr || TbSetHandleSize(published, size) != kNoError) {
+    if (published == nullptr || toolbox::SetHandleSize(published, size) != kNoError) {
         block.reference = Ref32<void>(nullptr);
         block.result = kMemoryFull;
         return;
@@ -172,7 +172,8 @@ void HandOutNames(EntryParamBlock& block) {
             names.insert(names.end(), stored, stored + kNameSize);
         }
     }
-    const Handle list = TbPtrToHand(names.data(), static_cast<int32_t>(names.size()));
+    const Handle list =
+        toolbox::CopyPointerToHandle(names.data(), static_cast<int32_t>(names.size()));
     block.reference = Ref32<void>(static_cast<void*>(list));
     if (list == nullptr) block.result = kMemoryFull;
 }
@@ -265,7 +266,7 @@ void EpGetCurrentProcess(EntryParamBlock& block) {
 // With no window given: the front one (276 = 0) or the front one that does not float (276 = 1).
 void EpGetWindowProcess(EntryParamBlock& block) {
     if (block.reference.Value() == 0) {
-        WindowRecord* front = block.number2 == 0   ? TbFrontWindow()
+        WindowRecord* front = block.number2 == 0   ? toolbox::FrontWindow()
                               : block.number2 == 1 ? GetFrontNonFloatingWindow()
                                                    : nullptr;
         block.reference = Ref32<void>(static_cast<void*>(front));

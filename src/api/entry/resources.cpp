@@ -151,7 +151,7 @@ void EpGetResourceInfo(EntryParamBlock& block) {
             block.number2 = key.id;
             block.integer = key.id;
             BlockName(block).Assign(ResFileGetResName(key.type, key.id).View());
-            block.number3 = TbGetHandleSize(resource);
+            block.number3 = toolbox::GetHandleSize(resource);
         });
         return;
     }
@@ -205,8 +205,8 @@ void EpSetResLoad(EntryParamBlock& block) {
 // A new handle of the caller's with the elements.
 template <typename Element>
 void HandOutList(EntryParamBlock& block, const std::vector<Element>& elements) {
-    const Handle list =
-        TbPtrToHand(elements.data(), static_cast<int32_t>(elements.size() * sizeof(Element)));
+    const Handle list = toolbox::CopyPointerToHandle(
+        elements.data(), static_cast<int32_t>(elements.size() * sizeof(Element)));
     if (list == nullptr) {
         ResFileLastError = kMemoryFull;
         return;
@@ -243,7 +243,7 @@ void EpUniqueResourceId(EntryParamBlock& block) {
 
 void EpGetResourceSize(EntryParamBlock& block) {
     if (const Handle resource = BlockResource(block)) {
-        OnResource(block, [&](Handle) { block.number1 = TbGetHandleSize(resource); });
+        OnResource(block, [&](Handle) { block.number1 = toolbox::GetHandleSize(resource); });
         return;
     }
     InFile(block, [&] {
@@ -301,9 +301,11 @@ void EpOpenResourceFile(EntryParamBlock& block) {
         block.result = ResFileLastError != kNoError ? ResFileLastError : kResFileNotOpen;
         return;
     }
-    const ResourceFileRef companion = TbOpenRFPerm(CompanionPath(*name), 0, permission);
+    const ResourceFileRef companion =
+        toolbox::OpenResourceFileWithPermission(CompanionPath(*name), 0, permission);
     if (companion == kNoResourceFile) {
-        block.result = TbResError() != kNoError ? TbResError() : kResFileNotOpen;
+        block.result =
+            toolbox::ResourceError() != kNoError ? toolbox::ResourceError() : kResFileNotOpen;
         DiscardResult(ResFileCloseFile(own), "the file was only opened, nothing was changed");
         return;
     }
@@ -317,14 +319,15 @@ void DescribeEngineIn(ResourceFileRef companion) {
     Handle copy = nullptr;
     {
         const CurrentResourceFileScope engine(MainResourceFile());
-        if (const Handle own = TbGet1Resource(kEngineInfoType, kEngineInfoId)) {
-            copy = TbPtrToHand(HandleBytes(own).data(), TbGetHandleSize(own));
+        if (const Handle own = toolbox::GetResourceInCurrentFile(kEngineInfoType, kEngineInfoId)) {
+            copy =
+                toolbox::CopyPointerToHandle(HandleBytes(own).data(), toolbox::GetHandleSize(own));
         }
     }
     if (copy == nullptr) return;
-    TbUseResFile(companion);
-    TbAddResource(copy, kEngineInfoType, kPackageInfoId, "");
-    if (TbResError() != kNoError) TbDisposeHandle(copy);
+    toolbox::UseResourceFile(companion);
+    toolbox::AddResource(copy, kEngineInfoType, kPackageInfoId, "");
+    if (toolbox::ResourceError() != kNoError) toolbox::DisposeHandle(copy);
 }
 
 // A new pair: the engine's file with an empty structure in it, and its companion. A file that is
@@ -348,23 +351,25 @@ void EpCreateResourceFile(EntryParamBlock& block) {
     ResultCode error = InitStructure(own);
     ResourceFileRef companion = kNoResourceFile;
     if (error == kNoError) {
-        TbCreateResFile(companionPath);
-        companion = TbOpenRFPerm(companionPath, 0, FilePermission::ReadWrite);
-        error = companion != kNoResourceFile ? kNoError
-                : TbResError() != kNoError   ? TbResError()
-                                             : kResFileNotOpen;
+        toolbox::CreateResourceFile(companionPath);
+        companion =
+            toolbox::OpenResourceFileWithPermission(companionPath, 0, FilePermission::ReadWrite);
+        error = companion != kNoResourceFile           ? kNoError
+                : toolbox::ResourceError() != kNoError ? toolbox::ResourceError()
+                                                       : kResFileNotOpen;
     }
     if (error != kNoError) {
         block.result = error;
         DiscardResult(ResFileCloseFile(own), "the file is deleted at once");
-        DiscardResult(TbFSDelete(*name, kDefaultVolume), "an empty file is all that is left");
+        DiscardResult(toolbox::DeleteFile(*name, kDefaultVolume),
+                      "an empty file is all that is left");
         return;
     }
     DescribeEngineIn(companion);
-    TbUpdateResFile(companion);
+    toolbox::UpdateResourceFile(companion);
     block.table = own;
     block.field = companion;
-    block.result = TbResError();
+    block.result = toolbox::ResourceError();
 }
 
 void EpCloseResourceFile(EntryParamBlock& block) {

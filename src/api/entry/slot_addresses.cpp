@@ -20,16 +20,16 @@ extern "C" void* KZSlotToAddress(uint32_t slot) {
 }
 
 extern "C" uint32_t KZNewHandle(int32_t size) {
-    return static_cast<uint32_t>(SlotOf(kz::TbNewHandle(size)));
+    return static_cast<uint32_t>(SlotOf(kz::toolbox::NewHandle(size)));
 }
 
 extern "C" int32_t KZGetHandleSize(uint32_t handle) {
     const kz::Handle live = kz::LiveHandleFromValue(static_cast<int32_t>(handle));
-    return live != nullptr ? kz::TbGetHandleSize(live) : 0;
+    return live != nullptr ? kz::toolbox::GetHandleSize(live) : 0;
 }
 
 extern "C" void KZDisposeHandle(uint32_t handle) {
     if (const kz::Handle live = kz::LiveHandleFromValue(static_cast<int32_t>(handle))) {
-        kz::TbDisposeHandle(live);
+        kz::toolbox::DisposeHandle(live);
     }
 }

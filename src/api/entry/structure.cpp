@@ -210,7 +210,7 @@ void EpGetFieldValue(EntryParamBlock& block) {
     // The record's own handle: the caller reads it and leaves it alone.
     const Handle handle = GetRecordFieldHandle(*found->record, found->number);
     block.valueHandle = Ref32<void>(static_cast<void*>(handle));
-    block.valueSize = handle != nullptr ? BlockSizeWord(TbGetHandleSize(handle)) : 0;
+    block.valueSize = handle != nullptr ? BlockSizeWord(toolbox::GetHandleSize(handle)) : 0;
 }
 
 // The large value that the block hands over: null for none; with the result code set when the
@@ -222,7 +222,7 @@ std::optional<Handle> BlockValueHandle(EntryParamBlock& block) {
         block.result = block.valueHandle.Value() == 0 ? kEmptyHandle : kStaleHandle;
         return std::nullopt;
     }
-    if (TbGetHandleSize(handle) < block.valueSize) {
+    if (toolbox::GetHandleSize(handle) < block.valueSize) {
         block.result = kBadParameter;
         return std::nullopt;
     }
@@ -237,12 +237,12 @@ void SetLargeValue(EntryParamBlock& block, const BlockRecordField& field) {
     if (field.descriptor->type == FieldType::Blob && *handle != nullptr &&
         *handle != GetRecordFieldHandle(*field.record, field.number)) {
         // A BLOB of any size is copied into a block of the record's own; the caller's is freed.
-        const Handle copy = TbHandToHand(*handle);
+        const Handle copy = toolbox::CopyHandle(*handle);
         if (copy == nullptr) {
             block.result = kMemoryFull;
             return;
         }
-        TbDisposeHandle(*handle);
+        toolbox::DisposeHandle(*handle);
         block.reference = Ref32<void>(static_cast<void*>(copy));
         block.valueHandle = block.reference;
         AdoptRecordFieldHandle(*field.record, field.number, copy);

@@ -66,7 +66,7 @@ PString31 TableFormName(PStringView table, PStringView form) {
 ResourceTime BlockCutOff(const EntryParamBlock& block) {
     const CalendarTime date{
         .year = block.date.year, .month = block.date.month, .day = block.date.day, .second = 0};
-    const DateSeconds seconds = TbDate2Secs(date) + block.number1;
+    const DateSeconds seconds = toolbox::DateToSeconds(date) + block.number1;
     return static_cast<ResourceTime>(
         std::clamp<DateSeconds>(seconds, 0, std::numeric_limits<ResourceTime>::max()));
 }
@@ -87,20 +87,20 @@ struct ChangeList {
         PStringRef(entry.name, kNameCapacity).Assign(name);
         const Handle comment = CommentOf(found);
         entry.comment = Ref32<void>(static_cast<void*>(comment));
-        entry.commentLength = comment != nullptr ? TbGetHandleSize(comment) : 0;
+        entry.commentLength = comment != nullptr ? toolbox::GetHandleSize(comment) : 0;
         entries.push_back(entry);
         ids.push_back(found.id);
     }
 };
 
 Handle HandleOfBytes(const void* bytes, size_t size) {
-    return TbPtrToHand(bytes, static_cast<int32_t>(size));
+    return toolbox::CopyPointerToHandle(bytes, static_cast<int32_t>(size));
 }
 
 void FreeComments(const std::vector<KZFormChange>& entries) {
     for (const KZFormChange& entry : entries) {
         if (const Handle comment = LiveHandleFromValue(entry.comment.Value())) {
-            TbDisposeHandle(comment);
+            toolbox::DisposeHandle(comment);
         }
     }
 }
@@ -130,7 +130,7 @@ void EpListFormResources(EntryParamBlock& block) {
         HandleOfBytes(methods.entries.data(), methods.entries.size() * sizeof(KZFormChange));
     const Handle idList = HandleOfBytes(ids.data(), ids.size() * sizeof(int32_t));
     if (formList == nullptr || methodList == nullptr || idList == nullptr) {
-        for (const Handle handle : {formList, methodList, idList}) TbDisposeHandle(handle);
+        for (const Handle handle : {formList, methodList, idList}) toolbox::DisposeHandle(handle);
         FreeComments(forms.entries);
         FreeComments(methods.entries);
         block.result = kTransferFailed;
@@ -187,7 +187,7 @@ void EpFindMethodByNameEx(EntryParamBlock& block) {
     const std::optional<Found> found = FindBlockName(block);
     if (!found) return;
     const Handle comment = CommentOf(*found);
-    const int32_t size = comment != nullptr ? TbGetHandleSize(comment) : 0;
+    const int32_t size = comment != nullptr ? toolbox::GetHandleSize(comment) : 0;
     block.valueSize = BlockSizeWord(size);
     block.valueHandle = Ref32<void>(static_cast<void*>(comment));
 }
@@ -272,7 +272,7 @@ bool GatherMethod(std::vector<Piece>& pieces, int16_t codeId) {
 // Replaces the file with one that holds the pieces.
 bool WriteTransferFile(PStringView name, std::vector<Piece>& pieces) {
     const CurrentResFileScope current;
-    DiscardResult(TbFSDelete(name, 0), "a file that is not there is not in the way");
+    DiscardResult(toolbox::DeleteFile(name, 0), "a file that is not there is not in the way");
     const ResFileRef file = ResFileCreate(name, 0, kTransferCreator, kTransferFileType);
     if (file == kNoResFile) return false;
     bool written = ResFileLastError == kNoError;
@@ -335,7 +335,7 @@ void EpListFormsOfFile(EntryParamBlock& block) {
     }
     block.integer = static_cast<int16_t>(found->kind);
     block.number1 = found->id;
-    const int32_t size = comment != nullptr ? TbGetHandleSize(comment) : 0;
+    const int32_t size = comment != nullptr ? toolbox::GetHandleSize(comment) : 0;
     block.valueSize = BlockSizeWord(size);
     block.valueHandle = Ref32<void>(static_cast<void*>(comment));
 }
@@ -502,7 +502,7 @@ std::optional<ByteSpan> BlockTextValue(const EntryParamBlock& block) {
     if (block.valueSize == 0) return ByteSpan();
     const Handle handle = LiveHandleFromValue(block.valueHandle.Value());
     if (handle == nullptr) return std::nullopt;
-    const int32_t size = TbGetHandleSize(handle);
+    const int32_t size = toolbox::GetHandleSize(handle);
     const int32_t length = block.valueSize < 0 ? size : block.valueSize;
     if (length > size) return std::nullopt;
     return ByteSpan(static_cast<const uint8_t*>(*handle), static_cast<size_t>(length));

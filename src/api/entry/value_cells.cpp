@@ -21,7 +21,7 @@ constexpr int kDeepestArray = 2;
 bool CoversBytes(int32_t value, int64_t size, bool nullAllowed) {
     if (value == 0) return nullAllowed;
     const Handle handle = LiveHandleFromValue(value);
-    return handle != nullptr && TbGetHandleSize(handle) >= size;
+    return handle != nullptr && toolbox::GetHandleSize(handle) >= size;
 }
 
 bool IsSoundText(const TextData& text) {
@@ -111,11 +111,11 @@ bool IsSoundArray(const ArrayValue& array, int depth) {
     if (elements == nullptr) return false;
     // The width word comes first, and must be there before it is read.
     if (array.type == ValueType::FixedStringArray &&
-        (TbGetHandleSize(elements) < static_cast<int32_t>(kFixedStringWidthSize) ||
+        (toolbox::GetHandleSize(elements) < static_cast<int32_t>(kFixedStringWidthSize) ||
          ArrayElementSize(array) == 0)) {
         return false;
     }
-    if (TbGetHandleSize(elements) < ElementBytes(array)) return false;
+    if (toolbox::GetHandleSize(elements) < ElementBytes(array)) return false;
     return AreSoundElements(array, depth);
 }
 

@@ -210,12 +210,12 @@ constexpr Rect kFormattedTextRect{10, 5, 50, 50};
 // The package receives a new text-edit record, empty when the text did not tokenize.
 void EpFormatSourceText(EntryParamBlock& block) {
     const std::optional<std::string> text = FormattedSource(block);
-    const TextEditHandle edit = TbTENew(kFormattedTextRect, kFormattedTextRect);
+    const TextEditHandle edit = toolbox::TextEditNew(kFormattedTextRect, kFormattedTextRect);
     if (edit == nullptr) {
         block.result = kMemoryFull;
         return;
     }
-    if (text) TbTESetText(*text, edit);
+    if (text) toolbox::TextEditSetText(*text, edit);
     block.reference = Ref32<void>(static_cast<void*>(edit));
 }
 
@@ -229,7 +229,8 @@ void EpFormatSourceTextInPlace(EntryParamBlock& block) {
         block.reference = Ref32<void>(nullptr);
         return;
     }
-    if (const ResultCode error = TbSetHandleSize(target, static_cast<int32_t>(text->size()))) {
+    if (const ResultCode error =
+            toolbox::SetHandleSize(target, static_cast<int32_t>(text->size()))) {
         block.result = error;
         return;
     }
@@ -246,7 +247,7 @@ Handle CallCells(int32_t slot, int32_t count) {
     const Handle handle = LiveHandleFromValue(slot);
     if (handle == nullptr || count < 0 || count > kMaxFields) return nullptr;
     const auto size = static_cast<int64_t>((count + 1) * kValueCellSize);
-    if (TbGetHandleSize(handle) < size) return nullptr;
+    if (toolbox::GetHandleSize(handle) < size) return nullptr;
     auto* cells = BlockAs<ValueCell>(handle);
     for (int32_t i = 0; i <= count; ++i) {
         cells[i].declaredArrayType = {};
@@ -482,7 +483,7 @@ void ConvertHandleText(EntryParamBlock& block, TextDirection direction) {
         return;
     }
     const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(*handle),
-                                         static_cast<size_t>(TbGetHandleSize(handle)));
+                                         static_cast<size_t>(toolbox::GetHandleSize(handle)));
     ByteVector converted;
     if (direction == TextDirection::ToWide) {
         const std::u16string wide = WidenText(bytes);
@@ -492,7 +493,7 @@ void ConvertHandleText(EntryParamBlock& block, TextDirection direction) {
         const std::string text = NarrowText(bytes);
         converted.assign(text.begin(), text.end());
     }
-    if (TbSetHandleSize(handle, static_cast<int32_t>(converted.size())) != kNoError) {
+    if (toolbox::SetHandleSize(handle, static_cast<int32_t>(converted.size())) != kNoError) {
         block.result = kConversionFailed;
         return;
     }
@@ -527,8 +528,8 @@ void ConvertReals(EntryParamBlock& block, Convert convert) {
         block.result = kEmptyHandle;
         return;
     }
-    const size_t count = size_t(TbGetHandleSize(source)) / From;
-    const Handle converted = TbNewHandle(static_cast<int32_t>(count * To));
+    const size_t count = size_t(toolbox::GetHandleSize(source)) / From;
+    const Handle converted = toolbox::NewHandle(static_cast<int32_t>(count * To));
     if (converted == nullptr) {
         block.result = kMemoryFull;
         return;

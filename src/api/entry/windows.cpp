@@ -70,16 +70,16 @@ bool HasPendingUpdate(WindowPtr window) {
 }
 
 void EmptyUpdate(WindowPtr window) {
-    TbSetPort(window);
-    TbBeginUpdate(window);
-    TbEndUpdate(window);
+    toolbox::SetPort(window);
+    toolbox::BeginUpdate(window);
+    toolbox::EndUpdate(window);
 }
 
 // A window that shows a form draws itself through the form's update event. The engine has no
 // content of its own for any other window, so its update is only begun and ended, which takes
 // what was invalid away.
 void UpdateNow(WindowPtr window) {
-    if (!TbIsWindow(window) || !HasPendingUpdate(window)) return;
+    if (!toolbox::IsWindow(window) || !HasPendingUpdate(window)) return;
     if (FormWindow* form = FindFormWindowOf(window)) {
         static_cast<void>(
             SendFormWindowEvent(*form, EventKind::Update, Ref32<WindowRecord>(window).Value()));
@@ -95,10 +95,10 @@ void EpUpdateProcessWindows(EntryParamBlock&) {
     const ScopedPort port;
     if (WindowPtr clipboard = ClipboardWindow();
         clipboard != nullptr && HasPendingUpdate(clipboard)) {
-        TbSetPort(clipboard);
-        TbBeginUpdate(clipboard);
+        toolbox::SetPort(clipboard);
+        toolbox::BeginUpdate(clipboard);
         DrawClipboardWindow();
-        TbEndUpdate(clipboard);
+        toolbox::EndUpdate(clipboard);
     }
     if (ProcessWindow != nullptr) UpdateNow(ProcessWindow);
     std::vector<WindowPtr> own;
@@ -175,16 +175,17 @@ void EpSetProgressProc(EntryParamBlock& block) {
     slot.procedure = Ref32<void>::FromValue(block.number2).Get();
     slot.word = static_cast<int16_t>(block.number3);
     // A package's routine runs with its own resource file current.
-    slot.resourceFile = TbCurResFile();
+    slot.resourceFile = toolbox::CurrentResourceFile();
 }
 
 // The host's handle of the window at the reference slot or, with none there, of the window whose
 // port is current; 0 when the current port is no window.
 void EpGetWindowHandle(EntryParamBlock& block) {
-    WindowRecord* window =
-        block.reference.Value() == 0 ? TbWindowFromPort(TbGetPort()) : BlockWindow(block);
+    WindowRecord* window = block.reference.Value() == 0
+                               ? toolbox::WindowFromPort(toolbox::GetPort())
+                               : BlockWindow(block);
     if (window == nullptr) return;
-    block.reference = Ref32<void>(static_cast<void*>(TbGetWindowHWND(window)));
+    block.reference = Ref32<void>(static_cast<void*>(toolbox::GetNativeWindow(window)));
 }
 
 // The handler that takes the events of a package's floating windows first, and the data that it

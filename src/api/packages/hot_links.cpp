@@ -67,7 +67,7 @@ void DeleteHotLink(int number) {
     if (!IsValidNumber(number)) return;
     std::vector<HotLinkEntry>& links = HotLinkList();
     for (HotLinkEntry& link : links) Renumber(link.dependsOn, number);
-    if (Handle data = HotLinkAt(number).cachedData) TbDisposeHandle(data);
+    if (Handle data = HotLinkAt(number).cachedData) toolbox::DisposeHandle(data);
     for (FieldWatchEntry& area : FieldWatchList()) Renumber(area.links, number);
     links.erase(links.begin() + (number - 1));
 }

@@ -182,7 +182,7 @@ std::optional<std::vector<HotLinkEntry>> DecodeLinks(ByteSpan bytes) {
 
 void ForgetHotLinks() {
     for (HotLinkEntry& link : HotLinkList()) {
-        if (link.cachedData != nullptr) TbDisposeHandle(link.cachedData);
+        if (link.cachedData != nullptr) toolbox::DisposeHandle(link.cachedData);
     }
     HotLinkList().clear();
     FieldWatchList().clear();

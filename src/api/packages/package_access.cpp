@@ -127,7 +127,7 @@ int32_t ReadPackageAccessGroup(ResourceId package) {
     if (group == nullptr) return 0;
     ByteReader reader(HandleBytes(group), kNativeOrder);
     const int32_t number = reader.I32();
-    TbDisposeHandle(group);
+    toolbox::DisposeHandle(group);
     return reader.Ok() ? number : 0;
 }
 
@@ -139,9 +139,9 @@ ResultCode WritePackageAccessGroup(ResourceId package, int32_t group) {
     const Handle data = NewHandleFrom(writer.View());
     if (data == nullptr) return kMemoryFull;
     ResultCode code = ResFileWriteResource(data, kAccessGroupType, package);
-    TbDisposeHandle(data);
+    toolbox::DisposeHandle(data);
     if (code == kNoError) code = ResFileUpdateFile(StructureResourceFile);
-    if (code == kNoError) code = TbFlushVol(kDefaultVolume);
+    if (code == kNoError) code = toolbox::FlushVolume(kDefaultVolume);
     return code;
 }
 
@@ -183,7 +183,7 @@ void FillGroupHierList(HierList& list) {
 
 void EditPassModule() {
     if (!MayEditPackageAccess()) return;
-    TbInitCursor();
+    toolbox::SetArrowCursor();
     const ScopedPort savedPort;
     PackageAccessEditor editor;
     (void)editor.DoModal();

@@ -75,7 +75,7 @@ std::vector<std::pair<std::string, PackageFolder>> PackageFolders() {
         folders.emplace_back(EngineFolderPathOf(structureFolder) + name,
                              PackageFolder::BesideStructure);
     }
-    const std::string engineFolder = TbMakeAppFilePath("") + name;
+    const std::string engineFolder = toolbox::MakeApplicationFilePath("") + name;
     if (folders.empty() || folders.front().first != engineFolder) {
         folders.emplace_back(engineFolder, PackageFolder::BesideEngine);
     }
@@ -99,8 +99,8 @@ std::string PathOf(const PackageEntry& package) {
 }
 
 void BuildPackageThemes(PackageEntry& package) {
-    const Handle names = TbGetResource(kThemeNamesType, package.resourceId);
-    const Handle themes = TbGetResource(kRoutineThemesType, package.resourceId);
+    const Handle names = toolbox::GetResource(kThemeNamesType, package.resourceId);
+    const Handle themes = toolbox::GetResource(kRoutineThemesType, package.resourceId);
     if (names == nullptr || themes == nullptr) return;
     const int count = StringListCount(HandleBytes(names));
     package.themes.assign(static_cast<size_t>(count), {});
@@ -145,11 +145,11 @@ void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFol
     if (file == kNoResourceFile) return Refuse(path, kUnusablePackageItem);
     PackageResources resources;
     if (!ReadPackageResources(resources)) {
-        TbCloseResFile(file);
+        toolbox::CloseResourceFile(file);
         return Refuse(path, kUnusablePackageItem);
     }
     if (const PackageEntry* holder = HolderOfId(resources.id)) {
-        TbCloseResFile(file);
+        toolbox::CloseResourceFile(file);
         return Refuse(path, kDuplicatePackageItem, " " + PathOf(*holder));
     }
     PackageEntry package{.name = resources.name,
@@ -162,12 +162,12 @@ void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFol
                          .fileName = std::string(fileName)};
     package.accessible = CurrentUserInGroup(package.accessGroup);
     if (const std::string failure = BindLibrary(package, path); !failure.empty()) {
-        TbCloseResFile(file);
+        toolbox::CloseResourceFile(file);
         return Refuse(path, kUnusablePackageItem, " (" + failure + ")");
     }
     if (const auto convert = win32::GetProcAddress<std::remove_pointer_t<ResourceFileProc>>(
             package.library, "SwapRsrcProc")) {
-        TbSetResFileProc(file, convert);
+        toolbox::SetResourceFileConverter(file, convert);
     }
     NotePackageFileRef(fileName, file);
     const auto number = static_cast<int16_t>(Table.size() + 1);
@@ -188,7 +188,7 @@ void RegisterChartPackage() {
                          .folder = PackageFolder::BesideEngine,
                          .entry = &chart::ChartPackageEntry};
     std::vector<std::string> declarations;
-    if (const Handle list = TbGetResource("STR#"_code, chart::kChartDeclarationList)) {
+    if (const Handle list = toolbox::GetResource("STR#"_code, chart::kChartDeclarationList)) {
         declarations = DecodeStringList(HandleBytes(list));
     }
     DeclareRoutines(package, static_cast<int16_t>(Table.size() + 1), declarations);
@@ -254,7 +254,8 @@ void UnloadPackages() {
         PackageEntry& package = Table.back();
         if (package.entry == &chart::ChartPackageEntry) SavedChartData = package.dataSlot;
         if (package.library != nullptr) win32::FreeLibrary(package.library);
-        if (package.resourceFile != kNoResourceFile) TbCloseResFile(package.resourceFile);
+        if (package.resourceFile != kNoResourceFile)
+            toolbox::CloseResourceFile(package.resourceFile);
         Table.pop_back();
     }
     ClearRoutineTable();

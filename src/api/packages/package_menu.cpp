@@ -32,15 +32,15 @@ PackageMenu Menu;
 void ChangeStandardBar(const auto& change) {
     const Handle standard = EnvironmentMenuBar(kDefaultEnvironmentMenuBar);
     if (standard == nullptr) return;
-    const OwnedHandle shown(TbGetMenuBar());
-    TbSetMenuBar(standard);
+    const OwnedHandle shown(toolbox::GetMenuBar());
+    toolbox::SetMenuBar(standard);
     change();
-    const OwnedHandle changed(TbGetMenuBar());
+    const OwnedHandle changed(toolbox::GetMenuBar());
     const std::span<const uint8_t> bytes = HandleBytes(changed.get());
-    if (TbSetHandleSize(standard, static_cast<int32_t>(bytes.size())) == kNoError) {
+    if (toolbox::SetHandleSize(standard, static_cast<int32_t>(bytes.size())) == kNoError) {
         std::memcpy(HandleBytes(standard).data(), bytes.data(), bytes.size());
     }
-    TbSetMenuBar(shown.get());
+    toolbox::SetMenuBar(shown.get());
 }
 
 bool IsMenuRoutine(int routine) {
@@ -64,21 +64,21 @@ void BuildPackageMenu() {
         if (IsMenuRoutine(routine)) routines.push_back(routine);
     }
     if (routines.empty()) return;
-    Menu.menu = TbNewMenu(kPackageMenuId, GetIndStringCached(kPackageMenuTitleList, 1));
+    Menu.menu = toolbox::NewMenu(kPackageMenuId, GetIndStringCached(kPackageMenuTitleList, 1));
     for (const int routine : routines) {
         const PStringView name = FindRoutineEntry(routine)->name.View();
-        TbAppendMenuItem(Menu.menu, {.text = std::string(name.substr(1))});
+        toolbox::AppendMenuItem(Menu.menu, {.text = std::string(name.substr(1))});
     }
     Menu.routines = std::move(routines);
-    ChangeStandardBar([] { TbInsertMenu(Menu.menu, kAtEndOfMenuBar); });
+    ChangeStandardBar([] { toolbox::InsertMenu(Menu.menu, kAtEndOfMenuBar); });
     RequestMenuBarRedraw();
 }
 
 void RemovePackageMenu() {
     if (Menu.menu == nullptr) return;
-    ChangeStandardBar([] { TbDeleteMenu(kPackageMenuId); });
-    TbDeleteMenu(kPackageMenuId);
-    TbDisposeMenu(Menu.menu);
+    ChangeStandardBar([] { toolbox::DeleteMenu(kPackageMenuId); });
+    toolbox::DeleteMenu(kPackageMenuId);
+    toolbox::DisposeMenu(Menu.menu);
     Menu = {};
     RequestMenuBarRedraw();
 }
@@ -86,22 +86,22 @@ void RemovePackageMenu() {
 void AddPackageMenuWindow(PStringView title) {
     if (Menu.menu == nullptr) return;
     if (Menu.windowItems == 0) {
-        TbAppendMenu(Menu.menu, kSeparator);
-        TbDisableItem(Menu.menu, FirstWindowItem() - 1);
+        toolbox::AppendMenu(Menu.menu, kSeparator);
+        toolbox::DisableMenuItem(Menu.menu, FirstWindowItem() - 1);
     }
-    TbAppendMenuItem(Menu.menu, {.text = std::string(title)});
+    toolbox::AppendMenuItem(Menu.menu, {.text = std::string(title)});
     ++Menu.windowItems;
 }
 
 void RemovePackageMenuWindow(int position) {
     if (Menu.menu == nullptr || position < 1 || position > Menu.windowItems) return;
-    TbDelMenuItem(Menu.menu, FirstWindowItem() + position - 1);
-    if (--Menu.windowItems == 0) TbDelMenuItem(Menu.menu, FirstWindowItem() - 1);
+    toolbox::DeleteMenuItem(Menu.menu, FirstWindowItem() + position - 1);
+    if (--Menu.windowItems == 0) toolbox::DeleteMenuItem(Menu.menu, FirstWindowItem() - 1);
 }
 
 void SetPackageMenuWindowTitle(int position, PStringView title) {
     if (Menu.menu == nullptr || position < 1 || position > Menu.windowItems) return;
-    TbSetItem(Menu.menu, FirstWindowItem() + position - 1, title);
+    toolbox::SetMenuItemText(Menu.menu, FirstWindowItem() + position - 1, title);
 }
 
 bool HandlePackageMenuChoice(int16_t menuId, int16_t item) {

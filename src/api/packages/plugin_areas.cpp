@@ -149,14 +149,14 @@ void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState&
     std::ranges::copy(target.name, records.name.begin() + 1);
     const int32_t areaReference = state.reference;
     {
-        const Region savedClip = TbGetClip();
-        if (target.clipToArea) TbClipRect(target.rect.Intersection(target.visible));
+        const Region savedClip = toolbox::GetClip();
+        if (target.clipToArea) toolbox::ClipRect(target.rect.Intersection(target.visible));
         if (toProcedure) {
             DeliverToProcedure(target.procedure, target.rect, records);
         } else {
             Deliver(target.routine, records);
         }
-        TbSetClip(savedClip);
+        toolbox::SetClip(savedClip);
     }
     FromPackageEvent(records.event, event);
     state.reference = records.reference;

@@ -101,7 +101,7 @@ AreaEvent SendExternalWindowEvent(WindowPtr window, int16_t what, int32_t messag
                                   Point where = {}, int16_t modifiers = 0) {
     CurrentAreaEvent = AreaEvent{.what = what,
                                  .message = message,
-                                 .when = static_cast<int32_t>(TbTickCount()),
+                                 .when = static_cast<int32_t>(toolbox::TickCount()),
                                  .where = where,
                                  .modifiers = modifiers};
     return SendExternalWindowEvent(window, AreaEventKind::Current);
@@ -124,19 +124,19 @@ void SendUpdateEvent(WindowPtr window, int32_t when, int16_t modifiers) {
 
 void DrawExternalWindow(WindowPtr window) {
     const ScopedPort port(window);
-    TbBeginUpdate(window);
+    toolbox::BeginUpdate(window);
     SendUpdateEvent(window, 0, 0);
-    TbEndUpdate(window);
+    toolbox::EndUpdate(window);
 }
 
 // A window whose hot link or field changed is drawn again, whole, at the display level of its
 // process.
 void RedrawWaitingWindow(WindowPtr window) {
     const ScopedPort port(window);
-    const Region savedClip = TbGetClip();
-    TbClipRect(window->portRect);
+    const Region savedClip = toolbox::GetClip();
+    toolbox::ClipRect(window->portRect);
     SendUpdateEvent(window, kRedrawOfWaitingWindow, DisplayLevel);
-    TbSetClip(savedClip);
+    toolbox::SetClip(savedClip);
 }
 
 void UpdateProcedure(void*, WindowPtr window) {
@@ -168,27 +168,27 @@ void ResizeByUser(WindowPtr window, const EventRecord& event) {
 
 void ZoomByUser(WindowPtr window, const EventRecord& event, WindowPart part) {
     Point least;
-    if (!MayResize(window, least) || !TbTrackBox(window, event.where, part)) return;
-    TbZoomWindow(window, part, false);
+    if (!MayResize(window, least) || !toolbox::TrackZoomBox(window, event.where, part)) return;
+    toolbox::ZoomWindow(window, part, WindowSelection::Unchanged);
     TellResized(window);
 }
 
 // A click counts only in a plug-in window; a click in its content goes to the routine.
 bool TakeMouseDown(const EventRecord& event) {
-    const WindowHit hit = TbFindWindow(event.where);
+    const WindowHit hit = toolbox::FindWindow(event.where);
     if (EntryOf(hit.window) == nullptr) return false;
     switch (hit.part) {
         case WindowPart::Content: {
             const ScopedPort port(hit.window);
             SendExternalWindowEvent(hit.window, KZAreaMouseDown, event.message,
-                                    TbGlobalToLocal(event.where),
+                                    toolbox::GlobalToLocal(event.where),
                                     static_cast<int16_t>(event.modifiers));
             break;
         }
-        case WindowPart::Drag: TbDragWindow(hit.window, event.where); break;
+        case WindowPart::Drag: toolbox::DragWindow(hit.window, event.where); break;
         case WindowPart::Grow: ResizeByUser(hit.window, event); break;
         case WindowPart::GoAway:
-            if (TbTrackGoAway(hit.window, event.where)) {
+            if (toolbox::TrackGoAway(hit.window, event.where)) {
                 CloseExternalWindow(hit.window, ClosingForce::Unforced);
             }
             break;
@@ -213,13 +213,13 @@ void TakeActivation(WindowPtr window, const EventRecord& event) {
 
 // The mouse over the front plug-in window's content is told to it; elsewhere the arrow shows.
 bool TakeMouseMoved(WindowPtr front, const EventRecord& event) {
-    const WindowHit hit = TbFindWindow(event.where);
+    const WindowHit hit = toolbox::FindWindow(event.where);
     if (hit.window != front || hit.part != WindowPart::Content) {
-        TbSetCursor(ArrowCursor());
+        toolbox::SetCursor(ArrowCursor());
         return false;
     }
     const ScopedPort port(front);
-    SendExternalWindowEvent(front, KZAreaMouseMoved, 0, TbGlobalToLocal(event.where),
+    SendExternalWindowEvent(front, KZAreaMouseMoved, 0, toolbox::GlobalToLocal(event.where),
                             static_cast<int16_t>(event.modifiers));
     return true;
 }
@@ -247,7 +247,7 @@ int32_t OpenExternalWindow(PStringView routineName, const Rect& bounds, PStringV
     const ExternalWindowEntry* entry = EntryOf(window);
     if (entry == nullptr || entry->state.reference == 0) {
         std::erase_if(Windows(), [&](const auto& each) { return each.window == window; });
-        TbDisposeWindow(window);
+        toolbox::DisposeWindow(window);
         return 0;
     }
     const int32_t reference = entry->state.reference;
@@ -280,7 +280,7 @@ bool CloseExternalWindow(WindowRecord* window, ClosingForce force) {
     RemovePackageMenuWindow(static_cast<int>(entry - Windows().data()) + 1);
     std::erase_if(Windows(), [&](const auto& each) { return each.window == window; });
     static_cast<void>(SetWindowUpdateProc(window, {}));
-    TbDisposeWindow(window);
+    toolbox::DisposeWindow(window);
     RequestMenuBarRedraw();
     return true;
 }
@@ -304,12 +304,12 @@ void SetExternalWindowTitle(int32_t reference, PStringView title) {
     if (position == 0) return;
     const ExternalWindowEntry& entry = Windows()[static_cast<size_t>(position) - 1];
     const PStringView shown = title.empty() ? entry.routineName.View() : title;
-    TbSetWTitle(entry.window, shown);
+    toolbox::SetWindowTitle(entry.window, shown);
     SetPackageMenuWindowTitle(position, shown);
 }
 
 bool IsExternalWindow(const WindowRecord* window) {
-    return TbIsWindow(window) && window->kind == kExternalWindowKind;
+    return toolbox::IsWindow(window) && window->kind == kExternalWindowKind;
 }
 
 WindowRecord* FindExternalWindow(int32_t reference) {

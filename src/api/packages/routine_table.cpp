@@ -163,16 +163,17 @@ bool IsEncodedReference(PStringView key) {
 }  // namespace
 
 bool ReadPackageResources(PackageResources& resources) {
-    const Handle package = TbGet1IndResource(kPackageType, 1);
+    const Handle package = toolbox::GetIndexedResourceInCurrentFile(kPackageType, 1);
     if (package == nullptr) return false;
-    const ResourceInfo info = TbGetResInfo(package);
+    const ResourceInfo info = toolbox::GetResourceInfo(package);
     ByteReader reader(HandleBytes(package), ByteOrder::Big);
     reader.Skip(kDeclarationListOffset);
     resources.id = info.id;
     resources.name = info.name.View();
     resources.declarationListId = reader.I16();
     if (!reader.Ok()) return false;
-    const Handle list = TbGet1Resource(kStringListType, resources.declarationListId);
+    const Handle list =
+        toolbox::GetResourceInCurrentFile(kStringListType, resources.declarationListId);
     if (list == nullptr) return false;
     resources.declarations = DecodeStringList(HandleBytes(list));
     return true;
@@ -249,7 +250,7 @@ void LoadPackageFileList() {
         ByteReader fields(reader.Bytes(kPackageFileEntrySize));
         PackageFiles.push_back({.name = fields.ReadPStringField(kPackageFileEntrySize - 2)});
     }
-    TbDisposeHandle(list);
+    toolbox::DisposeHandle(list);
 }
 
 void NotePackageFileRef(PStringView fileName, ResourceFileRef file) {

@@ -27,14 +27,14 @@ ResourceId CurrentUsersId() {
 ResultCode StoreContents(FourCharCode type, ResourceId id, std::span<const uint8_t> contents) {
     const auto size = static_cast<int32_t>(contents.size());
     if (const Handle stored = ResFileGet1Resource(type, id)) {
-        if (const ResultCode code = TbSetHandleSize(stored, size)) return code;
+        if (const ResultCode code = toolbox::SetHandleSize(stored, size)) return code;
         std::ranges::copy(contents, HandleBytes(stored).begin());
         return ResFileChangedResource(stored);
     }
     const Handle created = NewHandleFrom(contents);
     if (created == nullptr) return kMemoryFull;
     const ResultCode added = ResFileAddResource(created, type, id);
-    if (added != kNoError) TbDisposeHandle(created);
+    if (added != kNoError) toolbox::DisposeHandle(created);
     return added;
 }
 

@@ -174,7 +174,7 @@ int FindFormatItem(std::string_view text) {
 int FormatItemNamed(std::string_view text) {
     if (text.empty()) return 0;
     for (int item = 1; item <= kNumberFormatCount; ++item) {
-        if (TbGetIndString(kNumberFormats, item).View() == text) return item;
+        if (toolbox::GetIndexedString(kNumberFormats, item).View() == text) return item;
     }
     return 0;
 }
@@ -191,7 +191,7 @@ NumberFormat ParseFormatArgument(std::string_view text) {
     } else if (item >= kFirstTimeItem) {
         format.timeFormat = static_cast<uint8_t>(item - kFirstTimeItem + 1);
     }
-    format.text = StoredText(TbGetIndString(kNumberFormats, item).View());
+    format.text = StoredText(toolbox::GetIndexedString(kNumberFormats, item).View());
     return format;
 }
 
@@ -405,8 +405,8 @@ ResultCode Get3DView(CommandContext& command) {
     if (code != kNoError) return code;
     const Graph& graph = *object->As<GraphContent>().graph;
     if (graph.is2D == 1) return kNotHandledByType;
-    command.SetArgument(3, TbFix2X(graph.viewRotation));
-    command.SetArgument(4, TbFix2X(graph.viewElevation));
+    command.SetArgument(3, toolbox::FixedToDouble(graph.viewRotation));
+    command.SetArgument(4, toolbox::FixedToDouble(graph.viewElevation));
     return kNoError;
 }
 
@@ -417,8 +417,10 @@ ResultCode Set3DView(CommandContext& command) {
     if (graph.is2D == 1) return kNotHandledByType;
     const double rotation = command.Argument<double>(ViewParameter::kRotation);
     const double elevation = command.Argument<double>(ViewParameter::kElevation);
-    if (rotation >= 0 && rotation <= kLargestViewAngle) graph.viewRotation = TbX2Fix(rotation);
-    if (elevation >= 0 && elevation <= kLargestViewAngle) graph.viewElevation = TbX2Fix(elevation);
+    if (rotation >= 0 && rotation <= kLargestViewAngle)
+        graph.viewRotation = toolbox::DoubleToFixed(rotation);
+    if (elevation >= 0 && elevation <= kLargestViewAngle)
+        graph.viewElevation = toolbox::DoubleToFixed(elevation);
     RecalcGraph(command.document, *object);
     return kNoError;
 }

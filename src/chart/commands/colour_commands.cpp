@@ -31,7 +31,7 @@ constexpr int kFarthest = 1024;
 using PaletteColours = std::vector<PackedColour>;
 
 std::optional<PaletteColours> PaletteOfResource(int id) {
-    const Palette palette = TbGetNewPalette(id);
+    const Palette palette = toolbox::GetNewPalette(id);
     if (!palette) return std::nullopt;
     PaletteColours colours;
     for (const RGBColor& entry : *palette) colours.push_back(PackedFromColour(entry));

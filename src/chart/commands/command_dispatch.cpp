@@ -69,7 +69,7 @@ ResultCode RunDocumentCommand(ChartGlobals& globals, CommandHandler handler, int
     SetCurrentDocument(globals, *document);
     const ScopedPort keepPort;
     const bool madeWindow = NeedsTemporaryWindow(*document);
-    if (Port* port = DrawingPortOf(*document)) TbSetPort(port);
+    if (Port* port = DrawingPortOf(*document)) toolbox::SetPort(port);
     ClipToDrawRect(*document);
     if (number != kMenuCommand) CommitUndo(*document);
     CommandContext command{*document, result, arguments};
@@ -103,7 +103,8 @@ void CallErrorMethod(ChartGlobals& globals, ResultCode code) {
 
 std::string ResultMessage(int32_t code) {
     if (code < kFirstMessageCode || code > kLastMessageCode) return {};
-    return std::string(TbGetIndString(kResultMessageList, static_cast<int>(code)).View());
+    return std::string(
+        toolbox::GetIndexedString(kResultMessageList, static_cast<int>(code)).View());
 }
 
 void CommandEntry(int32_t number, const Ref32<void>* arguments, int32_t* result) {
@@ -184,7 +185,7 @@ void CallErrorMethodWithParameters(ChartGlobals& globals, ResultCode code) {
     SetStringCell(*ValueCellArrayAt(3, cells), ResultMessage(code));
     DiscardResult(ChartEpCallMethod(method, cells, kErrorMethodParameters),
                   "the error method's own failure is not reported back");
-    TbDisposeHandle(cells);
+    toolbox::DisposeHandle(cells);
 }
 
 void CallErrorMethodAsText(ChartGlobals& globals, ResultCode code) {

@@ -483,7 +483,7 @@ ResultCode ReloadGraphData(ChartDocument& document, AskFirst ask, ChartObject& o
     Graph* graph = object.As<GraphContent>().graph.get();
     if (graph == nullptr) return kWrongObjectKind;
     if (ask == AskFirst::Yes &&
-        !ChartEpConfirm(TbGetIndString(kPackageNotes, kConfirmReloadItem).View())) {
+        !ChartEpConfirm(toolbox::GetIndexedString(kPackageNotes, kConfirmReloadItem).View())) {
         return kCancelled;
     }
     MarkModified(document);
@@ -513,10 +513,10 @@ ResultCode StoreNumbersInArray(std::span<const int16_t> numbers, KZValueCell& ar
     auto handle = static_cast<Handle>(array.value.array.elements.Get());
     const auto size = static_cast<int32_t>((numbers.size() + 1) * row->elementSize);
     if (handle == nullptr) {
-        handle = TbNewHandle(size);
+        handle = toolbox::NewHandle(size);
         if (handle == nullptr) return kMemoryFull;
         array.value.array.elements = handle;
-    } else if (const ResultCode code = TbSetHandleSize(handle, size); code != kNoError) {
+    } else if (const ResultCode code = toolbox::SetHandleSize(handle, size); code != kNoError) {
         return code;
     }
     std::span<uint8_t> bytes = HandleBytes(handle);

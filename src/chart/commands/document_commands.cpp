@@ -117,7 +117,7 @@ double PointsV(const ChartDocument& document, DocumentUnit v) {
 
 // A handle of the caller's holding the bytes.
 Handle HandleOf(ByteSpan bytes) {
-    Handle handle = TbNewHandle(static_cast<int32_t>(bytes.size()));
+    Handle handle = toolbox::NewHandle(static_cast<int32_t>(bytes.size()));
     if (handle != nullptr && !bytes.empty()) {
         std::memcpy(HandleBytes(handle).data(), bytes.data(), bytes.size());
     }
@@ -206,7 +206,7 @@ void CopyDocumentFormat(const ChartDocument& source, ChartDocument& destination)
     destination.settings = source.settings;
     destination.settings.lastObjectId = lastObjectId;
     destination.printRecord.reset(
-        source.printRecord != nullptr ? TbHandToHand(source.printRecord.get()) : nullptr);
+        source.printRecord != nullptr ? toolbox::CopyHandle(source.printRecord.get()) : nullptr);
     destination.frameRect = destination.viewRect;
     ChartHost().ContentReplaced(destination);
 }
@@ -328,7 +328,7 @@ ResultCode LoadDocumentFile(CommandContext& command) {
         if (!chosen.Ok()) return chosen.code;
         name = EnginePathOf(chosen.value);
     }
-    ResultOr<FinderInfo> info = TbGetFInfo(name, kDefaultVolume);
+    ResultOr<FinderInfo> info = toolbox::GetFileInfo(name, kDefaultVolume);
     if (!info.Ok()) return info.code;
     ResultOr<std::string> path = HostPathOf(name);
     if (!path.Ok()) return path.code;

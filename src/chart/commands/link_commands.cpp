@@ -181,7 +181,7 @@ ResultCode ColourToRGB(CommandContext& command) {
 
 ResultCode PutPictureOnClipboard(CommandContext& command) {
     ChartGlobals& globals = *CurrentGlobals();
-    DiscardResult(TbZeroScrap(), "an empty clipboard is what is asked for");
+    DiscardResult(toolbox::ClearScrap(), "an empty clipboard is what is asked for");
     ClearChartClipboard(globals);
     const Handle picture =
         LiveHandleFromValue(command.Argument<Ref32<void>>(ClipboardParameter::kPicture).Value());
@@ -189,23 +189,24 @@ ResultCode PutPictureOnClipboard(CommandContext& command) {
         const std::span<uint8_t> bytes = HandleBytes(picture);
         if (bytes.size() >= kShortestClipboardPicture) {
             DiscardResult(
-                TbPutScrap(kPictureScrapType, bytes.first(bytes.size() - kPictureTrailer)),
+                toolbox::PutScrap(kPictureScrapType, bytes.first(bytes.size() - kPictureTrailer)),
                 "a clipboard that refuses the picture stays empty");
         }
     }
-    globals.scrapCount = TbInfoScrap().count;
+    globals.scrapCount = toolbox::GetScrapInfo().count;
     return kNoError;
 }
 
 ResultCode GetClipboardPicture(CommandContext& command) {
     *command.result = 0;
-    OwnedHandle picture(TbNewHandle(0));
+    OwnedHandle picture(toolbox::NewHandle(0));
     if (picture == nullptr) return kMemoryFull;
-    const int32_t length = TbGetScrap(picture.get(), kPictureScrapType);
+    const int32_t length = toolbox::GetScrap(picture.get(), kPictureScrapType);
     if (length == 0 || length == kNoSuchScrapType) return kNoClipboardPicture;
     if (length < 0) return static_cast<ResultCode>(length);
     const auto size = static_cast<int32_t>(HandleBytes(picture.get()).size());
-    if (TbSetHandleSize(picture.get(), size + static_cast<int32_t>(kPictureTrailer)) != kNoError) {
+    if (toolbox::SetHandleSize(picture.get(), size + static_cast<int32_t>(kPictureTrailer)) !=
+        kNoError) {
         return kMemoryFull;
     }
     std::span<uint8_t> bytes = HandleBytes(picture.get());
@@ -216,7 +217,8 @@ ResultCode GetClipboardPicture(CommandContext& command) {
 
 ResultCode FontName(CommandContext& command) {
     const int16_t font = command.Argument<int16_t>(FontNameParameter::kFont);
-    const std::string name = font < 0 ? std::string() : std::string(TbGetFontName(font).View());
+    const std::string name =
+        font < 0 ? std::string() : std::string(toolbox::GetFontName(font).View());
     WriteStringResult(command, name);
     return name.empty() ? kNoSuchFont : kNoError;
 }
@@ -224,9 +226,9 @@ ResultCode FontName(CommandContext& command) {
 ResultCode FontNumber(CommandContext& command) {
     *command.result = kNoAnswer;
     const std::string name = command.StringArgument(FontNumberParameter::kName);
-    int16_t font = TbGetFNum(PStringView(name));
-    if (font == kSystemFont && !TbEqualString(name, TbGetFontName(kSystemFont).View(),
-                                              LetterCase::Ignore, Diacritics::Ignore)) {
+    int16_t font = toolbox::GetFontNumber(PStringView(name));
+    if (font == kSystemFont && !toolbox::EqualString(name, toolbox::GetFontName(kSystemFont).View(),
+                                                     LetterCase::Ignore, Diacritics::Ignore)) {
         font = kUnknownFont;
     }
     if (font < 0) return kNoSuchFont;

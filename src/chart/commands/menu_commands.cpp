@@ -119,7 +119,7 @@ bool MenuCodeToMenuItem(const ChartDocument& document, int32_t code, int16_t& me
         const ChartGlobals* globals = CurrentGlobals();
         const MenuHandle handle =
             globals != nullptr ? globals->menus[static_cast<size_t>(foundMenu - 1)] : nullptr;
-        const int items = handle != nullptr ? TbCountMItems(handle) : 0;
+        const int items = handle != nullptr ? toolbox::CountMenuItems(handle) : 0;
         if (foundItem < 1 || foundItem > items) return false;
         if (foundItem < kTrackedItems &&
             !HasBit(globals->menuEnableDefaults[static_cast<size_t>(foundMenu - 1)], foundItem)) {
@@ -143,9 +143,9 @@ void UpdateMenuItem(ChartDocument& document, int16_t menu, int16_t item) {
     const MenuHandle handle = globals->menus[static_cast<size_t>(menu - 1)];
     if (handle == nullptr) return;
     if (HasBit(EffectiveBits(document, menu), item)) {
-        TbEnableItem(handle, item);
+        toolbox::EnableMenuItem(handle, item);
     } else {
-        TbDisableItem(handle, item);
+        toolbox::DisableMenuItem(handle, item);
     }
 }
 
@@ -231,7 +231,8 @@ ResultCode GetMenuItemState(CommandContext& command) {
     const bool palette = menu >= kPaletteFillMenu && menu <= kPaletteLastMenu;
     const MenuHandle handle =
         globals != nullptr ? globals->menus[static_cast<size_t>(menu - 1)] : nullptr;
-    if (!palette && handle != nullptr) command.SetStringArgument(5, TbGetItem(handle, item).View());
+    if (!palette && handle != nullptr)
+        command.SetStringArgument(5, toolbox::GetMenuItemText(handle, item).View());
     return kNoError;
 }
 

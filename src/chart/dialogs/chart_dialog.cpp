@@ -31,7 +31,7 @@ constexpr int32_t kAppendIndex = 1000;
 constexpr int32_t kWholePercent = 100;
 
 std::string PredefinedFormat(int item) {
-    return std::string(TbGetIndString(kNumberFormats, item).View());
+    return std::string(toolbox::GetIndexedString(kNumberFormats, item).View());
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ bool ChartDialog::Open(std::string_view form, DialogTitle title, TitleVariable t
     const std::string titleText =
         title == DialogTitle::None
             ? std::string()
-            : std::string(TbGetIndString(kDialogTitles, static_cast<int>(title)).View());
+            : std::string(toolbox::GetIndexedString(kDialogTitles, static_cast<int>(title)).View());
     if (titleVariable == TitleVariable::Set) SetText("vTitle", titleText);
     if (inContext_) ChartEpDialogLeaveContext(context_, entered_);
     inContext_ = false;
@@ -224,7 +224,7 @@ void ChartDialog::SetListText(std::string_view name, int32_t index, std::string_
 void ChartDialog::SetFormatList(std::string_view list, std::string_view textName,
                                 const NumberFormat& format) {
     std::vector<std::string> entries{
-        std::string(TbGetIndString(kDialogTexts, kNoFormatItem).View())};
+        std::string(toolbox::GetIndexedString(kDialogTexts, kNoFormatItem).View())};
     for (int item = 1; item <= kNumberFormatCount; ++item)
         entries.push_back(PredefinedFormat(item));
     SetTextList(list, entries);

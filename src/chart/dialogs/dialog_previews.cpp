@@ -33,7 +33,7 @@ constexpr int kPreviewFrame = 1;
 void PreviewAreaProc(int32_t*, uint8_t*, KZRect* rect, KZAreaEvent* event) {
     if (rect == nullptr || event == nullptr) return;
     Rect area(rect->top, rect->left, rect->bottom, rect->right);
-    TbInsetRect(area, kPreviewFrame, kPreviewFrame);
+    toolbox::InsetRect(area, kPreviewFrame, kPreviewFrame);
     event->message = PreviewArea::Serve(event->what, area);
 }
 
@@ -46,9 +46,9 @@ int32_t PreviewAreaAddress() {
 class PreviewDrawing {
 public:
     explicit PreviewDrawing(const Rect& area) : clip_(area) {
-        TbPenNormal();
-        TbForeColor(ClassicColor::Black);
-        TbBackColor(ClassicColor::White);
+        toolbox::ResetPen();
+        toolbox::SetClassicForegroundColor(ClassicColor::Black);
+        toolbox::SetClassicBackgroundColor(ClassicColor::White);
     }
 
 private:
@@ -65,10 +65,10 @@ int Height(const Rect& rect) {
 }
 
 void PaintFramed(const Rect& rect, ClassicColor fill) {
-    TbForeColor(fill);
-    TbPaintRect(rect);
-    TbForeColor(ClassicColor::Black);
-    TbFrameRect(rect);
+    toolbox::SetClassicForegroundColor(fill);
+    toolbox::PaintRect(rect);
+    toolbox::SetClassicForegroundColor(ClassicColor::Black);
+    toolbox::FrameRect(rect);
 }
 
 // ---- Depth ----
@@ -80,10 +80,10 @@ Polygon Face(Point a, Point b, Point c, Point d) {
 // A face in the bar's colour, outlined in black as the front face is, so that the faces read as
 // the sides of one block.
 void PaintFace(const Polygon& face, ClassicColor colour) {
-    TbForeColor(colour);
-    TbPaintPoly(face);
-    TbForeColor(ClassicColor::Black);
-    TbFramePoly(face);
+    toolbox::SetClassicForegroundColor(colour);
+    toolbox::PaintPolygon(face);
+    toolbox::SetClassicForegroundColor(ClassicColor::Black);
+    toolbox::FramePolygon(face);
 }
 
 // The faces that join the front face, moved by the offsets, to the bar's own place.
@@ -106,7 +106,7 @@ void PaintJoiningFaces(const Rect& bar, const Rect& front, DepthValues depth, Cl
 
 void DrawDepthBar(const Rect& bar, DepthValues depth, ClassicColor colour) {
     Rect front = bar;
-    TbOffsetRect(front, depth.horizontal, depth.vertical);
+    toolbox::OffsetRect(front, depth.horizontal, depth.vertical);
     PaintJoiningFaces(bar, front, depth, colour);
     PaintFramed(front, colour);
 }
@@ -192,14 +192,14 @@ int32_t PreviewArea::Serve(int16_t message, const Rect& area) {
 void DrawView3DPreview(ChartDocument& document, Graph& graph, ViewAngles angles, const Rect& area) {
     constexpr int kInset = 10;
     const PreviewDrawing drawing(area);
-    TbEraseRect(area);
+    toolbox::EraseRect(area);
     Rect bounds = area;
-    TbInsetRect(bounds, kInset, kInset);
+    toolbox::InsetRect(bounds, kInset, kInset);
     PrepareSeriesFills(document);
     ResultOr<GraphPointer> sample = CreateSampleGraph(&document, graph.chartType, bounds);
     if (!sample.Ok()) return;
-    sample.value->viewRotation = TbLong2Fix(angles.rotation);
-    sample.value->viewElevation = TbLong2Fix(angles.elevation);
+    sample.value->viewRotation = toolbox::IntegerToFixed(angles.rotation);
+    sample.value->viewElevation = toolbox::IntegerToFixed(angles.elevation);
     GraphOptions options;
     if (GetGraphOptions(&document, options, graph)) {
         DiscardResult(SetGraphOptions(&document, options, *sample.value),
@@ -216,7 +216,7 @@ void DrawView3DPreview(ChartDocument& document, Graph& graph, ViewAngles angles,
 
 void DrawDepthPreview(const Rect& area, DepthValues depth) {
     const PreviewDrawing drawing(area);
-    TbEraseRect(area);
+    toolbox::EraseRect(area);
     const int width = Width(area);
     const int height = Height(area);
     const int base = area.top + height * 3 / 4;
@@ -224,8 +224,8 @@ void DrawDepthPreview(const Rect& area, DepthValues depth) {
     const Rect second(base - height / 3, area.left + width * 3 / 5, base,
                       area.left + width * 4 / 5);
     // The line the bars stand on, from the first tenth of the width to the last.
-    TbMoveTo(area.left + width / 10, base);
-    TbLineTo(area.right - 1 - width / 10, base);
+    toolbox::MoveTo(area.left + width / 10, base);
+    toolbox::LineTo(area.right - 1 - width / 10, base);
     DrawDepthBar(first, depth, ClassicColor::Yellow);
     DrawDepthBar(second, depth, ClassicColor::Cyan);
 }
@@ -233,20 +233,20 @@ void DrawDepthPreview(const Rect& area, DepthValues depth) {
 void DrawRoundCornersPreview(const Rect& area, int32_t radius) {
     constexpr int kInset = 3;
     const PreviewDrawing drawing(area);
-    TbEraseRect(area);
+    toolbox::EraseRect(area);
     Rect frame = area;
-    TbInsetRect(frame, kInset, kInset);
+    toolbox::InsetRect(frame, kInset, kInset);
     if (radius <= 0) {
-        TbFrameRect(frame);
+        toolbox::FrameRect(frame);
         return;
     }
     const int oval = static_cast<int>(std::min<int32_t>(radius, INT16_MAX / 2)) * 2;
-    TbFrameRoundRect(frame, oval, oval);
+    toolbox::FrameRoundRect(frame, oval, oval);
 }
 
 void DrawAlignPreview(const Rect& area, AlignChoices choices) {
     const PreviewDrawing drawing(area);
-    TbEraseRect(area);
+    toolbox::EraseRect(area);
     const int width = Width(area);
     const int height = Height(area);
     PaintFramed(AlignedRect(area, choices, width / 4, height / 2, kLowEnd), ClassicColor::Red);
@@ -277,28 +277,28 @@ void PageGrid::TakePagesUpTo(const Rect& area, Point point) {
 void DrawPageGridPreview(const Rect& area, const PageGrid& grid) {
     constexpr uint16_t kMiddleGrey = 32768;
     const PreviewDrawing drawing(area);
-    TbRGBForeColor({kMiddleGrey, kMiddleGrey, kMiddleGrey});
-    TbPaintRect(area);
+    toolbox::SetForegroundColor({kMiddleGrey, kMiddleGrey, kMiddleGrey});
+    toolbox::PaintRect(area);
     const Rect page = grid.DrawingRect(area);
-    TbForeColor(ClassicColor::White);
-    TbPaintRect(page);
-    TbForeColor(ClassicColor::Black);
-    TbMoveTo(page.right - 1, page.top);
-    TbLineTo(page.right - 1, page.bottom - 1);
-    TbLineTo(page.left, page.bottom - 1);
+    toolbox::SetClassicForegroundColor(ClassicColor::White);
+    toolbox::PaintRect(page);
+    toolbox::SetClassicForegroundColor(ClassicColor::Black);
+    toolbox::MoveTo(page.right - 1, page.top);
+    toolbox::LineTo(page.right - 1, page.bottom - 1);
+    toolbox::LineTo(page.left, page.bottom - 1);
     for (int h = page.left + grid.CellWidth(); h < page.right - 1; h += grid.CellWidth()) {
-        TbMoveTo(h, page.top);
-        TbLineTo(h, page.bottom - 1);
+        toolbox::MoveTo(h, page.top);
+        toolbox::LineTo(h, page.bottom - 1);
     }
     for (int v = page.top + grid.CellHeight(); v < page.bottom - 1; v += grid.CellHeight()) {
-        TbMoveTo(page.left, v);
-        TbLineTo(page.right - 1, v);
+        toolbox::MoveTo(page.left, v);
+        toolbox::LineTo(page.right - 1, v);
     }
 }
 
 void TrackPageGrid(const Rect& area, PageGrid& grid) {
-    while (TbStillDown()) {
-        const Point mouse = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point mouse = toolbox::GetMouse();
         if (!area.Contains(mouse)) continue;
         const PageGrid before = grid;
         grid.TakePagesUpTo(area, mouse);

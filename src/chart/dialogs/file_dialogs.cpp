@@ -17,7 +17,7 @@ constexpr int kRecordCountText = 13;
 constexpr size_t kQuoteChar = 4;
 
 std::string DialogText(int item) {
-    return std::string(TbGetIndString(kDialogTexts, item).View());
+    return std::string(toolbox::GetIndexedString(kDialogTexts, item).View());
 }
 
 std::string Quoted(const std::string& name) {

@@ -71,8 +71,8 @@ int OfferedOfObject(std::string_view object) {
 }  // namespace
 
 void Creation::ReadClipboard() {
-    clipboard_.reset(TbNewHandle(0));
-    if (clipboard_ == nullptr || TbGetScrap(clipboard_.get(), kTextScrap) <= 0) return;
+    clipboard_.reset(toolbox::NewHandle(0));
+    if (clipboard_ == nullptr || toolbox::GetScrap(clipboard_.get(), kTextScrap) <= 0) return;
     const TableShapeInfo shape = TableShape(ReadTextTable(HandleText(clipboard_.get())));
     clipboardUsable_ = shape.columns >= 1 && shape.columns <= kMostClipboardLines &&
                        shape.rows >= kFewestClipboardLines && shape.rows <= kMostClipboardLines;

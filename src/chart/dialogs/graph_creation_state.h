@@ -81,7 +81,7 @@ inline constexpr int32_t kDoubleClickEvent = 13;
 inline constexpr int32_t kDropEvent = 16;
 
 inline std::string DialogText(int16_t item) {
-    return std::string(TbGetIndString(kDialogTexts, item).View());
+    return std::string(toolbox::GetIndexedString(kDialogTexts, item).View());
 }
 
 inline std::string LeftOutTypes() {

@@ -142,7 +142,7 @@ bool Creation::Accepts(std::string_view target, const PickedField& picked) {
 void Creation::Assign(std::string_view target, const PickedField& picked) {
     if (picked.field < 1) return;
     if (!Accepts(target, picked)) {
-        TbSysBeep(0);
+        toolbox::SystemBeep(0);
         return;
     }
     dialog_.Change([&] {

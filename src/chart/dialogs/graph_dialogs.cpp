@@ -42,9 +42,9 @@ std::string ChartTypeName(TypeFamily family, ChartType type) {
     const int16_t menu = family == TypeFamily::Flat ? kFlatTypeMenu : k3DTypeMenu;
     MenuHandle handle = ChartMenuHandle(menu);
     if (handle == nullptr) return {};
-    for (int16_t item = 1; item <= TbCountMItems(handle); ++item) {
+    for (int16_t item = 1; item <= toolbox::CountMenuItems(handle); ++item) {
         if (ChartTypeOfMenuItem(menu, item) == static_cast<int>(type))
-            return TbGetItem(handle, item).ToString();
+            return toolbox::GetMenuItemText(handle, item).ToString();
     }
     return {};
 }

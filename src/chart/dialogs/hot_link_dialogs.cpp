@@ -46,7 +46,7 @@ FourCharCode KindOfText(std::string_view text) {
 
 bool Listed(const LinkList& links, std::string_view name) {
     return std::ranges::any_of(links.names, [name](const std::string& listed) {
-        return TbEqualString(listed, name, LetterCase::Ignore, Diacritics::Ignore);
+        return toolbox::EqualString(listed, name, LetterCase::Ignore, Diacritics::Ignore);
     });
 }
 
@@ -202,7 +202,7 @@ ResultOr<FieldChoice> RunChooseFieldDialog(ChartDocument&, FieldTypes types) {
 ResultOr<ReferenceFormat> RunFieldFormatDialog(ChartDocument&, std::string_view text) {
     std::vector<std::string> formats;
     for (int item = 1; item <= kNumberFormatCount; ++item) {
-        formats.emplace_back(TbGetIndString(kNumberFormats, item).View());
+        formats.emplace_back(toolbox::GetIndexedString(kNumberFormats, item).View());
     }
     ChartDialog dialog;
     dialog.SetTextList("vList", formats);

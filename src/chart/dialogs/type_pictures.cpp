@@ -55,7 +55,7 @@ int16_t TypePicture(ChartType type) {
 
 std::string StyleName(int16_t picture) {
     if (picture < kFirstPicture) return {};
-    return std::string(TbGetIndString(kStyleNames, picture - kFirstPicture + 1).View());
+    return std::string(toolbox::GetIndexedString(kStyleNames, picture - kFirstPicture + 1).View());
 }
 
 }  // namespace kz::chart

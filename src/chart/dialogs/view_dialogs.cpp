@@ -57,11 +57,12 @@ int16_t DepthOffset(int32_t shown) {
 
 void Run3DViewDialog(ChartDocument& document, ChartObject& object) {
     Graph& graph = *object.As<GraphContent>().graph;
-    ViewAngles angles{TbFix2Long(graph.viewRotation), TbFix2Long(graph.viewElevation)};
+    ViewAngles angles{toolbox::FixedToInteger(graph.viewRotation),
+                      toolbox::FixedToInteger(graph.viewElevation)};
     ChartDialog dialog;
     const PreviewArea preview(
         dialog, [&](const Rect& area) { DrawView3DPreview(document, graph, angles, area); },
-        [](const Rect&) { TbSysBeep(0); });
+        [](const Rect&) { toolbox::SystemBeep(0); });
     dialog.SetLong("vHoriz", angles.rotation);
     dialog.SetLong("vVert", angles.elevation);
     if (!dialog.Open("ct_3DView", DialogTitle::View3D)) return;
@@ -76,8 +77,8 @@ void Run3DViewDialog(ChartDocument& document, ChartObject& object) {
     // A value typed and accepted at once reaches the fields without a round of its own.
     angles = {dialog.GetLong("vHoriz"), dialog.GetLong("vVert")};
     BeginGraphChange(document, object);
-    graph.viewRotation = TbLong2Fix(angles.rotation);
-    graph.viewElevation = TbLong2Fix(angles.elevation);
+    graph.viewRotation = toolbox::IntegerToFixed(angles.rotation);
+    graph.viewElevation = toolbox::IntegerToFixed(angles.elevation);
     RedrawChangedGraph(dialog, document, object);
 }
 

@@ -40,10 +40,10 @@ constexpr int kMostSaveAttempts = 8;
 // Records what `draw` draws into a picture of `frame` in the current port.
 template <typename Draw>
 ResultOr<ByteVector> Record(const Rect& frame, const Draw& draw) {
-    OwnedHandle picture(TbOpenPicture(frame));
+    OwnedHandle picture(toolbox::OpenPicture(frame));
     if (picture == nullptr) return {Failure{kNoPicture}};
     draw();
-    TbClosePicture();
+    toolbox::ClosePicture();
     const std::span<uint8_t> bytes = HandleBytes(picture.get());
     if (bytes.size() <= kSmallestPicture) return {Failure{kNoPicture}};
     return ByteVector(bytes.begin(), bytes.end());
@@ -55,7 +55,7 @@ ResultCode PublishCopy(ChartGlobals& globals, ChartDocument& document, ChartObje
     if (copy.Count() == 1 && copy.entries[0]->kind == ChartObjectKind::Text) {
         const std::string& text = copy.entries[0]->As<TextContent>().textBlock.text;
         const ByteSpan bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        DiscardResult(TbPutScrap(kTextScrapType, bytes), "the picture follows");
+        DiscardResult(toolbox::PutScrap(kTextScrapType, bytes), "the picture follows");
     }
     globals.clipboardObjects = std::move(copy);
     ResultOr<ByteVector> picture = PictureOfObjects(document, globals.clipboardObjects);
@@ -65,9 +65,9 @@ ResultCode PublishCopy(ChartGlobals& globals, ChartDocument& document, ChartObje
             result = WriteChartData(picture.value, document, globals.clipboardObjects,
                                     DataBlockParts::ObjectsOnly);
         }
-        if (result == kNoError) result = TbPutScrap(kPictureScrapType, picture.value);
+        if (result == kNoError) result = toolbox::PutScrap(kPictureScrapType, picture.value);
     }
-    globals.scrapCount = TbInfoScrap().count;
+    globals.scrapCount = toolbox::GetScrapInfo().count;
     return result;
 }
 
@@ -120,7 +120,7 @@ void ClearChartClipboard(ChartGlobals& globals) {
     DisposeObjectList(globals.clipboardObjects);
     globals.clipboardText = ChartTextBlock{};
     globals.clipboardReferences.clear();
-    globals.scrapCount = TbInfoScrap().count;
+    globals.scrapCount = toolbox::GetScrapInfo().count;
 }
 
 ResultOr<ByteVector> CopyPictureWithoutTrailer(ByteSpan picture) {
@@ -130,8 +130,8 @@ ResultOr<ByteVector> CopyPictureWithoutTrailer(ByteSpan picture) {
 
 ResultOr<ByteVector> EmptyPicture() {
     return Record({0, 0, 1, 1}, [] {
-        TbMoveTo(0, 0);
-        TbLineTo(0, 0);
+        toolbox::MoveTo(0, 0);
+        toolbox::LineTo(0, 0);
     });
 }
 
@@ -164,7 +164,7 @@ ResultOr<ByteVector> PictureOfObjects(ChartDocument& document, const ChartObject
 ResultCode CopyObjects(ChartGlobals& globals, ChartDocument& document, ScrapObjects carried) {
     CommitUndo(document);
     if (document.selectionGroup == nullptr) return kNoError;
-    DiscardResult(TbZeroScrap(), "the copy goes on without the scrap");
+    DiscardResult(toolbox::ClearScrap(), "the copy goes on without the scrap");
     ClearChartClipboard(globals);
     ResultOr<ChartObjectList> copy = CopyObjectList(SelectionMembers(document));
     if (!copy.Ok()) return copy.code;
@@ -176,7 +176,7 @@ ResultCode CutObjects(ChartGlobals& globals, ChartDocument& document, ScrapObjec
     if (document.selectionGroup == nullptr) return kNoError;
     ChartObjectList cut;
     cut.entries = SelectionMembers(document).entries;
-    DiscardResult(TbZeroScrap(), "the cut goes on without the scrap");
+    DiscardResult(toolbox::ClearScrap(), "the cut goes on without the scrap");
     ClearChartClipboard(globals);
     ResultOr<ChartObjectList> copy = CopyObjectList(cut);
     if (!copy.Ok()) return copy.code;
@@ -190,16 +190,16 @@ ResultCode CutObjects(ChartGlobals& globals, ChartDocument& document, ScrapObjec
 ResultCode PasteObjects(ChartGlobals& globals, ChartDocument& document) {
     if (document.editObject != nullptr) return kNoError;
     CommitUndo(document);
-    if (TbInfoScrap().count != globals.scrapCount) ClearChartClipboard(globals);
+    if (toolbox::GetScrapInfo().count != globals.scrapCount) ClearChartClipboard(globals);
     ResultCode result = kNoError;
     if (!globals.clipboardObjects.Empty()) {
         ResultOr<ChartObjectList> copy = CopyObjectList(globals.clipboardObjects);
         if (!copy.Ok()) return copy.code;
         result = InsertObjects(document, InsertOptions{}, std::move(copy.value));
     } else {
-        OwnedHandle scrap(TbNewHandle(0));
+        OwnedHandle scrap(toolbox::NewHandle(0));
         if (scrap == nullptr) return kMemoryFull;
-        if (TbGetScrap(scrap.get(), kPictureScrapType) <= 0) return kNoError;
+        if (toolbox::GetScrap(scrap.get(), kPictureScrapType) <= 0) return kNoError;
         result = InsertPicture(document, Undoable::Yes, HandleBytes(scrap.get()));
     }
     if (result != kNoError) return result;

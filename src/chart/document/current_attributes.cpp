@@ -28,7 +28,7 @@ ChartPaint MixedPaint() {
 // The format that typing at the insertion point of the edited text would take.
 TextFormat InsertionFormat(ChartDocument& document) {
     TextEditHandle edit = document.editRecord;
-    const StyleRun run = TbTEGetStyle((*edit)->selStart, edit);
+    const StyleRun run = toolbox::TextEditGetStyle((*edit)->selStart, edit);
     return {run.style.font, run.style.size, static_cast<int16_t>(run.style.face),
             static_cast<int32_t>(PackedFromColour(run.style.color))};
 }

@@ -49,7 +49,7 @@ enum class FileMenuItem : int {
 };
 
 std::string Prompt(int item) {
-    return std::string(TbGetIndString(kFilePrompts, item).View());
+    return std::string(toolbox::GetIndexedString(kFilePrompts, item).View());
 }
 
 void ShowUnlessCancelled(ResultCode code) {
@@ -324,7 +324,7 @@ void CopyDefaultDocument(ChartDocument& document, const ChartDocument& source) {
     DisposeDocumentContent(document);
     document.settings = source.settings;
     document.printRecord.reset(
-        source.printRecord != nullptr ? TbHandToHand(source.printRecord.get()) : nullptr);
+        source.printRecord != nullptr ? toolbox::CopyHandle(source.printRecord.get()) : nullptr);
     ResultOr<ChartObjectList> copy = CopyObjectList(source.objectList);
     document.settings.lastObjectId = 0;
     if (copy.Ok() && AddObjects(document, copy.value) != kNoError) DisposeObjectList(copy.value);

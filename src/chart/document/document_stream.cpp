@@ -200,15 +200,16 @@ ResultCode ReadFileBytes(ChartDocument& document, const ResultOr<ByteVector>& by
 
 // All of an open file from its start; a file too long for memory is kMemoryFull.
 ResultOr<ByteVector> ReadOpenFile(FileRef file) {
-    const ResultOr<int64_t> length = TbGetEOF(file);
+    const ResultOr<int64_t> length = toolbox::GetEndOfFile(file);
     if (!length.Ok()) return {Failure{length.code}};
     if (length.value > std::numeric_limits<int32_t>::max()) return {Failure{kMemoryFull}};
-    if (const ResultCode moved = TbSetFPos(file, PositionMode::FromStart, 0); moved != kNoError) {
+    if (const ResultCode moved = toolbox::SetFilePosition(file, PositionMode::FromStart, 0);
+        moved != kNoError) {
         return {Failure{moved}};
     }
     ByteVector bytes(static_cast<size_t>(length.value));
     int32_t count = static_cast<int32_t>(length.value);
-    if (const ResultCode read = TbFSRead(file, count, bytes.data()); read != kNoError) {
+    if (const ResultCode read = toolbox::ReadFile(file, count, bytes.data()); read != kNoError) {
         return {Failure{read}};
     }
     return bytes;

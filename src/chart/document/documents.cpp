@@ -312,7 +312,7 @@ std::string GetTemplateString() {
 }
 
 std::string GetPackageString(int16_t id) {
-    const Handle resource = TbGetString(id);
+    const Handle resource = toolbox::GetStringResource(id);
     if (resource == nullptr) return {};
     const std::span<uint8_t> bytes = HandleBytes(resource);
     if (bytes.empty()) return {};

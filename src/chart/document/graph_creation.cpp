@@ -41,7 +41,7 @@ constexpr int16_t kConfirmTypeChangeItem = 8;
 // want type changes confirmed. Yields while the question is shown.
 bool TypeChangeConfirmed(const ChartDocument& document, const Graph& graph) {
     if (graph.is2D != 1 || document.settings.confirmTypeChange == 0) return true;
-    return ChartEpConfirm(TbGetIndString(kPackageNotes, kConfirmTypeChangeItem).View());
+    return ChartEpConfirm(toolbox::GetIndexedString(kPackageNotes, kConfirmTypeChangeItem).View());
 }
 
 Rect Intersection(const Rect& a, const Rect& b) {

@@ -176,7 +176,7 @@ PublishEntry* FindHotLinkEntry(ChartDocument& document, const HotLinkRecord& key
     const std::string name = key.Name();
     for (PublishEntry& entry : document.publishList) {
         if (entry.linkKind == key.kind &&
-            TbEqualString(entry.name, name, LetterCase::Ignore, Diacritics::Ignore)) {
+            toolbox::EqualString(entry.name, name, LetterCase::Ignore, Diacritics::Ignore)) {
             return &entry;
         }
     }

@@ -79,7 +79,7 @@ DocumentPoint ChooseDuplicateOffset(ChartDocument& document, bool keptActive,
             chosen = candidate;
             break;
         }
-        if (!beeped) TbSysBeep(kBeepTicks);
+        if (!beeped) toolbox::SystemBeep(kBeepTicks);
         beeped = true;
     }
     document.pasteOffsetActive = 1;
@@ -92,7 +92,8 @@ DocumentPoint ChooseDuplicateOffset(ChartDocument& document, bool keptActive,
 DocumentPoint InsertionPoint(const ChartDocument& document) {
     if (document.selectionGroup != nullptr) return document.selectionGroup->bounds.Centre();
     const DocumentPoint click = document.settings.lastClick;
-    if (click.v != kNoClick && TbPtInRect(PointToPixel(document, click), document.drawRect)) {
+    if (click.v != kNoClick &&
+        toolbox::PointInRect(PointToPixel(document, click), document.drawRect)) {
         return click;
     }
     const Rect& area = document.drawRect;

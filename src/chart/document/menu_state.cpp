@@ -296,9 +296,9 @@ void NameGraphPartItems(ChartDocument& document, uint32_t flags) {
         SetMenuItemText(document, menu, 2, flagged ? kGraphPartSecondFlagged : kGraphPartSecond);
         MenuHandle handle = ChartMenuHandle(menu);
         if (!InEditState(document) || handle == nullptr) continue;
-        const bool hasThird = TbCountMItems(handle) >= 3;
-        if (flagged && hasThird) TbDelMenuItem(handle, 3);
-        if (!flagged && !hasThird) TbInsMenuItem(handle, PString255("-"), 2);
+        const bool hasThird = toolbox::CountMenuItems(handle) >= 3;
+        if (flagged && hasThird) toolbox::DeleteMenuItem(handle, 3);
+        if (!flagged && !hasThird) toolbox::InsertMenuItem(handle, PString255("-"), 2);
         if (!flagged) SetMenuItemText(document, menu, 3, kGraphPartThird);
     }
 }
@@ -359,7 +359,7 @@ void TakeCurrentBits(const ChartDocument& document, WantedMenus& wanted) {
 
 void RedrawMenuBars(ChartDocument& document) {
     if (!InEditState(document)) return;
-    if (document.hostKind == HostKind::OwnWindow) return TbDrawMenuBar();
+    if (document.hostKind == HostKind::OwnWindow) return toolbox::DrawMenuBar();
     if (document.hostKind == HostKind::Host && document.settings.toolStripShown != 0) {
         DrawAreaMenuBar(document);
     }
@@ -377,8 +377,9 @@ void ClearMarks(ChartDocument& document, int menu) {
     StateOf(document, menu).checked = 0;
     MenuHandle handle = ChartMenuHandle(menu);
     if (!InEditState(document) || handle == nullptr) return;
-    for (int item = 1; item <= TbCountMItems(handle); ++item) {
-        if (TbGetItemCmd(handle, item) != kSubmenuKey) TbSetItemMark(handle, item, 0);
+    for (int item = 1; item <= toolbox::CountMenuItems(handle); ++item) {
+        if (toolbox::GetMenuItemCommandKey(handle, item) != kSubmenuKey)
+            toolbox::SetMenuItemMark(handle, item, 0);
     }
 }
 
@@ -463,8 +464,8 @@ constexpr int kFaceItems = 5;
 int FontItem(int16_t font) {
     MenuHandle handle = ChartMenuHandle(kFontMenu);
     if (handle == nullptr || font == kMixedValue) return 0;
-    for (int item = 1; item <= TbCountMItems(handle); ++item) {
-        if (TbGetFNum(TbGetItem(handle, item)) == font) return item;
+    for (int item = 1; item <= toolbox::CountMenuItems(handle); ++item) {
+        if (toolbox::GetFontNumber(toolbox::GetMenuItemText(handle, item)) == font) return item;
     }
     return 0;
 }
@@ -474,10 +475,11 @@ int FontItem(int16_t font) {
 void MarkSizes(ChartDocument& document, int16_t size) {
     MenuHandle handle = ChartMenuHandle(kSizeMenu);
     if (handle == nullptr) return;
-    const int count = TbCountMItems(handle);
+    const int count = toolbox::CountMenuItems(handle);
     int matching = 0;
     for (int item = 1; item <= count; ++item) {
-        const std::optional<int16_t> number = ParseMenuNumber(TbGetItem(handle, item).View());
+        const std::optional<int16_t> number =
+            ParseMenuNumber(toolbox::GetMenuItemText(handle, item).View());
         if (!number) continue;
         if (*number == size) matching = item;
     }
@@ -575,17 +577,18 @@ void EnableMenuItem(ChartDocument& document, int menu, int item, bool on) {
     MenuHandle handle = ChartMenuHandle(menu);
     if (!InEditState(document) || handle == nullptr) return;
     if (on) {
-        TbEnableItem(handle, item);
+        toolbox::EnableMenuItem(handle, item);
     } else {
-        TbDisableItem(handle, item);
+        toolbox::DisableMenuItem(handle, item);
     }
 }
 
 void SetMenuItemText(ChartDocument& document, int menu, int item, int16_t index) {
     MenuHandle handle = ChartMenuHandle(menu);
-    if (!InEditState(document) || handle == nullptr || item > TbCountMItems(handle)) return;
+    if (!InEditState(document) || handle == nullptr || item > toolbox::CountMenuItems(handle))
+        return;
     const PString255 text = GetIndStringCached(kMenuTextList, index);
-    if (!text.empty()) TbSetItem(handle, item, text);
+    if (!text.empty()) toolbox::SetMenuItemText(handle, item, text);
 }
 
 void CheckMenuItem(ChartDocument& document, int menu, int item, bool on) {
@@ -606,7 +609,7 @@ void MarkMenuItem(ChartDocument& document, int menu, int item, uint8_t mark) {
         checked = 0;
     }
     MenuHandle handle = ChartMenuHandle(menu);
-    if (InEditState(document) && handle != nullptr) TbSetItemMark(handle, item, mark);
+    if (InEditState(document) && handle != nullptr) toolbox::SetMenuItemMark(handle, item, mark);
 }
 
 uint8_t CurrentMark(const ChartDocument& document) {
@@ -713,7 +716,7 @@ void UpdateUndoItem(ChartDocument& document) {
     const bool undone = kind != ChartUndoKind::None && document.undoActive == 0;
     const int16_t list = undone ? kRedoTextList : kUndoTextList;
     const PString255 text = GetIndStringCached(list, index);
-    if (!text.empty()) TbSetItem(handle, kUndoItem, text);
+    if (!text.empty()) toolbox::SetMenuItemText(handle, kUndoItem, text);
 }
 
 void UpdateOptionItems(ChartDocument& document) {
@@ -753,7 +756,7 @@ int MenuItemCount(int menu) {
         case kPenPatternMenu: return kPatternMenuItems;
         default: {
             MenuHandle handle = ChartMenuHandle(menu);
-            return handle != nullptr ? TbCountMItems(handle) : 0;
+            return handle != nullptr ? toolbox::CountMenuItems(handle) : 0;
         }
     }
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr DocumentRect kNoDataSquare{72 * kUnitsPerPoint, 0, 0, 72 * kUnitsPerPoint};
 
 bool SameLinkName(std::string_view first, std::string_view second) {
-    return TbEqualString(first, second, LetterCase::Ignore, Diacritics::Ignore);
+    return toolbox::EqualString(first, second, LetterCase::Ignore, Diacritics::Ignore);
 }
 
 void SendAgain(ChartDocument& document, PublishEntry& entry) {

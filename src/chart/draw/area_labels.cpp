@@ -34,43 +34,43 @@ constexpr std::string_view kUnnamedLabel = "Chart";
 
 // A normal black pen on white, and the area erased.
 void EraseInBlackAndWhite(const Rect& area) {
-    TbPenNormal();
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
-    TbEraseRect(area);
+    toolbox::ResetPen();
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
+    toolbox::EraseRect(area);
 }
 
 void UseLabelFont() {
     const ChartGlobals* globals = CurrentGlobals();
-    TbTextFont(globals != nullptr ? globals->menuStyle.font : kSystemFont);
-    TbTextSize(globals != nullptr ? globals->menuStyle.size : kSystemFontSize);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFont(globals != nullptr ? globals->menuStyle.font : kSystemFont);
+    toolbox::SetTextSize(globals != nullptr ? globals->menuStyle.size : kSystemFontSize);
+    toolbox::SetTextFace(kPlainFace);
 }
 
 // The name cut from its end until it is no wider than `width`.
 std::string FittedName(std::string_view name, int width) {
     std::string fitted(name.empty() ? kUnnamedLabel : name);
-    while (!fitted.empty() && TbTextWidth(fitted) > width) fitted.pop_back();
+    while (!fitted.empty() && toolbox::TextWidth(fitted) > width) fitted.pop_back();
     return fitted;
 }
 
 void DrawNameAt(std::string_view name, int h, int baseline, int width) {
-    TbMoveTo(h, baseline);
-    TbDrawText(FittedName(name, width));
+    toolbox::MoveTo(h, baseline);
+    toolbox::DrawText(FittedName(name, width));
 }
 
 void DrawColumnOutline(const Rect& plot) {
     const int axis = plot.bottom - 1;
-    TbMoveTo(plot.left, plot.top);
-    TbLineTo(plot.left, axis);
-    TbLineTo(plot.right - 1, axis);
+    toolbox::MoveTo(plot.left, plot.top);
+    toolbox::LineTo(plot.left, axis);
+    toolbox::LineTo(plot.right - 1, axis);
     const int slot = plot.Width() / kColumnSlots;
     const ScopedColors colours(kColumnGrey, CurrentPort().backColor);
     for (size_t column = 0; column < kColumnShares.size(); ++column) {
         const int left = plot.left + slot * static_cast<int>(2 * column + 1);
         const int height = (plot.Height() - 1) * kColumnShares[column] / kPercent;
-        TbPaintRect({static_cast<int16_t>(axis - height), static_cast<int16_t>(left),
-                     static_cast<int16_t>(axis), static_cast<int16_t>(left + slot)});
+        toolbox::PaintRect({static_cast<int16_t>(axis - height), static_cast<int16_t>(left),
+                            static_cast<int16_t>(axis), static_cast<int16_t>(left + slot)});
     }
 }
 
@@ -79,12 +79,12 @@ void DrawColumnOutline(const Rect& plot) {
 void DrawDesignPlaceholder(const Rect& area, std::string_view name) {
     const ScopedDrawingState keep;
     EraseInBlackAndWhite(area);
-    TbFrameRect(area);
+    toolbox::FrameRect(area);
     const Rect inner = area.Inset(kPlaceholderMargin, kPlaceholderMargin);
     if (inner.IsEmpty()) return;
     UseLabelFont();
     const ScopedClip clip{Region(inner)};
-    DrawNameAt(name, inner.left, inner.top + TbGetFontInfo().ascent, inner.Width());
+    DrawNameAt(name, inner.left, inner.top + toolbox::GetFontInfo().ascent, inner.Width());
     Rect plot = inner;
     plot.top = static_cast<int16_t>(plot.top + kNameLine);
     if (!plot.IsEmpty()) DrawColumnOutline(plot);
@@ -93,14 +93,14 @@ void DrawDesignPlaceholder(const Rect& area, std::string_view name) {
 void DrawCompactPlaceholder(const Rect& area, std::string_view name) {
     const ScopedDrawingState keep;
     EraseInBlackAndWhite(area);
-    TbFrameRoundRect(area, kLabelCorner, kLabelCorner);
+    toolbox::FrameRoundRect(area, kLabelCorner, kLabelCorner);
     UseLabelFont();
-    const FontInfo info = TbGetFontInfo();
+    const FontInfo info = toolbox::GetFontInfo();
     const int room = area.Width() - 2 * kLabelTextInset;
     if (room <= 0) return;
     const ScopedClip clip{Region(area.Inset(1, 1))};
     const std::string shown = FittedName(name, room);
-    const int h = area.left + (area.Width() - TbTextWidth(shown)) / 2;
+    const int h = area.left + (area.Width() - toolbox::TextWidth(shown)) / 2;
     const int baseline = area.top + (area.Height() + info.ascent - info.descent) / 2;
     DrawNameAt(shown, h, baseline, room);
 }
@@ -112,7 +112,7 @@ bool TrackCompactLabel(ChartDocument& document, Point where) {
     bool inverted = false;
     return TrackPress(label, where, [&](bool inside) {
         if (inside == inverted) return;
-        TbInvertRoundRect(label, kLabelCorner, kLabelCorner);
+        toolbox::InvertRoundRect(label, kLabelCorner, kLabelCorner);
         inverted = inside;
     });
 }

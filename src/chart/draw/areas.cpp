@@ -54,11 +54,11 @@ const Rect& WindowRect(const ChartDocument& document) {
 }
 
 RGBColor SystemColour(SystemColor colour) {
-    return TbGetSysColorRGB(colour);
+    return toolbox::GetSystemColor(colour);
 }
 
 void ClipTo(const Rect& rect) {
-    TbClipRect(rect);
+    toolbox::ClipRect(rect);
 }
 
 // The visible plane: the drawing area in document units, grown by 15 pixels.
@@ -71,12 +71,12 @@ void DrawToolStrip(ChartDocument& document) {
     const Rect strip = ToolRowRect(document);
     const ScopedClip clip(strip);
     const ScopedColors colours(SystemColour(SystemColor::Menu), CurrentPort().backColor);
-    TbPaintRect(strip);
-    TbRGBForeColor(kBlackColor);
-    TbMoveTo(strip.left, strip.top);
-    TbLineTo(strip.right - 1, strip.top);
-    TbMoveTo(strip.left, strip.bottom - 1);
-    TbLineTo(strip.right - 1, strip.bottom - 1);
+    toolbox::PaintRect(strip);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::MoveTo(strip.left, strip.top);
+    toolbox::LineTo(strip.right - 1, strip.top);
+    toolbox::MoveTo(strip.left, strip.bottom - 1);
+    toolbox::LineTo(strip.right - 1, strip.bottom - 1);
     DrawChartButton(document);
     DrawAllTools(document);
     DrawTool(document, document.settings.currentTool, ToolLook::Selected);
@@ -85,29 +85,30 @@ void DrawToolStrip(ChartDocument& document) {
 
 void DrawScrollBars(const ChartDocument& document) {
     if (ShowsVerticalScrollBar(document) && document.verticalScrollBar != nullptr) {
-        TbDraw1Control(document.verticalScrollBar);
+        toolbox::DrawOneControl(document.verticalScrollBar);
     }
     if (ShowsHorizontalScrollBar(document) && document.horizontalScrollBar != nullptr) {
-        TbDraw1Control(document.horizontalScrollBar);
+        toolbox::DrawOneControl(document.horizontalScrollBar);
     }
 }
 
 void DrawSmallIcon(int16_t id, const Rect& box) {
     const std::optional<Image> icon = LoadSmallIcon(id);
     if (!icon) return;
-    TbCopyBits(*icon, CurrentPort().surface, {0, 0, kOpenBoxSize, kOpenBoxSize}, box);
+    toolbox::CopyBits(*icon, CurrentPort().surface, {0, 0, kOpenBoxSize, kOpenBoxSize}, box);
 }
 
 void SetBarHilite(ChartDocument& document, ControlPart hilite) {
-    if (document.verticalScrollBar != nullptr) TbHiliteControl(document.verticalScrollBar, hilite);
+    if (document.verticalScrollBar != nullptr)
+        toolbox::HighlightControl(document.verticalScrollBar, hilite);
     if (document.horizontalScrollBar != nullptr) {
-        TbHiliteControl(document.horizontalScrollBar, hilite);
+        toolbox::HighlightControl(document.horizontalScrollBar, hilite);
     }
 }
 
 void PaintGrowCorner(const ChartDocument& document) {
     const ScopedColors colours(SystemColour(SystemColor::Menu), CurrentPort().backColor);
-    TbPaintRect(GrowCornerRect(document));
+    toolbox::PaintRect(GrowCornerRect(document));
 }
 
 // The chart menu that a number in a submenu mark or a menu's id stands for.
@@ -117,7 +118,7 @@ int ChartMenuIndex(int number) {
 
 int16_t FreeMenuNumber() {
     int16_t number = kFirstFreeMenuNumber;
-    while (TbGetMHandle(number) != nullptr && number < INT16_MAX) ++number;
+    while (toolbox::GetMenuHandle(number) != nullptr && number < INT16_MAX) ++number;
     return number;
 }
 
@@ -128,14 +129,14 @@ void NumberForPopUp(ChartDocument& document, int index) {
     const int16_t number = FreeMenuNumber();
     (*menu)->id = number;
     document.menuIds[static_cast<size_t>(index)] = number;
-    TbInsertMenu(menu, kHierarchicalMenu);
+    toolbox::InsertMenu(menu, kHierarchicalMenu);
     if (index == kFontMenu) return;
-    for (int item = 1; item <= TbCountMItems(menu); ++item) {
-        if (TbGetItemCmd(menu, item) != kSubmenuKey) continue;
-        const int submenu = ChartMenuIndex(TbGetItemMark(menu, item));
+    for (int item = 1; item <= toolbox::CountMenuItems(menu); ++item) {
+        if (toolbox::GetMenuItemCommandKey(menu, item) != kSubmenuKey) continue;
+        const int submenu = ChartMenuIndex(toolbox::GetMenuItemMark(menu, item));
         NumberForPopUp(document, submenu);
         const int16_t given = document.menuIds[static_cast<size_t>(submenu)];
-        if (given != 0) TbSetItemMark(menu, item, static_cast<uint8_t>(given));
+        if (given != 0) toolbox::SetMenuItemMark(menu, item, static_cast<uint8_t>(given));
     }
 }
 
@@ -152,14 +153,14 @@ void TakeBackMenuNumbers(ChartDocument& document) {
         const int16_t number = document.menuIds[index];
         if (number == 0) continue;
         MenuHandle menu = ChartMenuHandle(static_cast<int>(index));
-        TbDeleteMenu(number);
+        toolbox::DeleteMenu(number);
         document.menuIds[index] = 0;
         if (menu == nullptr) continue;
         (*menu)->id = static_cast<int16_t>(index);
-        for (int item = 1; item <= TbCountMItems(menu); ++item) {
-            if (TbGetItemCmd(menu, item) != kSubmenuKey) continue;
-            const int submenu = IndexOfNumber(document, TbGetItemMark(menu, item));
-            if (submenu != 0) TbSetItemMark(menu, item, static_cast<uint8_t>(submenu));
+        for (int item = 1; item <= toolbox::CountMenuItems(menu); ++item) {
+            if (toolbox::GetMenuItemCommandKey(menu, item) != kSubmenuKey) continue;
+            const int submenu = IndexOfNumber(document, toolbox::GetMenuItemMark(menu, item));
+            if (submenu != 0) toolbox::SetMenuItemMark(menu, item, static_cast<uint8_t>(submenu));
         }
     }
 }
@@ -185,7 +186,7 @@ void MoveBar(ControlRecord** bar, int dh, int dv) {
     if (bar == nullptr) return;
     const uint8_t visible = (*bar)->visible;
     (*bar)->visible = 0;
-    TbMoveControl(bar, (*bar)->bounds.left + dh, (*bar)->bounds.top + dv);
+    toolbox::MoveControl(bar, (*bar)->bounds.left + dh, (*bar)->bounds.top + dv);
     (*bar)->visible = visible;
 }
 
@@ -207,20 +208,20 @@ void DrawBarTitles(ChartDocument& document) {
     const ScopedDrawingState state;
     const Rect bar = AreaMenuBarRect(document);
     ClipToHost(&document, bar);
-    TbRGBBackColor(SystemColour(SystemColor::Menu));
-    TbEraseRect(bar.Inset(1, 0));
-    TbTextFont(kSystemFont);
-    TbTextSize(0);
-    TbTextFace(kPlainFace);
-    TbTextMode(TransferMode::SourceOr);
-    TbMoveTo(bar.left + 1, bar.bottom - 1 - TbGetFontInfo().descent);
+    toolbox::SetBackgroundColor(SystemColour(SystemColor::Menu));
+    toolbox::EraseRect(bar.Inset(1, 0));
+    toolbox::SetTextFont(kSystemFont);
+    toolbox::SetTextSize(0);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    toolbox::MoveTo(bar.left + 1, bar.bottom - 1 - toolbox::GetFontInfo().descent);
     for (int menu = kFirstBarMenu; menu <= kLastBarMenu; ++menu) {
         std::array<int16_t, 2>& edges =
             document.menuStripTitles[static_cast<size_t>(menu - kFirstBarMenu)];
         edges[0] = static_cast<int16_t>(CurrentPort().pen.location.h - bar.left);
-        TbMove(kTitleSpacing / 2, 0);
+        toolbox::Move(kTitleSpacing / 2, 0);
         DrawAreaMenuTitle(document, menu, TitleLook::Normal);
-        TbMove(kTitleSpacing - kTitleSpacing / 2, 0);
+        toolbox::Move(kTitleSpacing - kTitleSpacing / 2, 0);
         edges[1] = static_cast<int16_t>(CurrentPort().pen.location.h - bar.left);
     }
 }
@@ -230,11 +231,13 @@ void DrawBarTitles(ChartDocument& document) {
 void MakeScrollBars(ChartDocument& document, WindowPtr window) {
     if (window == nullptr) return;
     document.verticalScrollBar =
-        TbNewControl(window, VerticalScrollBarRect(document), "", ShowsVerticalScrollBar(document),
-                     0, 0, kNewBarMaximum, kScrollBar, 2);
-    document.horizontalScrollBar =
-        TbNewControl(window, HorizontalScrollBarRect(document), "",
-                     ShowsHorizontalScrollBar(document), 0, 0, kNewBarMaximum, kScrollBar, 1);
+        toolbox::NewControl(window, VerticalScrollBarRect(document), "",
+                            ShowsVerticalScrollBar(document) ? ControlShown::Yes : ControlShown::No,
+                            0, 0, kNewBarMaximum, kScrollBar, 2);
+    document.horizontalScrollBar = toolbox::NewControl(
+        window, HorizontalScrollBarRect(document), "",
+        ShowsHorizontalScrollBar(document) ? ControlShown::Yes : ControlShown::No, 0, 0,
+        kNewBarMaximum, kScrollBar, 1);
 }
 
 Rect AreaMenuBarRect(const ChartDocument& document) {
@@ -279,7 +282,7 @@ AreaPart HitTestArea(const ChartDocument& document, Point where) {
 bool ClickScrollBars(ChartDocument& document, Point where) {
     for (ControlRecord** bar : {document.verticalScrollBar, document.horizontalScrollBar}) {
         if (bar == nullptr || (*bar)->visible != kControlShown) continue;
-        const ControlPart part = TbTestControl(bar, where);
+        const ControlPart part = toolbox::TestControl(bar, where);
         if (part == kNoControlPart) continue;
         TrackScrollBar(document, bar, part, where);
         return true;
@@ -292,7 +295,7 @@ void DrawArea(ChartDocument& document) {
     if ((CurrentPort().visibleRegion & Region(WindowRect(document))).IsEmpty()) return;
     const ScopedPen pen;
     const ScopedClip clip;
-    TbPenNormal();
+    toolbox::ResetPen();
     if (ShowsToolRow(document)) DrawToolStrip(document);
     UpdateView(document, document.drawRect.Intersection(WindowRect(document)));
     ClipToHost(&document, document.frameRect);
@@ -301,7 +304,7 @@ void DrawArea(ChartDocument& document) {
         DrawZoomBox(document);
     }
     if (document.settings.toolStripShown) DrawAreaMenuBar(document);
-    if (document.settings.frameAround) TbFrameRect(document.frameRect);
+    if (document.settings.frameAround) toolbox::FrameRect(document.frameRect);
 }
 
 void DrawAreaMenuBar(ChartDocument& document) {
@@ -314,24 +317,24 @@ void DrawAreaMenuBar(ChartDocument& document) {
 }
 
 void DrawAreaMenuTitle(ChartDocument& document, int menu, TitleLook look) {
-    const std::string title(TbGetMenuTitle(ChartMenuHandle(menu)));
+    const std::string title(toolbox::GetMenuTitle(ChartMenuHandle(menu)));
     const Point start = CurrentPort().pen.location;
     const bool enabled = (document.menuStates[static_cast<size_t>(menu)].enableFlags & 1) != 0;
     const ScopedColors colours;
     if (look == TitleLook::Highlighted) {
-        TbRGBBackColor(SystemColour(SystemColor::Highlight));
-        TbRGBForeColor(SystemColour(SystemColor::HighlightText));
+        toolbox::SetBackgroundColor(SystemColour(SystemColor::Highlight));
+        toolbox::SetForegroundColor(SystemColour(SystemColor::HighlightText));
     } else if (enabled) {
-        TbRGBForeColor(SystemColour(SystemColor::MenuText));
+        toolbox::SetForegroundColor(SystemColour(SystemColor::MenuText));
     } else {
         // Disabled titles are embossed: a white copy one pixel down and right under the grey.
-        TbRGBForeColor(kWhiteColor);
-        TbMoveTo(start.h + 1, start.v + 1);
-        TbDrawText(title);
-        TbMoveTo(start.h, start.v);
-        TbRGBForeColor(SystemColour(SystemColor::GrayText));
+        toolbox::SetForegroundColor(kWhiteColor);
+        toolbox::MoveTo(start.h + 1, start.v + 1);
+        toolbox::DrawText(title);
+        toolbox::MoveTo(start.h, start.v);
+        toolbox::SetForegroundColor(SystemColour(SystemColor::GrayText));
     }
-    TbDrawText(title);
+    toolbox::DrawText(title);
 }
 
 int MenuTitleAt(const ChartDocument& document, Point point) {
@@ -348,8 +351,9 @@ MenuPick PopUpAreaMenu(ChartDocument& document, int menu, int left, int top) {
     MenuHandle handle = ChartMenuHandle(menu);
     if (handle == nullptr) return {};
     NumberForPopUp(document, menu);
-    const Point global = TbLocalToGlobal({static_cast<int16_t>(top), static_cast<int16_t>(left)});
-    const MenuChoice choice = TbPopUpMenuSelect(handle, global.v, global.h, 0);
+    const Point global =
+        toolbox::LocalToGlobal({static_cast<int16_t>(top), static_cast<int16_t>(left)});
+    const MenuChoice choice = toolbox::PopUpMenuSelect(handle, global.v, global.h, 0);
     const int chosen = choice ? IndexOfNumber(document, choice.menuId) : 0;
     TakeBackMenuNumbers(document);
     if (chosen == 0) return {};
@@ -364,20 +368,20 @@ MenuPick TrackAreaMenuBar(ChartDocument& document) {
     // The title pressed opens even when the button is up by the time the press gets here; its
     // menu then stays open for the next click, as those of the menu bar do.
     bool pressed = true;
-    while (std::exchange(pressed, false) || TbStillDown()) {
-        const Point mouse = TbGetMouse();
+    while (std::exchange(pressed, false) || toolbox::StillDown()) {
+        const Point mouse = toolbox::GetMouse();
         if (!bar.Contains(mouse)) continue;
         int title = MenuTitleAt(document, mouse);
         if (title == highlighted) {
-            TbFlushEvents(kEveryEvent);
+            toolbox::FlushEvents(kEveryEvent);
             title = 0;
         }
         highlighted = title;
         if (title == 0) continue;
         const auto& edges = document.menuStripTitles[static_cast<size_t>(title - kFirstBarMenu)];
         const auto drawTitle = [&](TitleLook look) {
-            TbMoveTo(bar.left + edges[0] + kTitleSpacing / 2,
-                     bar.bottom - 1 - TbGetFontInfo().descent);
+            toolbox::MoveTo(bar.left + edges[0] + kTitleSpacing / 2,
+                            bar.bottom - 1 - toolbox::GetFontInfo().descent);
             DrawAreaMenuTitle(document, title, look);
         };
         drawTitle(TitleLook::Highlighted);
@@ -395,8 +399,8 @@ void DrawOpenBox(const ChartDocument& document) {
 bool TrackPress(const Rect& target, Point point, const std::function<void(bool inside)>& show) {
     bool inside = target.Contains(point);
     show(inside);
-    while (TbStillDown()) {
-        const bool now = target.Contains(TbGetMouse());
+    while (toolbox::StillDown()) {
+        const bool now = target.Contains(toolbox::GetMouse());
         if (now == inside) continue;
         inside = now;
         show(inside);
@@ -414,7 +418,7 @@ bool TrackOpenBox(const ChartDocument& document, Point point) {
 
 void EnterEditState(ChartDocument& document, EditState state) {
     const ScopedPen pen;
-    TbPenNormal();
+    toolbox::ResetPen();
     if (state == EditState::Enter) {
         document.active = 1;
         if (document.editObject == nullptr) ToggleSelectionHandles(document);
@@ -457,7 +461,7 @@ void RelayoutDocument(ChartDocument& document) {
 
 void LayoutAreaDocument(ChartDocument& document) {
     WindowPtr window =
-        document.window != nullptr ? document.window : TbWindowFromPort(document.port);
+        document.window != nullptr ? document.window : toolbox::WindowFromPort(document.port);
     const bool decorated = !(document.hostKind == HostKind::HostKeepKind &&
                              (document.inWindow || !DefaultsAllowCompact()));
     if (!decorated) document.hostKind = HostKind::Host;
@@ -534,12 +538,12 @@ void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle) {
     bool replace = title.empty();
     if (document.inWindow) {
         if (windowTitle == WindowTitle::Replace && document.window != nullptr) {
-            title = std::string(TbGetWTitle(document.window));
+            title = std::string(toolbox::GetWindowTitle(document.window));
         }
         replace = title.empty() || title.starts_with(prefix);
     }
     if (replace) title = prefix + std::to_string(UntitledNumber());
-    if (document.window != nullptr) TbSetWTitle(document.window, PString255(title));
+    if (document.window != nullptr) toolbox::SetWindowTitle(document.window, PString255(title));
     document.fileName = title;
     const ChartGlobals* globals = CurrentGlobals();
     if (document.inWindow && globals != nullptr) {
@@ -556,7 +560,7 @@ void ShowFileTitle(ChartDocument& document) {
         document.fileName = UntitledPrefix() + std::to_string(UntitledNumber());
     }
     if (!ownWindow) return;
-    TbSetWTitle(document.window, PString255(document.fileName));
+    toolbox::SetWindowTitle(document.window, PString255(document.fileName));
     const ChartGlobals* globals = CurrentGlobals();
     if (globals != nullptr) PublishTitle(document, document.fileName + " " + globals->titleSuffix);
 }
@@ -566,7 +570,8 @@ void TitleEngineChartWindow(ChartDocument& document) {
     document.fileName = UntitledPrefix() + std::to_string(UntitledNumber());
     const ChartGlobals* globals = CurrentGlobals();
     if (document.window == nullptr || globals == nullptr) return;
-    TbSetWTitle(document.window, PString255(document.fileName + " " + globals->titleSuffix));
+    toolbox::SetWindowTitle(document.window,
+                            PString255(document.fileName + " " + globals->titleSuffix));
 }
 
 void PublishTitle(const ChartDocument& document, const std::string& title) {
@@ -603,7 +608,7 @@ void ClipToView(const ChartDocument* document) {
 void InvalInHost(const ChartDocument* document, const Rect& rect) {
     if (document == nullptr) return;
     const Rect inside = rect.Intersection(WindowRect(*document));
-    if (!inside.IsEmpty()) TbInvalRect(inside);
+    if (!inside.IsEmpty()) toolbox::InvalidateRect(inside);
 }
 
 void InvalRulers(const ChartDocument* document) {
@@ -644,8 +649,8 @@ void ToggleObjectHandles(ChartDocument& document, const ChartObject& object) {
     const ScopedClip clip(document.drawRect);
     const ScopedPen pen;
     const ScopedColors colours(kBlackColor, CurrentPort().backColor);
-    TbPenNormal();
-    TbPenMode(TransferMode::PatternXor);
+    toolbox::ResetPen();
+    toolbox::SetPenMode(TransferMode::PatternXor);
     DrawObjectHandles(document, document.settings.hitMode, object);
 }
 

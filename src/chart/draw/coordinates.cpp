@@ -27,7 +27,7 @@ int32_t Sign(int32_t value) {
 
 int PixelsAt(Fixed1616 scale, bool fullSize, DocumentUnit length) {
     if (fullSize) return Sign(length) * ((std::abs(length) + kRoundingAt100) >> kUnitShift);
-    const Fixed1616 pixels = TbFixMul(length, scale);
+    const Fixed1616 pixels = toolbox::MultiplyFixed(length, scale);
     return Sign(pixels) * ((std::abs(pixels) + kHalfPixelFixed) >> 16);
 }
 
@@ -36,7 +36,7 @@ DocumentUnit UnitsAt(Fixed1616 scale, bool fullSize, int pixels) {
     if (std::abs(pixels) > kLargestExactPixels) {
         return static_cast<DocumentUnit>(pixels * 65536.0 / (scale / 65536.0));
     }
-    return TbFixDiv(pixels << 16, scale);
+    return toolbox::DivideFixed(pixels << 16, scale);
 }
 
 }  // namespace
@@ -109,27 +109,31 @@ DocumentRect PixelsToRectAt100(ChartDocument& document, const Rect& rect) {
 Fixed1616 UnitsToFixedPixelH(const ChartDocument& document, DocumentUnit x) {
     const ChartSettings& view = document.settings;
     const DocumentUnit d = x - view.scrollH;
-    const Fixed1616 pixels = AtFullSize(document) ? d << kZoomScaleShift : TbFixMul(d, view.scaleH);
+    const Fixed1616 pixels =
+        AtFullSize(document) ? d << kZoomScaleShift : toolbox::MultiplyFixed(d, view.scaleH);
     return pixels + (view.originPixelH << 16);
 }
 
 Fixed1616 UnitsToFixedPixelV(const ChartDocument& document, DocumentUnit y) {
     const ChartSettings& view = document.settings;
     const DocumentUnit d = view.scrollV - y;
-    const Fixed1616 pixels = AtFullSize(document) ? d << kZoomScaleShift : TbFixMul(d, view.scaleV);
+    const Fixed1616 pixels =
+        AtFullSize(document) ? d << kZoomScaleShift : toolbox::MultiplyFixed(d, view.scaleV);
     return pixels + (view.originPixelV << 16);
 }
 
 DocumentUnit FixedPixelToUnitsH(const ChartDocument& document, Fixed1616 h) {
     const ChartSettings& view = document.settings;
     const Fixed1616 d = h - (view.originPixelH << 16);
-    return view.scrollH + (AtFullSize(document) ? d >> kZoomScaleShift : TbFixDiv(d, view.scaleH));
+    return view.scrollH +
+           (AtFullSize(document) ? d >> kZoomScaleShift : toolbox::DivideFixed(d, view.scaleH));
 }
 
 DocumentUnit FixedPixelToUnitsV(const ChartDocument& document, Fixed1616 v) {
     const ChartSettings& view = document.settings;
     const Fixed1616 d = v - (view.originPixelV << 16);
-    return view.scrollV - (AtFullSize(document) ? d >> kZoomScaleShift : TbFixDiv(d, view.scaleV));
+    return view.scrollV -
+           (AtFullSize(document) ? d >> kZoomScaleShift : toolbox::DivideFixed(d, view.scaleV));
 }
 
 void SetZoomValue(ChartDocument& document, Fixed1616 zoom) {
@@ -139,7 +143,7 @@ void SetZoomValue(ChartDocument& document, Fixed1616 zoom) {
 }
 
 void MultiplyZoom(ChartDocument& document, Fixed1616 ratio) {
-    SetZoomValue(document, TbFixMul(document.settings.zoom, ratio));
+    SetZoomValue(document, toolbox::MultiplyFixed(document.settings.zoom, ratio));
 }
 
 DocumentPoint GetViewOrigin(const ChartDocument& document) {

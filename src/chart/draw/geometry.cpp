@@ -60,7 +60,7 @@ std::vector<DocumentPoint> ShapePoints(const ChartObject& object) {
 }
 
 DocumentUnit ScaledCoordinate(DocumentUnit value, DocumentUnit origin, Fixed1616 scale) {
-    return origin + TbFixMul(value - origin, scale);
+    return origin + toolbox::MultiplyFixed(value - origin, scale);
 }
 
 DocumentPoint ScaledPoint(DocumentPoint point, DocumentPoint origin, Fixed1616 scaleH,
@@ -142,8 +142,10 @@ void FitObject(const ChartDocument& document, ChartObject& object, DocumentRect 
     if (bounds.Height() == 0) bounds.bottom = bounds.top - kSmallestFittedSide;
     const DocumentRect old = object.bounds;
     MoveObject(bounds.left - old.left, bounds.top - old.top, object);
-    const Fixed1616 scaleH = old.Width() == 0 ? 0 : TbFixDiv(bounds.Width(), old.Width());
-    const Fixed1616 scaleV = old.Height() == 0 ? 0 : TbFixDiv(bounds.Height(), old.Height());
+    const Fixed1616 scaleH =
+        old.Width() == 0 ? 0 : toolbox::DivideFixed(bounds.Width(), old.Width());
+    const Fixed1616 scaleV =
+        old.Height() == 0 ? 0 : toolbox::DivideFixed(bounds.Height(), old.Height());
     if (ScaleObject(document, {bounds.top, bounds.left}, scaleH, scaleV, object)) {
         UpdateObjectBounds(document, object);
     } else {

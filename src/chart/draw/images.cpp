@@ -69,15 +69,17 @@ struct Turn {
 };
 
 Turn TurnFor(int degrees) {
-    const Fixed radians = TbFixDiv(TbLong2Fix(degrees), kDegreesPerRadian);
-    return {TbFracSin(radians), TbFracCos(radians)};
+    const Fixed radians = toolbox::DivideFixed(toolbox::IntegerToFixed(degrees), kDegreesPerRadian);
+    return {toolbox::FractionSine(radians), toolbox::FractionCosine(radians)};
 }
 
 // x' = x cos + y sin, y' = x sin - y cos: the vertical axis points down before the turn and up
 // after it.
 FixedPoint Turned(const Turn& turn, FixedPoint point) {
-    return {TbFracMul(turn.cosine, point.x) + TbFracMul(turn.sine, point.y),
-            TbFracMul(turn.sine, point.x) - TbFracMul(turn.cosine, point.y)};
+    return {toolbox::MultiplyByFraction(turn.cosine, point.x) +
+                toolbox::MultiplyByFraction(turn.sine, point.y),
+            toolbox::MultiplyByFraction(turn.sine, point.x) -
+                toolbox::MultiplyByFraction(turn.cosine, point.y)};
 }
 
 // The corners of a rectangle of this size about its centre: top left, top right, bottom right,
@@ -87,10 +89,10 @@ std::array<FixedPoint, 4> CornersAboutCentre(int width, int height) {
     const int top = -(height / 2);
     const int right = left + width;
     const int bottom = top + height;
-    return {{{TbLong2Fix(left), TbLong2Fix(top)},
-             {TbLong2Fix(right), TbLong2Fix(top)},
-             {TbLong2Fix(right), TbLong2Fix(bottom)},
-             {TbLong2Fix(left), TbLong2Fix(bottom)}}};
+    return {{{toolbox::IntegerToFixed(left), toolbox::IntegerToFixed(top)},
+             {toolbox::IntegerToFixed(right), toolbox::IntegerToFixed(top)},
+             {toolbox::IntegerToFixed(right), toolbox::IntegerToFixed(bottom)},
+             {toolbox::IntegerToFixed(left), toolbox::IntegerToFixed(bottom)}}};
 }
 
 // Halves away from zero.
@@ -119,14 +121,14 @@ void TurnPixels(const Turn& back, const Surface& source, const Surface& destinat
     const int width = destination.bounds.Width();
     const int height = destination.bounds.Height();
     constexpr Fixed kHalfPixel = kFixedOne / 2;
-    const FixedPoint firstCentre{TbLong2Fix(-(width / 2)) + kHalfPixel,
-                                 TbLong2Fix(-(height / 2)) + kHalfPixel};
+    const FixedPoint firstCentre{toolbox::IntegerToFixed(-(width / 2)) + kHalfPixel,
+                                 toolbox::IntegerToFixed(-(height / 2)) + kHalfPixel};
     const FixedPoint columnStep = Turned(back, {kFixedOne, 0});
     const FixedPoint rowStep = Turned(back, {0, kFixedOne});
     const int sourceWidth = source.bounds.Width();
     const int sourceHeight = source.bounds.Height();
-    const Fixed centreColumn = TbLong2Fix(sourceWidth / 2);
-    const Fixed centreRow = TbLong2Fix(sourceHeight / 2);
+    const Fixed centreColumn = toolbox::IntegerToFixed(sourceWidth / 2);
+    const Fixed centreRow = toolbox::IntegerToFixed(sourceHeight / 2);
     FixedPoint rowStart = Turned(back, firstCentre);
     for (int row = 0; row < height; ++row) {
         FixedPoint at = rowStart;
@@ -158,9 +160,9 @@ ResultCode NewImage(int depth, const Rect& bounds, ImageRecord& image) {
     image.Drop();
     ImageLayout layout;
     if (!ImageLayoutFor(depth, bounds, layout)) return kImageTooWide;
-    OwnedHandle pixels(TbNewHandleClear(layout.size));
-    if (pixels == nullptr) return TbMemError();
-    TbLockHandle(pixels.get());
+    OwnedHandle pixels(toolbox::NewHandleClear(layout.size));
+    if (pixels == nullptr) return toolbox::MemoryError();
+    toolbox::LockHandle(pixels.get());
     image.pixels = std::move(pixels);
     image.size = layout.size;
     image.depth = static_cast<int16_t>(depth);
@@ -177,9 +179,9 @@ void DisposeImage(ImageRecord& image) {
 ResultCode CopyImage(const ImageRecord& image, ImageRecord& copy) {
     copy.Drop();
     if (image.Empty()) return kNoError;
-    OwnedHandle pixels(TbHandToHand(image.pixels.get()));
-    if (pixels == nullptr) return TbMemError();
-    TbLockHandle(pixels.get());
+    OwnedHandle pixels(toolbox::CopyHandle(image.pixels.get()));
+    if (pixels == nullptr) return toolbox::MemoryError();
+    toolbox::LockHandle(pixels.get());
     copy.pixels = std::move(pixels);
     copy.size = image.size;
     copy.temporaryMemory = image.temporaryMemory;
@@ -215,7 +217,8 @@ void DrawIntoImage(ImageRecord& image, const std::function<void()>& draw) {
 void CopyImageToPort(const ImageRecord& image, const Rect& sourceRect, const Rect& destinationRect,
                      TransferMode mode, const Region* mask) {
     if (image.Empty()) return;
-    TbCopyBits(ImageBitMap(image), CurrentPort().surface, sourceRect, destinationRect, mode, mask);
+    toolbox::CopyBits(ImageBitMap(image), CurrentPort().surface, sourceRect, destinationRect, mode,
+                      mask);
 }
 
 void CopyImageToImage(const ImageRecord& source, ImageRecord& destination, const Rect& sourceRect,

@@ -36,11 +36,11 @@ void WriteNameInFrame(const ChartDocument& document, const std::string& name, co
     const ScopedTextState text;
     const ScopedClip clip;
     CurrentPort().clip = document.recordingPicture ? Region(frame) : CurrentPort().clip & frame;
-    TbTextFont(kApplicationFont);
-    TbTextSize(kNameTextSize);
-    TbTextFace(kPlainFace);
-    TbMoveTo(frame.left + kNameInset, frame.top + TbGetFontInfo().ascent);
-    TbDrawText(name);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kNameTextSize);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::MoveTo(frame.left + kNameInset, frame.top + toolbox::GetFontInfo().ascent);
+    toolbox::DrawText(name);
 }
 
 bool ShowsFieldName(const ChartDocument& document, const ChartObject& object) {
@@ -65,34 +65,34 @@ Rect NaturalSize(const ChartDocument& document, Handle picture) {
 // nothing of it.
 void ReplayFigure(DrawingVerb verb, const Figure& figure) {
     const ScopedValue<TransferMode> mode(CurrentPort().pen.mode, TransferMode::Invisible);
-    TbStdFigure(verb, figure);
+    toolbox::StandardFigure(verb, figure);
 }
 
 void ReplayLine(Point to) {
     const ScopedValue<TransferMode> mode(CurrentPort().pen.mode, TransferMode::Invisible);
-    TbStdLine(to);
+    toolbox::StandardLine(to);
 }
 
 void ReplayText(std::string_view text) {
     const ScopedValue<TransferMode> mode(CurrentPort().text.mode, TransferMode::Invisible);
-    TbStdText(text);
+    toolbox::StandardText(text);
 }
 
 void ReplayBits(const BitsTransfer& transfer) {
     BitsTransfer invisible = transfer;
     invisible.mode = TransferMode::Invisible;
-    TbStdBits(invisible);
+    toolbox::StandardBits(invisible);
 }
 
 void ReplayPicture(Handle picture, const Rect& rect) {
     DrawingProcs procs;
-    TbSetStdCProcs(procs);
+    toolbox::GetStandardDrawingProcs(procs);
     procs.figure = ReplayFigure;
     procs.line = ReplayLine;
     procs.text = ReplayText;
     procs.bits = ReplayBits;
     const ScopedValue<DrawingProcs*> replaying(CurrentPort().procs, &procs);
-    TbDrawPicture(picture, rect);
+    toolbox::DrawPicture(picture, rect);
 }
 
 // A picture scaled into the rectangle; replayed while a turned picture records its unrotated
@@ -101,7 +101,7 @@ void PlacePicture(const ChartDocument& document, Handle picture, const Rect& rec
     if (document.recordingPicture && CurrentPort().pen.mode == TransferMode::Invisible) {
         ReplayPicture(picture, rect);
     } else {
-        TbDrawPicture(picture, rect);
+        toolbox::DrawPicture(picture, rect);
     }
 }
 
@@ -129,12 +129,12 @@ void DrawPictureContent(ChartDocument& document, const ChartObject& object, cons
         case PicturePlacement::ScaledToBounds: PlacePicture(document, picture, rect); return;
         case PicturePlacement::CentredNatural: {
             const Point centre = rect.Center();
-            TbDrawPicture(picture, natural.Moved(centre.h - natural.Width() / 2,
-                                                 centre.v - natural.Height() / 2));
+            toolbox::DrawPicture(picture, natural.Moved(centre.h - natural.Width() / 2,
+                                                        centre.v - natural.Height() / 2));
             return;
         }
         case PicturePlacement::TopLeftNatural:
-            TbDrawPicture(picture, natural.Moved(rect.left, rect.top));
+            toolbox::DrawPicture(picture, natural.Moved(rect.left, rect.top));
             return;
     }
 }
@@ -198,11 +198,11 @@ void DrawObject(ChartDocument& document, ChartObject& object) {
 }
 
 void DrawGroup(ChartDocument& document, ChartObject& group) {
-    if (document.recordingPicture) TbPicComment(kGroupBeginComment);
+    if (document.recordingPicture) toolbox::AddPictureComment(kGroupBeginComment);
     for (ChartObject* member : group.As<GroupContent>().members.entries) {
         if (member != nullptr) DrawObject(document, *member);
     }
-    if (document.recordingPicture) TbPicComment(kGroupEndComment);
+    if (document.recordingPicture) toolbox::AddPictureComment(kGroupEndComment);
 }
 
 void DrawObjectsInRect(ChartDocument& document, const DocumentRect& rect, ChartObjectList& list) {
@@ -231,7 +231,7 @@ void DrawPictureObject(ChartDocument& document, ChartObject& object) {
 void DrawObjectFeedback(ChartDocument& document, FeedbackShape shape, const ChartObject& object) {
     const ScopedPen pen;
     const ScopedTransform transform(document);
-    TbPenMode(TransferMode::PatternXor);
+    toolbox::SetPenMode(TransferMode::PatternXor);
     if (object.kind == ChartObjectKind::Line) {
         WithFeedbackLowered(document, [&] { DrawLineObject(document, object); });
         return;
@@ -266,8 +266,8 @@ void DrawOutlineFeedback(ChartDocument& document, const ChartObject& object) {
     const ScopedPen pen;
     const ScopedValue<int16_t> thin(document.penOffset, 0);
     ApplyObjectRotation(document, object);
-    TbPenPat(kDarkGreyPattern);
-    TbPenSize(1, 1);
+    toolbox::SetPenPattern(kDarkGreyPattern);
+    toolbox::SetPenSize(1, 1);
     FrameUnitsRect(document, object.bounds);
 }
 
@@ -291,8 +291,8 @@ void DrawHandlesInRect(ChartDocument& document, const DocumentRect& rect, uint8_
                        const ChartObjectList& list) {
     const ScopedPen pen;
     const ScopedColors colours(kBlackColor, CurrentPort().backColor);
-    TbPenNormal();
-    TbPenMode(TransferMode::PatternXor);
+    toolbox::ResetPen();
+    toolbox::SetPenMode(TransferMode::PatternXor);
     for (const ChartObject* object : list.entries) {
         if (object != nullptr && ObjectTouches(*object, rect)) {
             DrawObjectHandles(document, hitMode, *object);

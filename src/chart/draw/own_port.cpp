@@ -18,8 +18,9 @@ ResultCode MakeOwnPort(ChartDocument& document) {
     const Rect bounds{kFarAway, kFarAway, kFarAway + kOwnPortSize, kFarAway + kOwnPortSize};
     const ChartGlobals* globals = CurrentGlobals();
     const bool colour = globals == nullptr || globals->hasColor != 0;
-    const auto make = colour ? TbNewCWindow : TbNewWindow;
-    WindowPtr window = make(nullptr, bounds, "", false, kPlainBoxWindow, nullptr, false, 0);
+    const auto make = colour ? toolbox::NewColorWindow : toolbox::NewWindow;
+    WindowPtr window =
+        make(nullptr, bounds, "", WindowShown::No, kPlainBoxWindow, nullptr, CloseBox::Without, 0);
     if (window == nullptr) return kNoOffscreenWindow;
     document.offscreenWindow = window;
     document.ownsOffscreenWindow = 1;
@@ -28,7 +29,7 @@ ResultCode MakeOwnPort(ChartDocument& document) {
 
 void DisposeOwnPort(ChartDocument& document) {
     if (document.ownsOffscreenWindow == 0 || document.openInWindowRequest != 0) return;
-    if (document.offscreenWindow != nullptr) TbDisposeWindow(document.offscreenWindow);
+    if (document.offscreenWindow != nullptr) toolbox::DisposeWindow(document.offscreenWindow);
     document.offscreenWindow = nullptr;
     document.ownsOffscreenWindow = 0;
 }

@@ -32,7 +32,7 @@ Fixed1616 ToFixedDegrees(int degrees) {
 void SetPenWidth(ChartDocument& document, DocumentUnit width) {
     document.settings.penWidth = static_cast<int16_t>(width);
     const int size = document.hairlineLevel < 0 ? 1 : std::max(1, LengthToPixels(document, width));
-    TbPenSize(size, size);
+    toolbox::SetPenSize(size, size);
     document.penOffset = static_cast<int16_t>((size - 1) >> 1);
     document.penOffsetH = document.penOffset;
     document.penOffsetV = document.penOffset;
@@ -40,7 +40,7 @@ void SetPenWidth(ChartDocument& document, DocumentUnit width) {
 
 void HoldPen(ChartDocument& document) {
     --document.hairlineLevel;
-    TbPenSize(1, 1);
+    toolbox::SetPenSize(1, 1);
     document.penOffset = document.penOffsetH = document.penOffsetV = 0;
 }
 
@@ -54,20 +54,20 @@ kz::Pattern SolidPattern(int value) {
 
 void MoveToUnits(const ChartDocument& document, DocumentPoint point) {
     const Point pixel = PointToPixel(document, point);
-    TbMoveTo(pixel.h - document.penOffset, pixel.v - document.penOffset);
+    toolbox::MoveTo(pixel.h - document.penOffset, pixel.v - document.penOffset);
 }
 
 void LineToUnits(const ChartDocument& document, DocumentPoint point) {
     const Point pixel = PointToPixel(document, point);
-    TbLineTo(pixel.h - document.penOffset, pixel.v - document.penOffset);
+    toolbox::LineTo(pixel.h - document.penOffset, pixel.v - document.penOffset);
 }
 
 void FramePixelRect(const Rect& rect) {
-    TbMoveTo(rect.left, rect.top);
-    TbLineTo(rect.right, rect.top);
-    TbLineTo(rect.right, rect.bottom);
-    TbLineTo(rect.left, rect.bottom);
-    TbLineTo(rect.left, rect.top);
+    toolbox::MoveTo(rect.left, rect.top);
+    toolbox::LineTo(rect.right, rect.top);
+    toolbox::LineTo(rect.right, rect.bottom);
+    toolbox::LineTo(rect.left, rect.bottom);
+    toolbox::LineTo(rect.left, rect.top);
 }
 
 void FrameUnitsRect(const ChartDocument& document, const DocumentRect& rect) {
@@ -83,24 +83,25 @@ void DrawPolyline(const ChartDocument& document, std::span<const DocumentPoint> 
     if (points.empty()) return;
     MoveToUnits(document, points.front());
     for (const DocumentPoint& point : points.subspan(1)) LineToUnits(document, point);
-    if (closing == PathClosing::Open) TbHidePen();
+    if (closing == PathClosing::Open) toolbox::HidePen();
     LineToUnits(document, points.front());
-    if (closing == PathClosing::Open) TbShowPen();
+    if (closing == PathClosing::Open) toolbox::ShowPen();
 }
 
 Polygon* RecordPolygon(ChartDocument& document, std::span<const DocumentPoint> points) {
     const ScopedValue<int16_t> centred(document.penOffset, 0);
-    Polygon* polygon = TbOpenPoly();
+    Polygon* polygon = toolbox::OpenPolygon();
     DrawPolyline(document, points, PathClosing::Closed);
-    TbClosePoly();
+    toolbox::ClosePolygon();
     return polygon;
 }
 
 DocumentPoint PointOnEllipse(DocumentPoint centre, DocumentUnit verticalRadius,
                              DocumentUnit horizontalRadius, int degrees) {
     const Fixed1616 radians = DegreesToRadians(ToFixedDegrees(degrees));
-    return {centre.v + TbFracMul(TbFracSin(radians), verticalRadius),
-            centre.h + TbFracMul(TbFracCos(radians), horizontalRadius)};
+    return {
+        centre.v + toolbox::MultiplyByFraction(toolbox::FractionSine(radians), verticalRadius),
+        centre.h + toolbox::MultiplyByFraction(toolbox::FractionCosine(radians), horizontalRadius)};
 }
 
 void DrawArc(const ChartDocument& document, DocumentPoint centre, DocumentUnit verticalRadius,
@@ -119,25 +120,26 @@ void DrawArc(const ChartDocument& document, DocumentPoint centre, DocumentUnit v
         LineToUnits(document, PointOnEllipse(centre, verticalRadius, horizontalRadius, angle));
     }
     if (start == PathStart::Continue || std::abs(arcAngle) >= kFullTurn) return;
-    TbHidePen();
+    toolbox::HidePen();
     LineToUnits(document, centre);
     LineToUnits(document, first);
-    TbShowPen();
+    toolbox::ShowPen();
 }
 
 DocumentPoint RotatePoint(DocumentPoint point, DocumentPoint centre, int degrees) {
     const Fixed1616 radians = DegreesToRadians(ToFixedDegrees(degrees));
-    const int32_t sine = TbFracSin(radians);
-    const int32_t cosine = TbFracCos(radians);
+    const int32_t sine = toolbox::FractionSine(radians);
+    const int32_t cosine = toolbox::FractionCosine(radians);
     const DocumentUnit dx = point.h - centre.h;
     const DocumentUnit dy = point.v - centre.v;
-    return {centre.v + TbFracMul(sine, dx) + TbFracMul(cosine, dy),
-            centre.h + TbFracMul(cosine, dx) - TbFracMul(sine, dy)};
+    return {
+        centre.v + toolbox::MultiplyByFraction(sine, dx) + toolbox::MultiplyByFraction(cosine, dy),
+        centre.h + toolbox::MultiplyByFraction(cosine, dx) - toolbox::MultiplyByFraction(sine, dy)};
 }
 
 std::array<int16_t, 2> LineWidthFraction(DocumentUnit width) {
     const int pixels = std::max(1, (std::abs(width) + 256) >> 10);
-    const Fixed1616 ratio = TbFixDiv(width, pixels << 10);
+    const Fixed1616 ratio = toolbox::DivideFixed(width, pixels << 10);
     const Fixed1616 fraction = ratio & kFractionMask;
     const int32_t whole = ratio >> 16;
     if ((fraction >> kLowestKeptFractionBit) == 0) return {static_cast<int16_t>(whole), 1};
@@ -151,13 +153,13 @@ std::array<int16_t, 2> LineWidthFraction(DocumentUnit width) {
 void EmitLineWidthComment(ChartDocument& document, DocumentUnit width) {
     if (!document.recordingPicture) return;
     const std::array<int16_t, 2> fraction = LineWidthFraction(width);
-    TbPenSize(0, 0);
-    TbMoveTo(0, 0);
-    TbLineTo(0, 0);
+    toolbox::SetPenSize(0, 0);
+    toolbox::MoveTo(0, 0);
+    toolbox::LineTo(0, 0);
     ByteWriter data(ByteOrder::Big);
     data.I16(fraction[0]);
     data.I16(fraction[1]);
-    TbPicComment(kLineWidthComment, data.View());
+    toolbox::AddPictureComment(kLineWidthComment, data.View());
 }
 
 RGBColor ChartColour(int32_t colour) {
@@ -168,7 +170,7 @@ RGBColor ChartColour(int32_t colour) {
 }
 
 void SetChartForeColour(int32_t colour) {
-    TbRGBForeColor(ChartColour(colour));
+    toolbox::SetForegroundColor(ChartColour(colour));
 }
 
 void ApplyPen(ChartDocument& document, const ChartPen& pen) {
@@ -176,18 +178,18 @@ void ApplyPen(ChartDocument& document, const ChartPen& pen) {
     EmitLineWidthComment(document, width);
     if (document.dragging && width < kDraggingPenWidth) width = kDraggingPenWidth;
     const int size = std::max(1, LengthToPixels(document, width));
-    TbPenSize(size, size);
+    toolbox::SetPenSize(size, size);
     document.penOffset = static_cast<int16_t>((size - 1) >> 1);
     if (InFeedback(document) || document.outlineMode) {
-        TbPenPat(kBlackPattern);
-        TbRGBForeColor(kBlackColor);
+        toolbox::SetPenPattern(kBlackPattern);
+        toolbox::SetForegroundColor(kBlackColor);
         return;
     }
     const ChartPaint& paint = pen.paint;
     kz::Pattern pattern{paint.pattern};
     if (paint.paintKind == PaintKind::Shade) pattern = SolidPattern(paint.Shade());
     if (paint.paintKind != PaintKind::None) SetChartForeColour(paint.colour);
-    TbPenPat(pattern);
+    toolbox::SetPenPattern(pattern);
 }
 
 kz::Pattern ApplyFill(const ChartDocument& document, const ChartPaint& paint) {

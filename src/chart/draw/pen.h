@@ -32,7 +32,7 @@ void DrawPolyline(const ChartDocument& document, std::span<const DocumentPoint> 
                   PathClosing closing);
 
 // The points as a polygon of pixels, recorded with the pen centred on nothing (offset 0). The
-// caller disposes of it with TbKillPoly.
+// caller disposes of it with toolbox::KillPolygon.
 [[nodiscard]] Polygon* RecordPolygon(ChartDocument& document,
                                      std::span<const DocumentPoint> points);
 

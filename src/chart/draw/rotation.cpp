@@ -109,8 +109,8 @@ void FillRotatedOutline(ChartDocument& document, const ChartObject& object) {
     HoldPen(document);
     Polygon* polygon = RecordBoundsOutline(document, object);
     ReleasePen(document);
-    TbFillPoly(*polygon, kBlackPattern);
-    TbKillPoly(polygon);
+    toolbox::FillPolygon(*polygon, kBlackPattern);
+    toolbox::KillPolygon(polygon);
 }
 
 int16_t RotationCommentAngle(int angle) {
@@ -120,20 +120,20 @@ int16_t RotationCommentAngle(int angle) {
 
 bool WriteRotationComments(ChartDocument& document, const ChartObject& object) {
     const Rect pixels = RectToPixels(document, object.bounds);
-    TbPenSize(0, 0);
-    TbMoveTo(pixels.left, pixels.top);
-    TbLineTo(pixels.left, pixels.top);
-    TbPenSize(1, 1);
+    toolbox::SetPenSize(0, 0);
+    toolbox::MoveTo(pixels.left, pixels.top);
+    toolbox::LineTo(pixels.left, pixels.top);
+    toolbox::SetPenSize(1, 1);
     ByteWriter centre(ByteOrder::Big);
     centre.I32(pixels.Height() * kFixedOne / 2);
     centre.I32(pixels.Width() * kFixedOne / 2);
-    TbPicComment(kRotateCenterComment, centre.View());
+    toolbox::AddPictureComment(kRotateCenterComment, centre.View());
     const int16_t angle = RotationCommentAngle(object.angle);
     ByteWriter begin(ByteOrder::Big);
     begin.I16(0);  // not flipped
     begin.I16(angle);
     begin.I32(angle * kFixedOne);
-    TbPicComment(kRotateBeginComment, begin.View());
+    toolbox::AddPictureComment(kRotateBeginComment, begin.View());
     return true;
 }
 
@@ -143,15 +143,15 @@ void BeginTurnedRecording(ChartDocument& document, const ChartObject& object,
     const bool written = WriteRotationComments(document, object);
     {
         const ScopedPen invisible;
-        TbPenMode(TransferMode::Invisible);
+        toolbox::SetPenMode(TransferMode::Invisible);
         drawUnrotated();
     }
-    if (written) TbPicComment(kRotateEndComment);
-    TbPicComment(kPostScriptBeginComment);
+    if (written) toolbox::AddPictureComment(kRotateEndComment);
+    toolbox::AddPictureComment(kPostScriptBeginComment);
 }
 
 void EndTurnedRecording(const ChartDocument& document) {
-    if (document.recordingPicture) TbPicComment(kPostScriptEndComment);
+    if (document.recordingPicture) toolbox::AddPictureComment(kPostScriptEndComment);
 }
 
 void BuildRotationCache(ChartDocument& document, ChartObject& object, const RenderRoutine& render) {
@@ -159,7 +159,7 @@ void BuildRotationCache(ChartDocument& document, ChartObject& object, const Rend
     if (cache == nullptr || object.angle == 0) return;
     cache->Drop();
     ImageRecord unrotated;
-    const int screenDepth = TbGetDeviceList()->depth;
+    const int screenDepth = toolbox::GetDeviceList()->depth;
     ResultCode rendered = render(document, object, screenDepth, unrotated);
     // Where the screen's depth failed, a bit map may still do.
     if (rendered != kNoError && screenDepth > kBitMapDepth)
@@ -178,8 +178,8 @@ void DrawCachePlaceholder(ChartDocument& document, const ChartObject& object,
     };
     if (has(PlaceholderParts::Fill)) {
         Polygon* polygon = RecordBoundsOutline(document, object);
-        TbFillPoly(*polygon, kWhitePattern);
-        TbKillPoly(polygon);
+        toolbox::FillPolygon(*polygon, kWhitePattern);
+        toolbox::KillPolygon(polygon);
     }
     if (has(PlaceholderParts::Frame)) FrameUnitsRect(document, object.bounds);
 }

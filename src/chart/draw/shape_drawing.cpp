@@ -39,12 +39,12 @@ constexpr int kPlatformArcOrigin = 450;  // the platform counts clockwise from t
 constexpr int kFewestCornerSteps = 2;
 
 void Comment(const ChartDocument& document, int16_t kind) {
-    if (document.recordingPicture) TbPicComment(kind);
+    if (document.recordingPicture) toolbox::AddPictureComment(kind);
 }
 
 void BlackInk() {
-    TbPenPat(kBlackPattern);
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetPenPattern(kBlackPattern);
+    toolbox::SetForegroundColor(kBlackColor);
 }
 
 bool HasPen(const ChartPen& pen) {
@@ -61,8 +61,8 @@ void FillPoints(ChartDocument& document, const ChartPaint& fill,
     if (InFeedback(document) || !HasFill(fill)) return;
     const kz::Pattern pattern = ApplyFill(document, fill);
     Polygon* polygon = RecordPolygon(document, points);
-    TbFillPoly(*polygon, pattern);
-    TbKillPoly(polygon);
+    toolbox::FillPolygon(*polygon, pattern);
+    toolbox::KillPolygon(polygon);
     BlackInk();
 }
 
@@ -72,20 +72,21 @@ void StrokePoints(ChartDocument& document, const ChartPen& pen,
     const ScopedPen saved;
     ApplyPen(document, pen);
     DrawPolyline(document, points, closing);
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(kBlackColor);
 }
 
 DocumentPoint CornerPoint(DocumentPoint centre, DocumentUnit radiusV, DocumentUnit radiusH,
                           Fixed1616 degrees) {
     const Fixed1616 radians = DegreesToRadians(degrees);
-    return {centre.v + TbFracMul(TbFracSin(radians), radiusV),
-            centre.h + TbFracMul(TbFracCos(radians), radiusH)};
+    return {centre.v + toolbox::MultiplyByFraction(toolbox::FractionSine(radians), radiusV),
+            centre.h + toolbox::MultiplyByFraction(toolbox::FractionCosine(radians), radiusH)};
 }
 
 void AppendCorner(std::vector<DocumentPoint>& points, DocumentPoint centre, DocumentUnit radiusV,
                   DocumentUnit radiusH, int fromDegrees, int steps) {
     for (int step = 0; step <= steps; ++step) {
-        const Fixed1616 degrees = TbLong2Fix(fromDegrees) + TbLong2Fix(kQuarterTurn) * step / steps;
+        const Fixed1616 degrees = toolbox::IntegerToFixed(fromDegrees) +
+                                  toolbox::IntegerToFixed(kQuarterTurn) * step / steps;
         points.push_back(CornerPoint(centre, radiusV, radiusH, degrees));
     }
 }
@@ -153,14 +154,14 @@ void DrawUnrotatedArc(ChartDocument& document, const ArcContent& arc) {
     const int start = kPlatformArcOrigin - arc.startAngle;
     const int extent = -arc.arcAngle;
     if (!InFeedback(document) && HasFill(arc.fill)) {
-        TbFillArc(rect, start, extent, ApplyFill(document, arc.fill));
+        toolbox::FillArc(rect, start, extent, ApplyFill(document, arc.fill));
         BlackInk();
     }
     if (!InFeedback(document) && !HasPen(arc.pen)) return;
     const ScopedPen saved;
     ApplyPen(document, arc.pen);
-    TbFrameArc(rect.Inset(-document.penOffset, -document.penOffset), start, extent);
-    TbRGBForeColor(kBlackColor);
+    toolbox::FrameArc(rect.Inset(-document.penOffset, -document.penOffset), start, extent);
+    toolbox::SetForegroundColor(kBlackColor);
 }
 
 // One arrow head at `tip`, pointing away from `from`; answers where the shaft ends instead.
@@ -182,8 +183,8 @@ DocumentPoint DrawArrowHead(ChartDocument& document, DocumentPoint from, Documen
     };
     const DocumentPoint head[] = {tip, at(back, wing), at(back, -wing)};
     Polygon* polygon = RecordPolygon(document, head);
-    TbPaintPoly(*polygon);
-    TbKillPoly(polygon);
+    toolbox::PaintPolygon(*polygon);
+    toolbox::KillPolygon(polygon);
     return at(back, 0);
 }
 
@@ -221,11 +222,11 @@ TransferMode BitmapMode(const ChartDocument& document, const BitmapContent& bitm
 void DrawRectShape(ChartDocument& document, const ChartPen& pen, const ChartPaint& fill,
                    int ovalSize, Rect rect) {
     if (!InFeedback(document) && HasFill(fill)) {
-        TbPenPat(ApplyFill(document, fill));
+        toolbox::SetPenPattern(ApplyFill(document, fill));
         if (ovalSize != 0) {
-            TbPaintRoundRect(rect, ovalSize, ovalSize);
+            toolbox::PaintRoundRect(rect, ovalSize, ovalSize);
         } else {
-            TbPaintRect(rect);
+            toolbox::PaintRect(rect);
         }
         BlackInk();
     }
@@ -236,16 +237,16 @@ void DrawRectShape(ChartDocument& document, const ChartPen& pen, const ChartPain
         rect.right = static_cast<int16_t>(rect.right + 2 * document.penOffset);
         rect.bottom = static_cast<int16_t>(rect.bottom + 2 * document.penOffset);
         if (ovalSize != 0) {
-            TbFrameRoundRect(rect, ovalSize, ovalSize);
+            toolbox::FrameRoundRect(rect, ovalSize, ovalSize);
         } else {
-            TbFrameRect(rect);
+            toolbox::FrameRect(rect);
         }
         if (document.recordingPicture) {
             EmitLineWidthComment(document, kUnitsPerPoint);
-            TbPenSize(1, 1);
+            toolbox::SetPenSize(1, 1);
         }
     }
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(kBlackColor);
 }
 
 void DrawRectangleObject(ChartDocument& document, const ChartObject& object) {
@@ -274,7 +275,7 @@ void DrawPolygonObject(ChartDocument& document, const ChartObject& object) {
     if (closed) Comment(document, kPolygonCloseComment);
     if (document.recordingPicture && !framed) {
         const ScopedPen traced;
-        TbPenSize(0, 0);
+        toolbox::SetPenSize(0, 0);
         DrawPolyline(document, polygon.points, PathClosing::Open);
     }
     FillPoints(document, polygon.fill, polygon.points);
@@ -282,7 +283,7 @@ void DrawPolygonObject(ChartDocument& document, const ChartObject& object) {
                  closed ? PathClosing::Closed : PathClosing::Open);
     if (document.recordingPicture) {
         Comment(document, kPolygonEndComment);
-        TbPenSize(1, 1);
+        toolbox::SetPenSize(1, 1);
     }
 }
 
@@ -312,7 +313,7 @@ void DrawLineObject(ChartDocument& document, const ChartObject& object) {
     if (document.recordingPicture && arrows) {
         Comment(document, ArrowComment(line.arrows));
         const ScopedPen traced;
-        TbPenSize(0, 0);
+        toolbox::SetPenSize(0, 0);
         MoveToUnits(document, line.start);
         LineToUnits(document, line.end);
         Comment(document, kArrowsEndComment);
@@ -329,7 +330,7 @@ void DrawLineObject(ChartDocument& document, const ChartObject& object) {
     }
     MoveToUnits(document, start);
     LineToUnits(document, end);
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(kBlackColor);
 }
 
 void DrawBitmapObject(ChartDocument& document, ChartObject& object) {
@@ -343,7 +344,7 @@ void DrawBitmapObject(ChartDocument& document, ChartObject& object) {
         });
         SetChartForeColour(bitmap.colour);
         DrawRotationCache(document, object);
-        TbRGBForeColor(kBlackColor);
+        toolbox::SetForegroundColor(kBlackColor);
         EndTurnedRecording(document);
         return;
     }
@@ -352,11 +353,12 @@ void DrawBitmapObject(ChartDocument& document, ChartObject& object) {
     CopyImageToPort(bitmap.pixels, bitmap.drawnRect, RectToPixels(document, object.bounds),
                     BitmapMode(document, bitmap));
     Comment(document, kBitmapEndComment);
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(kBlackColor);
 }
 
 void PaintHandle(int h, int v) {
-    TbPaintRect({v - kHandleReach, h - kHandleReach, v + kHandleReach + 1, h + kHandleReach + 1});
+    toolbox::PaintRect(
+        {v - kHandleReach, h - kHandleReach, v + kHandleReach + 1, h + kHandleReach + 1});
 }
 
 void DrawBoundsHandles(ChartDocument& document, const ChartObject& object) {

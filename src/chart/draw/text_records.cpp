@@ -20,7 +20,7 @@ class [[nodiscard]] LentPort {
 public:
     explicit LentPort(TextEditHandle edit)
         : edit_(edit), saved_(edit != nullptr ? (*edit)->port : nullptr) {
-        if (edit_ != nullptr) (*edit_)->port = TbGetPort();
+        if (edit_ != nullptr) (*edit_)->port = toolbox::GetPort();
     }
     ~LentPort() {
         if (edit_ != nullptr) (*edit_)->port = saved_;
@@ -67,13 +67,13 @@ private:
 void ApplyFace(StyleMode mode, int face, TextEditHandle edit) {
     TextStyle style;
     style.face = static_cast<TextFace>(face);
-    TbTESetStyle(mode, style, StyleRedraw::Yes, edit);
+    toolbox::TextEditSetStyle(mode, style, StyleRedraw::Yes, edit);
 }
 
 }  // namespace
 
 TextEditHandle NewTextRecord(const Rect& destRect, const Rect& viewRect) {
-    TextEditHandle edit = TbTEStyleNew(destRect, viewRect);
+    TextEditHandle edit = toolbox::TextEditStyleNew(destRect, viewRect);
     if (edit != nullptr) (*edit)->port = nullptr;
     return edit;
 }
@@ -85,119 +85,119 @@ TextEditHandle NewOffscreenTextRecord() {
 
 void DisposeTextRecord(TextEditHandle& edit) {
     if (edit == nullptr) return;
-    (*edit)->port = TbGetPort();
-    TbTEDispose(edit);
+    (*edit)->port = toolbox::GetPort();
+    toolbox::TextEditDispose(edit);
     edit = nullptr;
 }
 
 void ActivateText(TextEditHandle edit) {
     const LentPort port(edit);
-    TbTEActivate(edit);
+    toolbox::TextEditActivate(edit);
 }
 
 void DeactivateText(TextEditHandle edit) {
     const LentPort port(edit);
-    TbTEDeactivate(edit);
+    toolbox::TextEditDeactivate(edit);
 }
 
 void IdleText(TextEditHandle edit) {
     const LentPort port(edit);
-    TbTEIdle(edit);
+    toolbox::TextEditIdle(edit);
 }
 
 void KeyText(uint8_t character, TextEditHandle edit) {
     const LentPort port(edit);
-    TbTEKey(character, edit);
+    toolbox::TextEditKey(character, edit);
 }
 
 void ClickText(Point local, bool extend, TextEditHandle edit) {
     const LentPort port(edit);
-    TbTEClick(local, extend, edit);
+    toolbox::TextEditClick(local, extend, edit);
 }
 
 void RecalculateText(TextEditHandle edit) {
     const LentPort port(edit);
-    TbTECalText(edit);
+    toolbox::TextEditCalculateText(edit);
 }
 
 void UpdateText(const Rect& area, TextEditHandle edit) {
     const LentPort port(edit);
-    TbTEUpdate(area, edit);
+    toolbox::TextEditUpdate(area, edit);
 }
 
 Point TextPointOf(int offset, TextEditHandle edit) {
     const LentPort port(edit);
-    return TbTEGetPoint(offset, edit);
+    return toolbox::TextEditGetPoint(offset, edit);
 }
 
 void SetTextOf(std::string_view text, TextEditHandle edit) {
     const LentPort port(edit);
-    TbTESetText(text, edit);
+    toolbox::TextEditSetText(text, edit);
 }
 
 std::string TextOf(TextEditHandle edit) {
     if (edit == nullptr) return {};
     const LentPort port(edit);
-    Handle text = TbTEGetText(edit);
+    Handle text = toolbox::TextEditGetText(edit);
     if (text == nullptr) return {};
     return std::string(reinterpret_cast<const char*>(*text), static_cast<size_t>((*edit)->length));
 }
 
 int TextHeightOf(int firstLine, int lastLine, TextEditHandle edit) {
     const LentPort port(edit);
-    return TbTEGetHeight(firstLine, lastLine, edit);
+    return toolbox::TextEditGetHeight(firstLine, lastLine, edit);
 }
 
 void SetTextSelection(int start, int end, TextShown shown, TextEditHandle edit) {
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);
-    TbTESetSelect(start, end, edit);
+    toolbox::TextEditSetSelection(start, end, edit);
 }
 
 void InsertText(std::string_view text, TextShown shown, TextEditHandle edit) {
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);
-    TbTEInsert(text, edit);
+    toolbox::TextEditInsert(text, edit);
 }
 
 void DeleteText(TextShown shown, TextEditHandle edit) {
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);
-    TbTEDelete(edit);
+    toolbox::TextEditDelete(edit);
 }
 
 void InsertStyledText(std::string_view text, const StyleRuns& runs, TextShown shown,
                       TextEditHandle edit) {
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);
-    TbTEDelete(edit);
+    toolbox::TextEditDelete(edit);
     OwnedHandle styles(runs.empty() ? nullptr : NewHandleFrom(EncodeStyleScrap(runs)));
-    TbTEStyleInsert(text, styles.get(), edit);
+    toolbox::TextEditStyleInsert(text, styles.get(), edit);
 }
 
 void CutText(TextShown shown, TextEditHandle edit) {
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);
-    TbTECut(edit);
+    toolbox::TextEditCut(edit);
 }
 
 void CopyTextSelection(TextShown shown, TextEditHandle edit) {
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);
-    TbTECopy(edit);
+    toolbox::TextEditCopy(edit);
 }
 
 void PasteText(TextShown shown, TextEditHandle edit) {
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);
-    TbTEStylePaste(edit);
+    toolbox::TextEditStylePaste(edit);
 }
 
 void SetTextAlignment(int alignment, TextShown shown, TextEditHandle edit) {
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);
-    TbTESetAlignment(alignment == 0 ? TextAlignment::Left : static_cast<TextAlignment>(alignment),
-                     edit);
+    toolbox::TextEditSetAlignment(
+        alignment == 0 ? TextAlignment::Left : static_cast<TextAlignment>(alignment), edit);
 }
 
 int TextAlignmentOf(TextEditHandle edit) {
@@ -222,8 +222,8 @@ void SetStyle(StyleMode mode, const TextStyle& style, TextShown shown, TextEditH
     }
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);
-    if (mode != 0) TbTESetStyle(mode, style, StyleRedraw::Yes, edit);
-    TbTECalText(edit);
+    if (mode != 0) toolbox::TextEditSetStyle(mode, style, StyleRedraw::Yes, edit);
+    toolbox::TextEditCalculateText(edit);
 }
 
 void ApplyRun(int start, int end, const TextStyle& run, TextShown shown, TextEditHandle edit) {

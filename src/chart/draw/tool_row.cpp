@@ -78,8 +78,8 @@ const Rect& ToolRect(const ChartDocument& document, int tool) {
 }
 
 void Line(int h1, int v1, int h2, int v2) {
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 // The tile copied with its top left corner at the rectangle's, as often as it takes.
@@ -91,7 +91,7 @@ void FillWithTile(const Rect& rect, const Image& tile) {
     const ScopedClip clip(rect);
     for (int v = rect.top; v < rect.bottom; v += height) {
         for (int h = rect.left; h < rect.right; h += width) {
-            TbCopyBits(tile, CurrentPort().surface, bounds, {v, h, v + height, h + width});
+            toolbox::CopyBits(tile, CurrentPort().surface, bounds, {v, h, v + height, h + width});
         }
     }
 }
@@ -99,32 +99,32 @@ void FillWithTile(const Rect& rect, const Image& tile) {
 void DrawPatternButton(ToolLook look, Dimming dimming, int16_t icon, const Rect& rect) {
     const int16_t id =
         static_cast<int16_t>(look == ToolLook::Selected ? -icon + kPressedToolOffset : -icon);
-    if (const std::optional<Image> tile = TbGetPixPat(id)) FillWithTile(rect, *tile);
+    if (const std::optional<Image> tile = toolbox::GetPixelPattern(id)) FillWithTile(rect, *tile);
     if (dimming == Dimming::None) return;
     const ScopedPen pen;
-    TbPenPat(kGrayPattern);
-    TbPenMode(TransferMode::PatternClear);
-    TbPaintRect(rect);
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::SetPenMode(TransferMode::PatternClear);
+    toolbox::PaintRect(rect);
 }
 
 void DrawColourIcon(int16_t icon, const Rect& rect) {
-    ColorIcon* picture = TbGetColorIcon(icon);
+    ColorIcon* picture = toolbox::GetColorIcon(icon);
     if (picture == nullptr) return;
-    TbPlotColorIcon(rect, picture);
-    TbDisposeColorIcon(picture);
+    toolbox::PlotColorIcon(rect, picture);
+    toolbox::DisposeColorIcon(picture);
 }
 
 void DrawReliefButton(ToolLook look, int16_t icon, const Rect& rect) {
     const bool pressed = look == ToolLook::Selected;
-    TbRGBForeColor(pressed ? kPressedFace : kButtonFace);
-    TbPaintRect(rect);
+    toolbox::SetForegroundColor(pressed ? kPressedFace : kButtonFace);
+    toolbox::PaintRect(rect);
     const RGBColor edge = pressed ? kPressedEdge : kButtonEdge;
     const int right = rect.right - 1;
     const int bottom = rect.bottom - 1;
-    TbRGBForeColor(edge);
+    toolbox::SetForegroundColor(edge);
     Line(right - 1, rect.top + 1, right - 1, bottom - 1);
     Line(rect.left + 1, bottom - 1, right - 1, bottom - 1);
-    TbRGBForeColor(pressed ? edge : kWhiteColor);
+    toolbox::SetForegroundColor(pressed ? edge : kWhiteColor);
     Line(rect.left + 1, rect.top, rect.left + 1, bottom - 1);
     Line(rect.left + 1, rect.top, right - 1, rect.top);
     DrawColourIcon(icon, rect);
@@ -135,9 +135,9 @@ void DrawIconButton(ToolLook look, Dimming dimming, int16_t icon, const Rect& re
     DrawColourIcon(icon, rect);
     if (dimming == Dimming::None) return;
     const ScopedPen pen;
-    TbPenPat(kGrayPattern);
-    TbPenMode(TransferMode::PatternClear);
-    TbPaintRect(rect);
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::SetPenMode(TransferMode::PatternClear);
+    toolbox::PaintRect(rect);
 }
 
 void ClipToToolRow(const ChartDocument& document) {
@@ -156,8 +156,9 @@ std::string ToolText(int16_t item) {
 // The mouse, in the host window's pixels, when it lies inside the document's window.
 std::optional<Point> RestingMouse(const ChartDocument& document) {
     if (document.active == 0) return std::nullopt;
-    if (document.window != nullptr && TbFrontWindow() != document.window) return std::nullopt;
-    const Point mouse = TbGetMouse();
+    if (document.window != nullptr && toolbox::FrontWindow() != document.window)
+        return std::nullopt;
+    const Point mouse = toolbox::GetMouse();
     if (!document.viewRect.Contains(mouse)) return std::nullopt;
     return mouse;
 }
@@ -165,8 +166,8 @@ std::optional<Point> RestingMouse(const ChartDocument& document) {
 void ShowWaitingTip(ChartDocument& document) {
     if (document.tipText.empty()) return;
     EventRecord pending;
-    if (TbEventAvail(kEveryEvent, pending)) return;
-    if (TbTickCount() - document.tipTicks < kTipDelay) return;
+    if (toolbox::EventAvailable(kEveryEvent, pending)) return;
+    if (toolbox::TickCount() - document.tipTicks < kTipDelay) return;
     ShowChartTip(document.tipText, document.tipRect);
     document.tipShown = 1;
     document.tipText.clear();
@@ -176,7 +177,7 @@ void OfferTip(ChartDocument& document, int16_t tipItem, const Rect& rect) {
     document.tipText = ToolText(tipItem);
     document.tipObject = nullptr;
     document.tipRect = rect;
-    document.tipTicks = TbTickCount();
+    document.tipTicks = toolbox::TickCount();
     document.tipShown = 0;
     DrawMessage(document, ToolText(static_cast<int16_t>(tipItem + 1)));
 }
@@ -215,7 +216,7 @@ bool OfferGraphTip(ChartDocument& document, Point mouse) {
     document.tipRect = tip->rect;
     document.tipObject = tip->object;
     document.tipKey = ItemKey(*tip);
-    document.tipTicks = TbTickCount();
+    document.tipTicks = toolbox::TickCount();
     document.tipShown = 0;
     DrawMessage(document, graph.tipSettings.inTB != 0 ? tip->text : std::string());
     CallTipMethod(document, graph, tip->object->id, tip->element, tip->series);
@@ -287,16 +288,16 @@ void LayoutTools(ChartDocument& document) {
 void DrawToolButton(ToolLook look, Dimming dimming, int16_t icon, const Rect& rect) {
     const ScopedPen pen;
     const ScopedColors colours;
-    TbPenNormal();
+    toolbox::ResetPen();
     if (icon < 1) {
         DrawPatternButton(look, dimming, icon, rect);
     } else {
         DrawIconButton(look, dimming, icon, rect);
     }
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(kBlackColor);
     Line(rect.left, rect.top, rect.left, rect.bottom - 1);
     Line(rect.right - 1, rect.top, rect.right - 1, rect.bottom - 1);
-    if (look == ToolLook::Selected && ScreenColours() <= kReliefColours) TbInvertRect(rect);
+    if (look == ToolLook::Selected && ScreenColours() <= kReliefColours) toolbox::InvertRect(rect);
 }
 
 void DrawTool(const ChartDocument& document, int tool, ToolLook look) {
@@ -366,20 +367,20 @@ void DrawZoomBox(const ChartDocument& document) {
     const Rect box = ZoomBoxRect(document);
     const ScopedDrawingState state;
     const ScopedClip clip(box);
-    TbPenNormal();
-    TbRGBForeColor(kBlackColor);
+    toolbox::ResetPen();
+    toolbox::SetForegroundColor(kBlackColor);
     Line(box.left, box.top, box.right - 1, box.top);
     const Rect inside = box.Inset(1, 1);
-    TbEraseRect(inside);
-    TbTextFont(kApplicationFont);
-    TbTextSize(kSmallTextSize);
-    TbTextFace(kPlainFace);
+    toolbox::EraseRect(inside);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kSmallTextSize);
+    toolbox::SetTextFace(kPlainFace);
     const std::string text = ZoomText(document.settings.zoom);
-    const int width = TbTextWidth(text);
+    const int width = toolbox::TextWidth(text);
     const int room = inside.right - inside.left;
     const int left = width > room ? inside.left + 1 : inside.left + (room - width) / 2;
-    TbMoveTo(left, box.bottom - (document.scrollBarWidth - kSmallTextSize) / 2);
-    TbDrawText(text);
+    toolbox::MoveTo(left, box.bottom - (document.scrollBarWidth - kSmallTextSize) / 2);
+    toolbox::DrawText(text);
 }
 
 void DrawMessage(ChartDocument& document, std::optional<std::string_view> text) {
@@ -390,26 +391,28 @@ void DrawMessage(ChartDocument& document, std::optional<std::string_view> text) 
     // The box lies outside the view, to which the clip is often narrowed when the tip is asked.
     const ScopedDrawingState state;
     ClipToHost(&document, box);
-    TbPenNormal();
-    TbRGBForeColor(kWhiteColor);
+    toolbox::ResetPen();
+    toolbox::SetForegroundColor(kWhiteColor);
     Line(box.left, box.bottom - 1, box.right - 1, box.bottom - 1);
     Line(box.right - 1, box.top, box.right - 1, box.bottom - 1);
-    TbRGBForeColor(kMessageShadow);
+    toolbox::SetForegroundColor(kMessageShadow);
     Line(box.left, box.top, box.right - 1, box.top);
     Line(box.left, box.top, box.left, box.bottom - 1);
     const ChartGlobals* globals = CurrentGlobals();
     const bool system = globals != nullptr && globals->hasColor != 0;
-    TbRGBForeColor(system ? TbGetSysColorRGB(SystemColor::ButtonFace) : kPlainMessageFace);
+    toolbox::SetForegroundColor(system ? toolbox::GetSystemColor(SystemColor::ButtonFace)
+                                       : kPlainMessageFace);
     const Rect inside{box.top + 1, box.left + 1, box.bottom - 1, box.right - 1};
-    TbPaintRect(inside);
-    TbRGBForeColor(kBlackColor);
-    TbTextFont(kApplicationFont);
-    TbTextSize(kSmallTextSize);
-    TbTextFace(kPlainFace);
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::PaintRect(inside);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kSmallTextSize);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     const ScopedClip textClip(inside);
-    TbMoveTo(box.left + kMessageTextLeft, box.top + kMessageTextTop + TbGetFontInfo().ascent);
-    TbDrawText(document.infoText);
+    toolbox::MoveTo(box.left + kMessageTextLeft,
+                    box.top + kMessageTextTop + toolbox::GetFontInfo().ascent);
+    toolbox::DrawText(document.infoText);
 }
 
 void TrackTips(ChartDocument& document, std::optional<Point> click) {

@@ -39,17 +39,17 @@ bool Eliminate(Matrix& work, Matrix& inverse, int column) {
         std::swap(work[column], work[swap]);
         std::swap(inverse[column], inverse[swap]);
     }
-    const Fixed1616 factor = TbFixDiv(kFixedOne, work[column][column]);
+    const Fixed1616 factor = toolbox::DivideFixed(kFixedOne, work[column][column]);
     for (int k = 0; k < 3; ++k) {
-        work[column][k] = TbFixMul(work[column][k], factor);
-        inverse[column][k] = TbFixMul(inverse[column][k], factor);
+        work[column][k] = toolbox::MultiplyFixed(work[column][k], factor);
+        inverse[column][k] = toolbox::MultiplyFixed(inverse[column][k], factor);
     }
     for (int row = 0; row < 3; ++row) {
         if (row == column) continue;
         const Fixed1616 entry = work[row][column];
         for (int k = 0; k < 3; ++k) {
-            work[row][k] -= TbFixMul(work[column][k], entry);
-            inverse[row][k] -= TbFixMul(inverse[column][k], entry);
+            work[row][k] -= toolbox::MultiplyFixed(work[column][k], entry);
+            inverse[row][k] -= toolbox::MultiplyFixed(inverse[column][k], entry);
         }
     }
     return true;
@@ -58,12 +58,12 @@ bool Eliminate(Matrix& work, Matrix& inverse, int column) {
 }  // namespace
 
 Fixed1616 DegreesToRadians(Fixed1616 degrees) {
-    return TbFixDiv(degrees, kDegreesPerRadian);
+    return toolbox::DivideFixed(degrees, kDegreesPerRadian);
 }
 
 RoundedTurn TurnOf(Fixed1616 degrees) {
     const Fixed1616 radians = DegreesToRadians(degrees);
-    return {RoundTurn(TbFracSin(radians)), RoundTurn(TbFracCos(radians))};
+    return {RoundTurn(toolbox::FractionSine(radians)), RoundTurn(toolbox::FractionCosine(radians))};
 }
 
 void ResetTransform(ChartDocument& document) {
@@ -78,8 +78,10 @@ bool IsIdentity(const DrawingTransform& matrix) {
 void RotateMatrix(DrawingTransform& m, Fixed1616 degrees) {
     const RoundedTurn turn = TurnOf(degrees);
     const auto turnRow = [&](Fixed1616& x, Fixed1616& y) {
-        const Fixed1616 newX = TbFracMul(turn.cosine, x) - TbFracMul(turn.sine, y);
-        const Fixed1616 newY = TbFracMul(turn.sine, x) + TbFracMul(turn.cosine, y);
+        const Fixed1616 newX =
+            toolbox::MultiplyByFraction(turn.cosine, x) - toolbox::MultiplyByFraction(turn.sine, y);
+        const Fixed1616 newY =
+            toolbox::MultiplyByFraction(turn.sine, x) + toolbox::MultiplyByFraction(turn.cosine, y);
         x = newX;
         y = newY;
     };
@@ -106,7 +108,8 @@ void TranslateTransform(ChartDocument& document, DocumentUnit dx, DocumentUnit d
 DocumentPoint TransformPoint(const DrawingTransform& m, DocumentPoint point) {
     const DocumentUnit x = point.h;
     const DocumentUnit y = point.v;
-    return {TbFixMul(x, m.b) + TbFixMul(y, m.d) + m.ty, TbFixMul(x, m.a) + TbFixMul(y, m.c) + m.tx};
+    return {toolbox::MultiplyFixed(x, m.b) + toolbox::MultiplyFixed(y, m.d) + m.ty,
+            toolbox::MultiplyFixed(x, m.a) + toolbox::MultiplyFixed(y, m.c) + m.tx};
 }
 
 DrawingTransform InvertTransform(const DrawingTransform& matrix) {

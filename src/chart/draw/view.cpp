@@ -89,19 +89,19 @@ ScrollSetting SettingFor(const ChartDocument& document, DocumentUnit plane, Docu
 
 void ApplySetting(ControlRecord** bar, const ScrollSetting& setting) {
     if (bar == nullptr) return;
-    TbSetCtlMin(bar, setting.minimum);
-    TbSetCtlMax(bar, setting.maximum);
-    TbSetCtlValue(bar, setting.value);
+    toolbox::SetControlMinimum(bar, setting.minimum);
+    toolbox::SetControlMaximum(bar, setting.maximum);
+    toolbox::SetControlValue(bar, setting.value);
 }
 
 void PlaceBar(ControlRecord** bar, const Rect& rect, bool shown) {
     if (bar == nullptr) return;
     (*bar)->visible = 0;
-    TbMoveControl(bar, rect.left, rect.top);
-    TbSizeControl(bar, rect.Width(), rect.Height());
+    toolbox::MoveControl(bar, rect.left, rect.top);
+    toolbox::SizeControl(bar, rect.Width(), rect.Height());
     if (!shown) return;
-    TbShowControl(bar);
-    TbInvalRect(rect);
+    toolbox::ShowControl(bar);
+    toolbox::InvalidateRect(rect);
 }
 
 // How far the bar's range still lets the view move, in pixels, towards its maximum or minimum.
@@ -138,7 +138,7 @@ void SetUpPlane(ChartDocument& document) {
 
 // A list that is missing or damaged leaves the table as it is.
 void LoadPatterns(PatternTable& table, int16_t listId) {
-    const Handle stored = TbGetResource("PAT#"_code, listId);
+    const Handle stored = toolbox::GetResource("PAT#"_code, listId);
     if (stored == nullptr) return;
     const std::optional<std::vector<kz::Pattern>> patterns = DecodePatternList(HandleBytes(stored));
     if (!patterns) return;
@@ -187,7 +187,7 @@ void DrawObjectsForUpdate(ChartDocument& document, const Rect& area) {
         DrawObjectsInRect(document, units, document.objectList);
         if (edited != nullptr) edited->Set(ObjectFlag::Hidden, wasHidden);
         if (edited != nullptr && !wasHidden && ObjectTouches(*edited, units)) {
-            TbEraseRect(ObjectPixelRect(document, *edited));
+            toolbox::EraseRect(ObjectPixelRect(document, *edited));
             DrawObject(document, *edited);
         }
     }
@@ -201,7 +201,7 @@ void DrawRulers(ChartDocument& document, const Rect& update) {
     const RulerSettings& rulers = document.settings.rulerSettings;
     const std::array<uint8_t, 2>& shown = document.settings.rulersShown;
     if ((shown[0] || shown[1]) && RectsTouch(update, rulers.cornerRect)) {
-        TbEraseRect(rulers.cornerRect);
+        toolbox::EraseRect(rulers.cornerRect);
     }
     if (shown[0] && RectsTouch(update, rulers.leftRulerRect)) {
         DrawVRuler(document, rulers.leftRulerRect);
@@ -268,11 +268,12 @@ void StepScrollBar(ControlRecord** bar, ControlPart part) {
         case kPageDownPart: amount = page; break;
         default: return;
     }
-    const int before = TbGetCtlValue(bar);
+    const int before = toolbox::GetControlValue(bar);
     const int after =
-        std::clamp(before + amount / kScrollStep, int{TbGetCtlMin(bar)}, int{TbGetCtlMax(bar)});
+        std::clamp(before + amount / kScrollStep, int{toolbox::GetControlMinimum(bar)},
+                   int{toolbox::GetControlMaximum(bar)});
     if (after == before) return;
-    TbSetCtlValue(bar, after);
+    toolbox::SetControlValue(bar, after);
     ScrollAlong(*document, bar, (after - before) * kScrollStep);
 }
 
@@ -437,25 +438,25 @@ void UpdateView(ChartDocument& document, const Rect& update) {
 
 void DrawPageFrame(ChartDocument& document, const Rect& update) {
     const ScopedPen pen;
-    TbPenNormal();
+    toolbox::ResetPen();
     Rect paper = RectToPixels(document, PaperRect(document));
     ++paper.right;
     ++paper.bottom;
     const ChartSettings& settings = document.settings;
     if (settings.pageShadowShown &&
         RectsTouch(paper.Inset(-kShadowAllowance, -kShadowAllowance), update)) {
-        TbFrameRect(paper);
-        TbPaintRect({paper.top + kShadowWidth, paper.right, paper.bottom + kShadowWidth,
-                     paper.right + kShadowWidth});
-        TbPaintRect({paper.bottom, paper.left + kShadowWidth, paper.bottom + kShadowWidth,
-                     paper.right + kShadowWidth});
+        toolbox::FrameRect(paper);
+        toolbox::PaintRect({paper.top + kShadowWidth, paper.right, paper.bottom + kShadowWidth,
+                            paper.right + kShadowWidth});
+        toolbox::PaintRect({paper.bottom, paper.left + kShadowWidth, paper.bottom + kShadowWidth,
+                            paper.right + kShadowWidth});
     }
     if (settings.pageFrameShown) {
         Rect plane = RectToPixels(document, settings.pageBounds);
         ++plane.right;
         ++plane.bottom;
-        TbPenPat(kGreyPattern);
-        TbFrameRect(plane);
+        toolbox::SetPenPattern(kGreyPattern);
+        toolbox::FrameRect(plane);
     }
 }
 
@@ -489,12 +490,12 @@ void ScrollView(ChartDocument& document, int dh, int dv) {
     dh = std::clamp(dh, -kLargestScroll, kLargestScroll);
     dv = std::clamp(dv, -kLargestScroll, kLargestScroll);
     // What scrolling uncovers is drawn again with the whole rectangle, invalidated below.
-    (void)TbScrollRect(rect, -dh, -dv);
+    (void)toolbox::ScrollRect(rect, -dh, -dv);
     DocumentPoint origin = GetViewOrigin(document);
     origin.h += PixelsToLengthWide(document, dh);
     origin.v -= PixelsToLengthWide(document, dv);
     SetViewOrigin(document, origin);
-    TbInvalRect(rect);
+    toolbox::InvalidateRect(rect);
 }
 
 bool AutoScroll(ChartDocument& document, Point point) {
@@ -528,7 +529,7 @@ void ScrollTo(ChartDocument& document, ScrollApply apply, ScrollCentre centre, D
     }
     if (apply == ScrollApply::Now) {
         SetViewOrigin(document, origin);
-        TbInvalRect(document.drawRect);
+        toolbox::InvalidateRect(document.drawRect);
         SetUpScrollBars(document);
         return;
     }
@@ -542,8 +543,10 @@ void ScrollTo(ChartDocument& document, ScrollApply apply, ScrollCentre centre, D
 void SetZoom(ChartDocument& document, ZoomGiven given, Fixed1616 value, ScrollCentre centre,
              DocumentPoint anchor) {
     const Fixed1616 current = document.settings.zoom;
-    const Fixed1616 zoom = given == ZoomGiven::Zoom ? value : TbFixMul(value, current);
-    const Fixed1616 ratio = given == ZoomGiven::Ratio ? value : TbFixDiv(value, current);
+    const Fixed1616 zoom =
+        given == ZoomGiven::Zoom ? value : toolbox::MultiplyFixed(value, current);
+    const Fixed1616 ratio =
+        given == ZoomGiven::Ratio ? value : toolbox::DivideFixed(value, current);
     if (zoom == kFixedOne) {
         SetZoomValue(document, kFixedOne);
     } else {
@@ -561,7 +564,7 @@ Fixed1616 ZoomToFit(const ChartDocument& document) {
     const double paperWidth = static_cast<double>(paper.Width()) + kFitAllowance;
     const double paperHeight = static_cast<double>(paper.Height()) + kFitAllowance;
     if (paperWidth <= viewWidth && paperHeight <= viewHeight) return kFixedOne;
-    return TbX2Fix(std::min(viewWidth / paperWidth, viewHeight / paperHeight));
+    return toolbox::DoubleToFixed(std::min(viewWidth / paperWidth, viewHeight / paperHeight));
 }
 
 void RememberZoom(ChartDocument& document) {
@@ -652,7 +655,7 @@ void ToggleRulers(ChartDocument& document) {
 void SetZoomBox(ChartDocument& document, bool shown) {
     document.settings.zoomBoxShown = shown ? 1 : 0;
     PlaceScrollBars(document);
-    if (shown) TbInvalRect(ZoomBoxRect(document));
+    if (shown) toolbox::InvalidateRect(ZoomBoxRect(document));
 }
 
 void SetOriginFromLayout(ChartDocument& document) {
@@ -671,12 +674,12 @@ void ApplyDisplayOptions(ChartDocument& document) {
 void TrackScrollBar(ChartDocument& document, ControlRecord** bar, ControlPart part, Point point) {
     const ScopedValue<ChartDocument*> tracked(TrackedDocument, &document);
     if (part == kThumbPart) {
-        const int before = TbGetCtlValue(bar);
-        TbTrackControl(bar, point);
-        ScrollAlong(document, bar, (TbGetCtlValue(bar) - before) * kScrollStep);
+        const int before = toolbox::GetControlValue(bar);
+        toolbox::TrackControl(bar, point);
+        ScrollAlong(document, bar, (toolbox::GetControlValue(bar) - before) * kScrollStep);
         return;
     }
-    TbTrackControl(bar, point, StepScrollBar);
+    toolbox::TrackControl(bar, point, StepScrollBar);
 }
 
 void PlaceScrollBars(ChartDocument& document) {

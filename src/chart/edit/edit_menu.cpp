@@ -26,7 +26,7 @@ bool Editing(const ChartDocument& document) {
 }
 
 ScrapObjects ScrapChoice() {
-    return TbGetKeys().IsDown(kOptionKeyCode) ? ScrapObjects::Left : ScrapObjects::Carried;
+    return toolbox::GetKeys().IsDown(kOptionKeyCode) ? ScrapObjects::Left : ScrapObjects::Carried;
 }
 
 // Failures are told to the user, unless a method ran the command: it reads the result itself.
@@ -62,8 +62,8 @@ bool PastePictureIntoGraphPart(ChartDocument& document) {
     if (object == nullptr || object->kind != ChartObjectKind::Graph) return false;
     Graph* graph = object->As<GraphContent>().graph.get();
     if (graph == nullptr || SelectedPart(*graph) == 0) return false;
-    OwnedHandle scrap(TbNewHandle(0));
-    if (scrap == nullptr || TbGetScrap(scrap.get(), kPictureScrap) <= 0) return false;
+    OwnedHandle scrap(toolbox::NewHandle(0));
+    if (scrap == nullptr || toolbox::GetScrap(scrap.get(), kPictureScrap) <= 0) return false;
     const std::span<uint8_t> bytes = HandleBytes(scrap.get());
     PictureBlock block{.picture = ByteVector(bytes.begin(), bytes.end()),
                        .part = {.useSelection = 1}};

@@ -50,7 +50,7 @@ enum class ArrangeItem : int16_t {
 
 PString255 ItemText(int menu, int16_t item) {
     MenuRecord** handle = ChartMenuHandle(menu);
-    return handle != nullptr ? TbGetItem(handle, item) : PString255();
+    return handle != nullptr ? toolbox::GetMenuItemText(handle, item) : PString255();
 }
 
 void MarkTextMenus(ChartDocument& document) {
@@ -65,7 +65,7 @@ ResultCode FontItem(ChartDocument& document, int16_t item) {
 
 ResultCode SizeItem(ChartDocument& document, int16_t item) {
     MenuRecord** handle = ChartMenuHandle(kSizeMenu);
-    const int last = handle != nullptr ? TbCountMItems(handle) : 0;
+    const int last = handle != nullptr ? toolbox::CountMenuItems(handle) : 0;
     if (item < last || last == 0) {
         if (const auto size = ParseMenuNumber(ItemText(kSizeMenu, item).View())) {
             SetSelectionTextSize(document, *size);
@@ -96,7 +96,7 @@ ResultCode JustificationItem(ChartDocument& document, int16_t item) {
 
 ResultCode ColourItem(ChartDocument& document, int menu, int16_t item) {
     const ColourPick pick =
-        TbGetKeys().IsDown(kOptionKeyCode) ? ColourPick::OwnColour : ColourPick::Item;
+        toolbox::GetKeys().IsDown(kOptionKeyCode) ? ColourPick::OwnColour : ColourPick::Item;
     const std::optional<int32_t> colour = MenuColor(item, pick);
     if (!colour) return kNoError;
     switch (menu) {
@@ -182,8 +182,8 @@ ResultCode ArrangeItemChosen(ChartDocument& document, int16_t item) {
         case ArrangeItem::Align: return AlignItem(document);
         case ArrangeItem::Group: return GroupSelection(document);
         case ArrangeItem::Ungroup:
-            return TbGetKeys().IsDown(kOptionKeyCode) ? UngroupSelectionFully(document)
-                                                      : UngroupSelection(document);
+            return toolbox::GetKeys().IsDown(kOptionKeyCode) ? UngroupSelectionFully(document)
+                                                             : UngroupSelection(document);
         case ArrangeItem::Rotate: return RotateItem(document);
     }
     return kNoError;
@@ -214,7 +214,7 @@ std::optional<Rect> CommandRect(ChartDocument& document, CommandOrigin origin) {
     switch (origin) {
         case CommandOrigin::MenuWithMouse: {
             if (document.hostKind == HostKind::OwnWindow) return std::nullopt;
-            const Point mouse = TbGetMouse();
+            const Point mouse = toolbox::GetMouse();
             return Rect(mouse.v, mouse.h, static_cast<int16_t>(mouse.v + 1),
                         static_cast<int16_t>(mouse.h + 1));
         }
@@ -239,11 +239,12 @@ const ScreenDevice* ScreenForCommand(ChartDocument& document) {
     if (globals == nullptr || globals->hasColor == 0) return nullptr;
     const std::optional<Rect> local = CommandRect(document, globals->commandOrigin);
     if (!local) return nullptr;
-    const Point topLeft = TbLocalToGlobal({local->top, local->left});
+    const Point topLeft = toolbox::LocalToGlobal({local->top, local->left});
     const Rect global = local->Moved(topLeft.h - local->left, topLeft.v - local->top);
-    const ScreenDevice* best = TbGetDeviceList();
+    const ScreenDevice* best = toolbox::GetDeviceList();
     int64_t bestArea = 0;
-    for (const ScreenDevice* device = best; device != nullptr; device = TbGetNextDevice(device)) {
+    for (const ScreenDevice* device = best; device != nullptr;
+         device = toolbox::GetNextDevice(device)) {
         const int64_t area = SharedArea(device->bounds, global);
         if (area > bestArea) {
             best = device;

@@ -55,8 +55,8 @@ constexpr int16_t kDefaultPaletteFontSize = 12;
 constexpr uint8_t kTextPointerMode = 1;
 
 void ShowCursor(int id) {
-    const Cursor* cursor = TbGetCursor(id);
-    TbSetCursor(cursor != nullptr ? *cursor : ArrowCursor());
+    const Cursor* cursor = toolbox::GetCursor(id);
+    toolbox::SetCursor(cursor != nullptr ? *cursor : ArrowCursor());
 }
 
 // What the document had in its host, given back when the window closes.
@@ -83,7 +83,7 @@ HostLayout TakeHostLayout(ChartDocument& document) {
 
 void HideHostScrollBars(const ChartDocument& document) {
     for (ControlRecord** bar : {document.verticalScrollBar, document.horizontalScrollBar}) {
-        if (bar != nullptr) TbHideControl(bar);
+        if (bar != nullptr) toolbox::HideControl(bar);
     }
 }
 
@@ -113,7 +113,7 @@ void GiveBackHostLayout(ChartDocument& document, const HostLayout& layout) {
 }
 
 Rect ChartWindowBounds() {
-    const Rect desktop = TbGetGrayRgn().Bounds();
+    const Rect desktop = toolbox::GetDesktopRegion().Bounds();
     Rect bounds = desktop.Inset(kWindowInset, kWindowInset);
     bounds.top = static_cast<int16_t>(bounds.top + kTitleBarHeight);
     return bounds;
@@ -129,26 +129,26 @@ void LayOutInWindow(ChartDocument& document) {
 }
 
 void HideOtherWindows(ChartDocument& document) {
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (window == document.window || window->visible == 0) continue;
         document.hiddenWindows.push_back(window);
     }
-    for (WindowPtr window : document.hiddenWindows) TbHideWindow(window);
+    for (WindowPtr window : document.hiddenWindows) toolbox::HideWindow(window);
 }
 
 // Back to front, so that the window that was in front is in front again.
 void ShowHiddenWindows(ChartDocument& document) {
     for (WindowPtr window : std::views::reverse(document.hiddenWindows)) {
-        if (!TbIsWindow(window)) continue;
-        TbShowWindow(window);
-        TbSelectWindow(window);
+        if (!toolbox::IsWindow(window)) continue;
+        toolbox::ShowWindow(window);
+        toolbox::SelectWindow(window);
     }
     document.hiddenWindows.clear();
 }
 
 // The editor's clipboard is emptied when the system's changed behind it.
 void FollowSystemClipboard(ChartGlobals& globals) {
-    const int16_t count = TbInfoScrap().count;
+    const int16_t count = toolbox::GetScrapInfo().count;
     if (count == globals.scrapCount) return;
     ClearChartClipboard(globals);
     globals.scrapCount = count;
@@ -159,7 +159,7 @@ bool IsChartWindow(const ChartDocument& document, const WindowRecord* window) {
 }
 
 void ActivateChartWindow(ChartDocument& document, bool active, WindowPtr window) {
-    TbHiliteWindow(window, active);
+    toolbox::HighlightWindow(window, active);
     if (!IsChartWindow(document, window)) return;
     const ScopedPort port(window);
     document.inBackground = active ? 0 : 1;
@@ -175,37 +175,37 @@ void ActivateChartWindow(ChartDocument& document, bool active, WindowPtr window)
 
 void UpdateChartWindow(ChartDocument& document, WindowPtr window) {
     const ScopedPort port(window);
-    TbBeginUpdate(window);
+    toolbox::BeginUpdate(window);
     {
         const ScopedClip clip(window->portRect);
-        TbEraseRect(window->portRect);
+        toolbox::EraseRect(window->portRect);
         DrawArea(document);
     }
-    TbEndUpdate(window);
+    toolbox::EndUpdate(window);
 }
 
 // A new size or place of the window: the view follows and is drawn again.
 void WindowResized(ChartDocument& document) {
     const ScopedPort port(document.window);
-    TbInvalRect(document.window->portRect);
+    toolbox::InvalidateRect(document.window->portRect);
     LayOutInWindow(document);
 }
 
 void GrowChartWindow(ChartDocument& document, Point where) {
-    const Rect desktop = TbGetGrayRgn().Bounds();
+    const Rect desktop = toolbox::GetDesktopRegion().Bounds();
     const Rect limits{kMinimumWindowHeight, kMinimumWindowWidth, desktop.Height(), desktop.Width()};
-    const Point size = TbGrowWindow(document.window, where, limits);
+    const Point size = toolbox::GrowWindow(document.window, where, limits);
     if (size.h == 0 && size.v == 0) return;
-    TbSizeWindow(document.window, size.h, size.v, true);
+    toolbox::SizeWindow(document.window, size.h, size.v, NewArea::Invalidated);
     WindowResized(document);
 }
 
 void ContentClick(ChartDocument& document, WindowPtr window, const EventRecord& event) {
     const Point where = event.where;
-    if (!IsChartWindow(document, window)) return TbSelectWindow(window);
-    if (TbFrontWindow() != window) return TbSelectWindow(window);
+    if (!IsChartWindow(document, window)) return toolbox::SelectWindow(window);
+    if (toolbox::FrontWindow() != window) return toolbox::SelectWindow(window);
     const ScopedPort port(window);
-    const Point local = TbGlobalToLocal(where);
+    const Point local = toolbox::GlobalToLocal(where);
     if (ClickScrollBars(document, local)) return;
     DocumentClick(document, local, ClickKeysOf(event.modifiers));
 }
@@ -216,11 +216,11 @@ bool HasScrollBar(const ChartDocument& document) {
 
 void MouseDown(ChartDocument& document, const EventRecord& event) {
     ChartGlobals* globals = CurrentGlobals();
-    const WindowHit hit = TbFindWindow(event.where);
+    const WindowHit hit = toolbox::FindWindow(event.where);
     switch (hit.part) {
         case WindowPart::MenuBar:
             if (globals != nullptr) globals->commandOrigin = CommandOrigin::MenuWithMouse;
-            if (const MenuChoice choice = TbMenuSelect(event.where)) {
+            if (const MenuChoice choice = toolbox::MenuSelect(event.where)) {
                 RunMenuChoice(document, static_cast<int32_t>(choice.menuId) << 16 | choice.item);
             }
             return;
@@ -229,8 +229,8 @@ void MouseDown(ChartDocument& document, const EventRecord& event) {
             CountClicks(document, event.when, event.where);
             return ContentClick(document, hit.window, event);
         case WindowPart::Drag:
-            TbDragWindow(hit.window, event.where,
-                         TbGetGrayRgn().Bounds().Inset(kDragInset, kDragInset));
+            toolbox::DragWindow(hit.window, event.where,
+                                toolbox::GetDesktopRegion().Bounds().Inset(kDragInset, kDragInset));
             return;
         case WindowPart::Grow:
             if (!IsChartWindow(document, hit.window)) return;
@@ -240,17 +240,17 @@ void MouseDown(ChartDocument& document, const EventRecord& event) {
             }
             return GrowChartWindow(document, event.where);
         case WindowPart::GoAway:
-            if (!TbTrackGoAway(hit.window, event.where)) return;
+            if (!toolbox::TrackGoAway(hit.window, event.where)) return;
             if (IsChartWindow(document, hit.window)) {
                 document.running = 0;
             } else {
-                TbCloseWindow(hit.window);
+                toolbox::CloseWindow(hit.window);
             }
             return;
         case WindowPart::ZoomIn:
         case WindowPart::ZoomOut:
-            if (!TbTrackBox(hit.window, event.where, hit.part)) return;
-            TbZoomWindow(hit.window, hit.part, false);
+            if (!toolbox::TrackZoomBox(hit.window, event.where, hit.part)) return;
+            toolbox::ZoomWindow(hit.window, hit.part, WindowSelection::Unchanged);
             if (IsChartWindow(document, hit.window)) WindowResized(document);
             return;
         default: return;
@@ -258,7 +258,7 @@ void MouseDown(ChartDocument& document, const EventRecord& event) {
 }
 
 void FollowFrontWindow(ChartDocument& document) {
-    const WindowPtr front = TbFrontWindow();
+    const WindowPtr front = toolbox::FrontWindow();
     const int16_t kind = front != nullptr ? front->kind : 0;
     if (kind == document.frontWindowKind) return;
     document.frontWindowKind = kind;
@@ -269,7 +269,7 @@ void FinishEvent(ChartDocument& document) {
     if (document.redrawPending != 0) {
         document.redrawPending = 0;
         const ScopedPort port(document.window);
-        TbInvalRect(document.drawRect);
+        toolbox::InvalidateRect(document.drawRect);
     }
     if (document.selectionChanged[0] != 0 || document.selectionChanged[1] != 0) {
         document.selectionChanged = {};
@@ -281,13 +281,13 @@ void FinishEvent(ChartDocument& document) {
 
 // The cursor over the window: the tool's inside the drawing area, else the arrow.
 void TrackCursor(ChartDocument& document) {
-    if (document.inBackground != 0 || TbFrontWindow() != document.window) return;
+    if (document.inBackground != 0 || toolbox::FrontWindow() != document.window) return;
     const ScopedPort port(document.window);
-    const Point pointer = TbGetMouse();
+    const Point pointer = toolbox::GetMouse();
     if (!document.window->portRect.Contains(pointer)) return;
     FollowPointerWithMarkers(document, pointer);
     if (document.drawRect.Contains(pointer)) return SetToolCursor(document);
-    TbSetCursor(ArrowCursor());
+    toolbox::SetCursor(ArrowCursor());
 }
 
 void IdleWork(ChartDocument& document) {
@@ -373,8 +373,9 @@ ResultCode OpenInChartWindow(ChartDocument& document) {
     ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr) return kNotAvailable;
     if (document.hostKind == HostKind::OwnWindow) return kNoError;
-    WindowPtr window = TbNewCWindow(nullptr, ChartWindowBounds(), PString255(document.fileName),
-                                    false, kZoomDocumentWindow, kInFrontOfAll, true, 0);
+    WindowPtr window = toolbox::NewColorWindow(
+        nullptr, ChartWindowBounds(), PString255(document.fileName), WindowShown::No,
+        kZoomDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     if (window == nullptr) return kNoWindow;
     document.activeBeforeWindow = document.active;
     globals->paletteFont = 0;
@@ -387,11 +388,11 @@ ResultCode OpenInChartWindow(ChartDocument& document) {
     document.active = 1;
     document.menusDirty = 1;
     HideOtherWindows(document);
-    TbShowWindow(window);
-    TbSelectWindow(window);
+    toolbox::ShowWindow(window);
+    toolbox::SelectWindow(window);
     {
         const ScopedPort port(window);
-        TbInvalRect(window->portRect);
+        toolbox::InvalidateRect(window->portRect);
     }
     UpdateOptionItems(document);
     return kNoError;
@@ -409,18 +410,18 @@ void CloseChartWindow(ChartDocument& document) {
     }
     WindowPtr window = std::exchange(document.window, nullptr);
     for (ControlRecord** bar : {document.verticalScrollBar, document.horizontalScrollBar}) {
-        if (bar != nullptr) TbDisposeControl(bar);
+        if (bar != nullptr) toolbox::DisposeControl(bar);
     }
-    TbDisposeWindow(window);
+    toolbox::DisposeWindow(window);
     GiveBackHostLayout(document, TakeHostLayout(document));
     ShowHiddenWindows(document);
     if (document.port != nullptr) {
         const ScopedPort port(document.port);
         for (ControlRecord** bar : {document.verticalScrollBar, document.horizontalScrollBar}) {
-            if (bar != nullptr) TbShowControl(bar);
+            if (bar != nullptr) toolbox::ShowControl(bar);
         }
         ApplyDisplayOptions(document);
-        TbInvalRect(document.frameRect);
+        toolbox::InvalidateRect(document.frameRect);
     }
     document.active = document.activeBeforeWindow;
     if (document.port != nullptr) {
@@ -435,7 +436,7 @@ void RunChartWindow(ChartDocument& document) {
     document.running = document.window != nullptr ? 1 : 0;
     while (document.running != 0) {
         // Nobody can answer: the window is shown and closed again at once.
-        if (!TbUserCanAnswer()) {
+        if (!toolbox::UserCanAnswer()) {
             document.running = 0;
             break;
         }
@@ -453,7 +454,7 @@ void RunChartWindow(ChartDocument& document) {
         if (globals != nullptr) FollowSystemClipboard(*globals);
         SetEventDocument(&document);
         EventRecord event;
-        if (TbWaitNextEvent(kEveryEvent, event, SleepTime(document))) {
+        if (toolbox::WaitNextEvent(kEveryEvent, event, SleepTime(document))) {
             // A process asked to stop leaves its window.
             if (event.what == EventKind::Abort) {
                 document.running = 0;
@@ -483,7 +484,7 @@ void AnswerCloseRequest(ChartDocument& document) {
 void RunChartWindowUntilClosed(ChartDocument& document) {
     for (;;) {
         RunChartWindow(document);
-        if (document.window == nullptr || !TbUserCanAnswer()) return;
+        if (document.window == nullptr || !toolbox::UserCanAnswer()) return;
         // A process that must end cannot keep its window for the user: the question has no Cancel.
         const bool ending = ChartEpProcessAskedToEnd();
         const CancelChoice cancel = ending ? CancelChoice::NotAllowed : CancelChoice::Allowed;
@@ -511,14 +512,14 @@ void HandleChartEvent(ChartDocument& document, const EventRecord& event) {
             if (IsChartWindow(document, window)) return UpdateChartWindow(document, window);
             // The program's other windows are hidden while the chart window runs: their
             // updates are taken without drawing.
-            if (!TbIsWindow(window)) return;
-            TbBeginUpdate(window);
-            TbEndUpdate(window);
+            if (!toolbox::IsWindow(window)) return;
+            toolbox::BeginUpdate(window);
+            toolbox::EndUpdate(window);
             return;
         }
         case EventKind::Activate: {
             WindowPtr window = event.Window();
-            if (!TbIsWindow(window)) return;
+            if (!toolbox::IsWindow(window)) return;
             return ActivateChartWindow(document, (event.modifiers & kActivating) != 0, window);
         }
         default: return;
@@ -532,7 +533,7 @@ void CountClicks(ChartDocument& document, uint32_t when, Point where) {
     const Point last = globals->lastClickPoint;
     const bool near =
         std::abs(where.h - last.h) <= kClickSlop && std::abs(where.v - last.v) <= kClickSlop;
-    const bool within = near && when - globals->lastClickTime <= TbGetDblTime();
+    const bool within = near && when - globals->lastClickTime <= toolbox::GetDoubleClickTime();
     const bool wasTriple = globals->tripleClick != 0 && within;
     const bool triple = globals->doubleClick != 0 && within && !wasTriple;
     globals->tripleClick = triple ? 1 : 0;
@@ -545,7 +546,7 @@ uint32_t SleepTime(const ChartDocument& document) {
     if (document.inBackground != 0) return kNoSleepLimit;
     const auto& rulers = document.settings.rulersShown;
     if (rulers[0] != 0 || rulers[1] != 0) return kRulerSleep;
-    if (document.editObject != nullptr) return TbGetCaretTime() / 2;
+    if (document.editObject != nullptr) return toolbox::GetCaretTime() / 2;
     return kNoSleepLimit;
 }
 
@@ -553,17 +554,17 @@ void SetToolCursor(ChartDocument& document) {
     const ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr) return;
     const auto tool = static_cast<size_t>(document.settings.currentTool);
-    if (tool >= globals->toolTable.size()) return TbSetCursor(ArrowCursor());
+    if (tool >= globals->toolTable.size()) return toolbox::SetCursor(ArrowCursor());
     const ToolEntry& entry = globals->toolTable[tool];
     if (entry.toolClass != ToolClass::Pointer) return ShowCursor(kCrossCursor);
     if (entry.pointerMode == kTextPointerMode) return ShowCursor(kIBeamCursor);
-    TbSetCursor(ArrowCursor());
+    toolbox::SetCursor(ArrowCursor());
 }
 
 void EditIdle(ChartDocument& document) {
     if (document.editObject != nullptr) TextIdle(document);
     if (document.window == nullptr) return;
-    const Point pointer = TbGetMouse();
+    const Point pointer = toolbox::GetMouse();
     if (document.window->portRect.Contains(pointer)) FollowPointerWithMarkers(document, pointer);
 }
 

@@ -113,9 +113,9 @@ bool IsEnabled(MenuHandle menu, int item) {
 void SetItemState(MenuHandle menu, int item, bool on) {
     if (menu == nullptr) return;
     if (on) {
-        TbEnableItem(menu, item);
+        toolbox::EnableMenuItem(menu, item);
     } else {
-        TbDisableItem(menu, item);
+        toolbox::DisableMenuItem(menu, item);
     }
 }
 
@@ -139,7 +139,7 @@ int32_t DepthCode(const ChartDocument& document) {
 void CallMenuMethod(const ChartGlobals& globals, ChartDocument& document, int menu, int16_t item) {
     const int32_t values[] = {ReferenceOfDocument(globals, document),
                               MenuChoiceCode(document, menu, item),
-                              ModifierWord(TbGetKeys().Modifiers())};
+                              ModifierWord(toolbox::GetKeys().Modifiers())};
     CallMethodWithLongs(globals.interfaceVersion, document.menuMethod, values);
 }
 
@@ -183,10 +183,10 @@ void SetKeyCase(int (*change)(int)) {
     for (int menu = 1; menu <= kMenuCount; ++menu) {
         MenuHandle handle = EditorMenu(menu);
         if (handle == nullptr) continue;
-        for (int item = 1; item <= TbCountMItems(handle); ++item) {
-            const uint8_t key = TbGetItemCmd(handle, item);
+        for (int item = 1; item <= toolbox::CountMenuItems(handle); ++item) {
+            const uint8_t key = toolbox::GetMenuItemCommandKey(handle, item);
             if (key == 0 || key == kSubmenuKey) continue;
-            TbSetItemCmd(handle, item, static_cast<uint8_t>(change(key)));
+            toolbox::SetMenuItemCommandKey(handle, item, static_cast<uint8_t>(change(key)));
         }
     }
 }
@@ -198,7 +198,7 @@ bool ScrollKey(ChartDocument& document, uint8_t character) {
     if (bar == nullptr) return true;
     const int minimum = (*bar)->minimum;
     const int maximum = (*bar)->maximum;
-    const int old = TbGetCtlValue(bar);
+    const int old = toolbox::GetControlValue(bar);
     int value = old;
     switch (character) {
         case key::kHome: value = minimum; break;
@@ -209,7 +209,7 @@ bool ScrollKey(ChartDocument& document, uint8_t character) {
     }
     value = std::clamp(value, minimum, maximum);
     if (value == old) return true;
-    TbSetCtlValue(bar, static_cast<int16_t>(value));
+    toolbox::SetControlValue(bar, static_cast<int16_t>(value));
     ScrollView(document, 0, (value - old) * kScrollStep);
     return true;
 }
@@ -268,8 +268,8 @@ bool FunctionKeyUsed(ChartDocument& document, uint8_t keyCode) {
 
 // The help key opens the package's help file where one is named; there is none to open here.
 bool HelpKey() {
-    if (TbGetResource(kHelpResourceType, kHelpResource) == nullptr) {
-        TbSysBeep(1);
+    if (toolbox::GetResource(kHelpResourceType, kHelpResource) == nullptr) {
+        toolbox::SystemBeep(1);
         return false;
     }
     return true;
@@ -283,7 +283,7 @@ bool ProgramQuitKey(const ChartDocument& document, uint8_t character) {
     if (document.hostKind != HostKind::OwnWindow || std::toupper(character) != kQuitKey) {
         return false;
     }
-    TbPostMenuCommand(kQuitCommand);
+    toolbox::PostMenuCommand(kQuitCommand);
     return true;
 }
 
@@ -292,7 +292,7 @@ bool MenuShortcut(ChartDocument& document, uint8_t character, uint16_t modifiers
     ChartGlobals* globals = CurrentGlobals();
     if (globals != nullptr) globals->commandOrigin = CommandOrigin::KeyEquivalent;
     if (document.hostKind != HostKind::Host) {
-        const MenuChoice choice = TbMenuKey(character);
+        const MenuChoice choice = toolbox::MenuKey(character);
         if (!choice) return ProgramQuitKey(document, character);
         return RunMenuChoice(document, static_cast<int32_t>(choice.menuId) << 16 | choice.item);
     }
@@ -306,14 +306,14 @@ bool MenuShortcut(ChartDocument& document, uint8_t character, uint16_t modifiers
 
 // The bar of menus 1 to 7, with the rest as their submenus, as they stand.
 void PutEditorMenusInBar() {
-    TbClearMenuBar();
+    toolbox::ClearMenuBar();
     for (int menu = 1; menu <= kMenuCount; ++menu) {
         MenuHandle handle = EditorMenu(menu);
         if (handle == nullptr) continue;
-        TbInsertMenu(handle, menu <= kLastMenuInBar ? kAtEndOfMenuBar : kAsSubmenu);
+        toolbox::InsertMenu(handle, menu <= kLastMenuInBar ? kAtEndOfMenuBar : kAsSubmenu);
     }
     SetKeyCase([](int c) { return std::toupper(c); });
-    TbDrawMenuBar();
+    toolbox::DrawMenuBar();
 }
 
 }  // namespace
@@ -322,25 +322,25 @@ void LoadEditorMenus(ChartGlobals& globals) {
     for (int menu = 1; menu <= kMenuCount; ++menu) {
         MenuHandle& slot = globals.menus[static_cast<size_t>(menu - 1)];
         if (slot != nullptr) continue;
-        slot = TbGetMenu(static_cast<int16_t>(kFirstEditorMenuId + menu));
+        slot = toolbox::GetMenu(static_cast<int16_t>(kFirstEditorMenuId + menu));
         if (slot == nullptr) continue;
         (*slot)->id = static_cast<int16_t>(menu);
         globals.menuEnableDefaults[static_cast<size_t>(menu - 1)] = (*slot)->enableFlags;
     }
     if (MenuHandle fonts = globals.menus[static_cast<size_t>(kFontMenu - 1)]) {
-        if (TbCountMItems(fonts) == 0) TbAddResMenu(fonts, "FONT"_code);
+        if (toolbox::CountMenuItems(fonts) == 0) toolbox::AddResourceMenu(fonts, "FONT"_code);
     }
 }
 
 void ReleaseEditorMenus(ChartGlobals& globals) {
     for (MenuHandle& slot : globals.menus) {
-        if (slot != nullptr) TbReleaseResource(AsHandle(slot));
+        if (slot != nullptr) toolbox::ReleaseResource(AsHandle(slot));
         slot = nullptr;
     }
 }
 
 void InstallEditorMenuBar(ChartDocument& document) {
-    document.savedMenuBar = TbGetMenuBar();
+    document.savedMenuBar = toolbox::GetMenuBar();
     for (int menu = 1; menu <= kMenuCount; ++menu) {
         if (MenuHandle handle = EditorMenu(menu)) {
             (*handle)->enableFlags = document.menuStates[static_cast<size_t>(menu)].enableFlags;
@@ -352,7 +352,7 @@ void InstallEditorMenuBar(ChartDocument& document) {
 void ReinstateEditorMenuBar(const ChartDocument& document) {
     if (document.savedMenuBar == nullptr) return;
     const MenuHandle file = EditorMenu(kFileMenu);
-    const std::vector<MenuHandle> bar = TbGetBarMenus();
+    const std::vector<MenuHandle> bar = toolbox::GetMenuBarMenus();
     if (file == nullptr || std::ranges::find(bar, file) != bar.end()) return;
     PutEditorMenusInBar();
 }
@@ -364,14 +364,14 @@ void RemoveEditorMenuBar(ChartDocument& document) {
             document.menuStates[static_cast<size_t>(menu)].enableFlags = (*handle)->enableFlags;
         }
     }
-    TbClearMenuBar();
+    toolbox::ClearMenuBar();
     SetKeyCase([](int c) { return std::tolower(c); });
     if (document.savedMenuBar != nullptr) {
-        TbSetMenuBar(document.savedMenuBar);
-        TbDisposeHandle(document.savedMenuBar);
+        toolbox::SetMenuBar(document.savedMenuBar);
+        toolbox::DisposeHandle(document.savedMenuBar);
         document.savedMenuBar = nullptr;
     }
-    TbDrawMenuBar();
+    toolbox::DrawMenuBar();
 }
 
 int32_t MenuChoiceCode(const ChartDocument& document, int menu, int16_t item) {
@@ -412,7 +412,7 @@ ResultCode RunMenuCommand(ChartDocument& document, int menu, int16_t item) {
     } else {
         result = RunHandler(document, menu, item);
     }
-    if (document.hostKind == HostKind::OwnWindow) TbHiliteMenu(0);
+    if (document.hostKind == HostKind::OwnWindow) toolbox::HighlightMenu(0);
     return result;
 }
 
@@ -437,8 +437,8 @@ MenuKeyMatch FindMenuKey(const ChartDocument&, uint8_t character) {
     for (int menu = 1; menu <= kMenuCount; ++menu) {
         MenuHandle handle = EditorMenu(menu);
         if (handle == nullptr) continue;
-        for (int item = 1; item <= TbCountMItems(handle); ++item) {
-            const uint8_t key = TbGetItemCmd(handle, item);
+        for (int item = 1; item <= toolbox::CountMenuItems(handle); ++item) {
+            const uint8_t key = toolbox::GetMenuItemCommandKey(handle, item);
             if (key == 0 || key == kSubmenuKey || std::toupper(key) != wanted) continue;
             if (!IsEnabled(handle, item)) return {.found = true};
             return {.found = true, .menu = menu, .item = static_cast<int16_t>(item)};
@@ -465,7 +465,7 @@ void SetEditingMenus(ChartDocument& document, EditingMenus state) {
         SetItemState(handle, 0, on);
         changed = true;
     }
-    if (changed) TbDrawMenuBar();
+    if (changed) toolbox::DrawMenuBar();
     document.menusActive = on ? 1 : 0;
 }
 

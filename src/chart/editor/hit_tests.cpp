@@ -34,9 +34,10 @@ constexpr uint8_t kFirstPixel = 0x80;
 class Probe {
 public:
     explicit Probe(Point point)
-        : world_(TbNewGWorld(1, {point.v, point.h, point.v + 1, point.h + kProbeWidth})) {}
+        : world_(toolbox::NewGraphicsWorld(
+              1, {point.v, point.h, point.v + 1, point.h + kProbeWidth})) {}
     ~Probe() {
-        if (world_ != nullptr) TbDisposeGWorld(world_);
+        if (world_ != nullptr) toolbox::DisposeGraphicsWorld(world_);
     }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;

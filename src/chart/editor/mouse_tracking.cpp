@@ -38,11 +38,11 @@ constexpr DocumentUnit kPolygonRedraw = 2048;
 constexpr DocumentUnit kShortestLine = kUnitsPerPoint;
 
 bool ShiftDown() {
-    return (TbGetKeys().Modifiers() & kShiftKey) != 0;
+    return (toolbox::GetKeys().Modifiers() & kShiftKey) != 0;
 }
 
 bool OptionDown() {
-    return (TbGetKeys().Modifiers() & kOptionKey) != 0;
+    return (toolbox::GetKeys().Modifiers() & kOptionKey) != 0;
 }
 
 // x rounded to a multiple of the step, halves toward zero.
@@ -57,9 +57,9 @@ DocumentUnit RoundToStep(DocumentUnit x, DocumentUnit step) {
 
 // The pen of the rubber bands and outlines: one pixel, exclusive-or.
 void XorPen(const kz::Pattern& pattern) {
-    TbPenNormal();
-    TbPenMode(TransferMode::PatternXor);
-    TbPenPat(pattern);
+    toolbox::ResetPen();
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::SetPenPattern(pattern);
 }
 
 void FrameFeedback(ChartDocument& document, const DocumentRect& rect) {
@@ -96,9 +96,9 @@ bool FitsPage(const ChartDocument& document, const ChartObject& object) {
 // each new position, `hide` and `show` take the feedback away around a scroll.
 template <typename Step, typename Hide, typename Show>
 Point FollowWhileDown(ChartDocument& document, Step step, Hide hide, Show show) {
-    Point pointer = TbGetMouse();
-    while (TbStillDown()) {
-        pointer = TbGetMouse();
+    Point pointer = toolbox::GetMouse();
+    while (toolbox::StillDown()) {
+        pointer = toolbox::GetMouse();
         FollowPointerWithMarkers(document, pointer);
         if (!document.drawRect.Contains(pointer)) {
             hide();
@@ -146,9 +146,9 @@ void DefaultLinePen(ChartDocument& document) {
     const ChartPen& pen = document.settings.defaultPen;
     const DocumentUnit width =
         pen.paint.paintKind == PaintKind::None ? kUnitsPerPoint : pen.penWidth;
-    TbPenNormal();
+    toolbox::ResetPen();
     SetPenWidth(document, width);
-    TbPenMode(TransferMode::PatternXor);
+    toolbox::SetPenMode(TransferMode::PatternXor);
 }
 
 bool WithinDragLimit(DocumentPoint a, DocumentPoint b) {
@@ -227,7 +227,7 @@ void ShowHandles(ChartDocument& document) {
 // H and V typed while a shape is dragged hold its width or its height as it is.
 void ToggleAxisLocks(bool& lockH, bool& lockV) {
     EventRecord key;
-    if (!TbGetNextEvent(kKeyDownMask, key)) return;
+    if (!toolbox::GetNextEvent(kKeyDownMask, key)) return;
     const int character = std::toupper(key.Character());
     if (character == 'H') lockH = !lockH;
     if (character == 'V') lockV = !lockV;
@@ -253,13 +253,13 @@ DragStart WaitForDragStart(ChartDocument& document, Point press) {
     (void)document;
     DragStart start{.current = press};
     while (true) {
-        if (!TbStillDown()) {
+        if (!toolbox::StillDown()) {
             start.released = true;
-            start.current = TbGetMouse();
+            start.current = toolbox::GetMouse();
             start.moved = start.current != press;
             return start;
         }
-        start.current = TbGetMouse();
+        start.current = toolbox::GetMouse();
         if (start.current != press) {
             start.moved = true;
             return start;
@@ -380,7 +380,7 @@ ChartObject* TrackNewLine(ChartDocument& document, Point press) {
     const ScopedPen pen;
     DefaultLinePen(document);
     const DocumentPoint anchor = MouseToDocPoint(document, press);
-    Point pointer = TbGetMouse();
+    Point pointer = toolbox::GetMouse();
     const DocumentPoint end = TrackLine(document, pointer, anchor, nullptr);
     if (end == anchor) return nullptr;
     ChartObject* line = NewLine(document, anchor, end);
@@ -463,9 +463,9 @@ struct PolygonTrack {
     PolygonEnd NextEdge() {
         while (true) {
             EventRecord event;
-            if (TbGetNextEvent(kMouseAndKeyMask, event)) {
+            if (toolbox::GetNextEvent(kMouseAndKeyMask, event)) {
                 if (event.what == EventKind::MouseDown) {
-                    const PolygonEnd result = AddVertex(EndAt(TbGlobalToLocal(event.where)));
+                    const PolygonEnd result = AddVertex(EndAt(toolbox::GlobalToLocal(event.where)));
                     if (result != PolygonEnd::Going) return result;
                     continue;
                 }
@@ -475,10 +475,10 @@ struct PolygonTrack {
                 }
                 continue;
             }
-            const Point pointer = TbGetMouse();
+            const Point pointer = toolbox::GetMouse();
             FollowPointerWithMarkers(document, pointer);
             const DocumentPoint next = EndAt(pointer);
-            TbSystemTask();
+            toolbox::SystemTask();
             if (next == end || !WithinDragLimit(points.front(), next) || !HasRoom(next)) continue;
             Band();
             end = next;
@@ -518,7 +518,7 @@ ChartObject* TrackNewPolygon(ChartDocument& document, Point press) {
             track.end = end;
         }
     }
-    TbFlushEvents(kMouseUpMask);
+    toolbox::FlushEvents(kMouseUpMask);
     track.Band();
     const PolygonEnd ending = track.NextEdge();
     track.Band();
@@ -830,10 +830,10 @@ namespace {
 // The rubber band of a line's end, drawn with the line's own pen.
 DocumentPoint DragLineEnd(ChartDocument& document, const ChartObject& line, DocumentPoint anchor) {
     const ScopedPen pen;
-    TbPenNormal();
+    toolbox::ResetPen();
     SetPenWidth(document, line.As<LineContent>().pen.penWidth);
-    TbPenMode(TransferMode::PatternXor);
-    Point pointer = TbGetMouse();
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    Point pointer = toolbox::GetMouse();
     return TrackLine(document, pointer, anchor, &line);
 }
 

@@ -43,7 +43,7 @@ constexpr uint8_t kCancelKey = '.';
 // The units of a sheet side rounded up to whole sheets, as the 16.16 quotient is.
 int SheetsAlong(DocumentUnit page, DocumentUnit sheet) {
     if (sheet <= 0 || page <= sheet) return 1;
-    const Fixed1616 ratio = TbFixDiv(page, sheet);
+    const Fixed1616 ratio = toolbox::DivideFixed(page, sheet);
     return std::max(1, (ratio + kFixedOne - 1) >> 16);
 }
 
@@ -71,15 +71,16 @@ std::string Replaced(std::string text, std::string_view mark, std::string_view b
 class ProgressWindow {
 public:
     ProgressWindow(PrintDialogs dialogs, const std::string& title) {
-        if (dialogs == PrintDialogs::None || !TbUserCanAnswer()) return;
-        const Point at = TbGetGlobalMouse();
+        if (dialogs == PrintDialogs::None || !toolbox::UserCanAnswer()) return;
+        const Point at = toolbox::GetGlobalMouse();
         const Rect bounds{at.v, at.h, static_cast<int16_t>(at.v + kProgressHeight),
                           static_cast<int16_t>(at.h + kProgressWidth)};
-        window_ = TbNewCWindow(nullptr, bounds, PString255(title), true, kMovableDialogWindow,
-                               kInFrontOfAll, false, 0);
+        window_ =
+            toolbox::NewColorWindow(nullptr, bounds, PString255(title), WindowShown::Yes,
+                                    kMovableDialogWindow, kInFrontOfAll, CloseBox::Without, 0);
     }
     ~ProgressWindow() {
-        if (window_ != nullptr) TbDisposeWindow(window_);
+        if (window_ != nullptr) toolbox::DisposeWindow(window_);
     }
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
@@ -87,15 +88,15 @@ public:
     void Show(const std::string& text) {
         if (window_ == nullptr) return;
         const ScopedPort port(window_);
-        TbEraseRect(window_->portRect);
-        TbMoveTo(kProgressInset, kProgressHeight / 2);
-        TbDrawText(text);
+        toolbox::EraseRect(window_->portRect);
+        toolbox::MoveTo(kProgressInset, kProgressHeight / 2);
+        toolbox::DrawText(text);
     }
     // Whether the user asked to give up since the last look.
     bool Cancelled() const {
         if (window_ == nullptr) return false;
         EventRecord event;
-        while (TbGetNextEvent(kKeyDownMask, event)) {
+        while (toolbox::GetNextEvent(kKeyDownMask, event)) {
             const auto character = static_cast<uint8_t>(event.message & 0xFF);
             if (character == key::kEscape) return true;
             if (character == kCancelKey && (event.modifiers & kCommandKey) != 0) return true;
@@ -114,12 +115,12 @@ public:
         : document_(document), objects_(objects), progress_(progress) {}
 
     ResultCode Open() {
-        port_ = TbPrOpenDoc(document_.printRecord.get());
+        port_ = toolbox::OpenPrintDocument(document_.printRecord.get());
         NoteError();
         return error_;
     }
     void Close() {
-        if (port_ != nullptr) TbPrCloseDoc(std::exchange(port_, nullptr));
+        if (port_ != nullptr) toolbox::ClosePrintDocument(std::exchange(port_, nullptr));
         NoteError();
     }
     // Prints the sheets of one pass; stops at the first error.
@@ -128,12 +129,13 @@ public:
             if (error_ != kNoError) return;
             const SheetPlace place = PlaceSheet(document_, grid, index);
             if (!AnyObjectMeets(objects_, place.rect)) continue;
-            if (printed_ > 0 && printed_ % kSheetsPerDocument == 0 && !TbPrGetQueue().empty()) {
+            if (printed_ > 0 && printed_ % kSheetsPerDocument == 0 &&
+                !toolbox::GetPrintQueue().empty()) {
                 Close();
                 if (Open() != kNoError) return;
             }
             PrintSheet(place);
-            if (progress_.Cancelled()) TbPrSetError(kPrintAborted);
+            if (progress_.Cancelled()) toolbox::SetPrintError(kPrintAborted);
             NoteError();
         }
     }
@@ -142,20 +144,20 @@ public:
 private:
     // The printing error is sticky: once set, nothing more is printed.
     void NoteError() {
-        if (error_ == kNoError) error_ = TbPrError();
+        if (error_ == kNoError) error_ = toolbox::PrintError();
     }
 
     void PrintSheet(const SheetPlace& place) {
         const PageSize& sheet = document_.settings.pageSize;
         const Rect frame{0, 0, static_cast<int16_t>(sheet.height / kUnitsPerPoint),
                          static_cast<int16_t>(sheet.width / kUnitsPerPoint)};
-        TbPrOpenPage(port_, &frame);
+        toolbox::OpenPrintPage(port_, &frame);
         NoteError();
         if (error_ != kNoError) return;
         {
             const ScopedPort page(port_);
-            TbMoveTo(kFarAway, kFarAway);
-            TbLine(0, 0);
+            toolbox::MoveTo(kFarAway, kFarAway);
+            toolbox::Line(0, 0);
             const DocumentPoint origin = GetViewOrigin(document_);
             const Point pixel = GetOriginPixel(document_);
             SetViewOrigin(document_, {place.rect.top, place.rect.left});
@@ -167,7 +169,7 @@ private:
             SetViewOrigin(document_, origin);
             SetOriginPixel(document_, pixel);
         }
-        TbPrClosePage(port_);
+        toolbox::ClosePrintPage(port_);
         ++printed_;
     }
 
@@ -235,19 +237,20 @@ ResultCode PrintPasses(ChartDocument& document, PrintDialogs dialogs, int16_t ta
                        ChartObjectList& objects) {
     const SheetGrid grid = SheetCounts(document.settings.pageSize, document.settings.pageBounds);
     const std::vector<int> sheets = TakePageRange(document.printRecord.get(), grid);
-    static_cast<void>(TbPrValidate(document.printRecord.get()));
+    static_cast<void>(toolbox::ValidatePrintRecord(document.printRecord.get()));
     ProgressWindow progress(dialogs, document.fileName);
-    progress.Show(Replaced(std::string(TbGetIndString(kPopUpTexts, kStartingText).View()), "^0",
-                           document.fileName));
+    progress.Show(
+        Replaced(std::string(toolbox::GetIndexedString(kPopUpTexts, kStartingText).View()), "^0",
+                 document.fileName));
     const PrintingState printing(document);
-    TbPrSetDocumentName(document.fileName);
+    toolbox::SetPrintDocumentName(document.fileName);
     SheetJob job(document, objects, progress);
     if (job.Open() != kNoError) return job.Error();
     bool changed = false;
     {
         const MergePasses passes(table);
         for (int32_t pass = 1; pass <= passes.Count() && job.Error() == kNoError; ++pass) {
-            std::string text(TbGetIndString(kPopUpTexts, kPassText).View());
+            std::string text(toolbox::GetIndexedString(kPopUpTexts, kPassText).View());
             text = Replaced(Replaced(text, "^0", std::to_string(pass)), "^1",
                             std::to_string(passes.Count()));
             progress.Show(text);
@@ -310,7 +313,7 @@ ResultCode PrintSheets(ChartDocument& document, PrintDialogs dialogs, int16_t ta
     const ScopedPort keepPort;
     if (const ResultCode code = ChartEpReservePrinter(); code != kNoError) return code;
     ResultCode result = kNoError;
-    if (dialogs == PrintDialogs::Shown && !TbPrJobDialog(document.printRecord.get())) {
+    if (dialogs == PrintDialogs::Shown && !toolbox::PrintJobDialog(document.printRecord.get())) {
         result = kCancelled;
     } else {
         result = PrintPasses(document, dialogs, table, objects);

@@ -107,7 +107,7 @@ void TakeEnginePrintRecord(ChartDocument& document) {
 ResultCode PageSetup(ChartDocument& document) {
     if (document.printRecord == nullptr) return kNoPrintRecord;
     if (const ResultCode code = ChartEpReservePrinter(); code != kNoError) return code;
-    const bool accepted = TbPrStlDialog(document.printRecord.get());
+    const bool accepted = toolbox::PageSetupDialog(document.printRecord.get());
     const ResultCode released = ChartEpReleasePrinter();
     if (!accepted) return kCancelled;
     MarkModified(document);

@@ -78,14 +78,14 @@ Rect SwatchRect(const Rect& menu, int item) {
 
 void FrameChecked(const Rect& swatch) {
     const ScopedPen pen;
-    TbPenSize(kCheckFrame, kCheckFrame);
-    TbFrameRect(swatch.Inset(-3, -3).Moved(1, 1));
+    toolbox::SetPenSize(kCheckFrame, kCheckFrame);
+    toolbox::FrameRect(swatch.Inset(-3, -3).Moved(1, 1));
 }
 
 void HighlightCell(const Rect& cell) {
     const ScopedPen pen;
-    TbPenMode(TransferMode::PatternXor);
-    TbFrameRect(cell.Inset(-2, -2));
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::FrameRect(cell.Inset(-2, -2));
 }
 
 const PatternTable* PatternsOf(MenuHandle menu) {
@@ -97,26 +97,26 @@ const PatternTable* PatternsOf(MenuHandle menu) {
 
 void DrawPatternCell(MenuHandle menu, const Rect& swatch, int item) {
     const ScopedPen pen;
-    TbPenNormal();
-    TbFrameRect(swatch.Inset(-1, -1));
+    toolbox::ResetPen();
+    toolbox::FrameRect(swatch.Inset(-1, -1));
     if (item == kNoPaintItem) {
         const ScopedTextState text;
-        TbTextFont(kApplicationFontNumber);
-        TbTextSize(kLabelSize);
-        TbTextFace(kPlainFace);
-        const std::string label(TbGetItem(menu, kNoPaintItem));
-        TbMoveTo((swatch.left + swatch.right - TbTextWidth(label)) / 2,
-                 swatch.bottom - kLabelRaise);
-        TbDrawText(label);
+        toolbox::SetTextFont(kApplicationFontNumber);
+        toolbox::SetTextSize(kLabelSize);
+        toolbox::SetTextFace(kPlainFace);
+        const std::string label(toolbox::GetMenuItemText(menu, kNoPaintItem));
+        toolbox::MoveTo((swatch.left + swatch.right - toolbox::TextWidth(label)) / 2,
+                        swatch.bottom - kLabelRaise);
+        toolbox::DrawText(label);
         return;
     }
-    if (item == kWhiteItem) return TbEraseRect(swatch);
-    if (item == kBlackItem) return TbPaintRect(swatch);
+    if (item == kWhiteItem) return toolbox::EraseRect(swatch);
+    if (item == kBlackItem) return toolbox::PaintRect(swatch);
     const PatternTable* patterns = PatternsOf(menu);
     if (patterns == nullptr) return;
     const size_t index = static_cast<size_t>(item - kFirstPatternItem);
     if (index >= patterns->size()) return;
-    TbFillRect(swatch, kz::Pattern{(*patterns)[index]});
+    toolbox::FillRect(swatch, kz::Pattern{(*patterns)[index]});
 }
 
 void PatternMenuProc(MenuMessage message, MenuHandle menu, Rect& menuRect, Point hit,
@@ -181,7 +181,7 @@ void ColourMenuProc(MenuMessage message, MenuHandle menu, Rect& menuRect, Point 
                 if (colour) {
                     const ScopedColors colours;
                     SetChartForeColour(*colour);
-                    TbPaintRect(cell);
+                    toolbox::PaintRect(cell);
                 }
                 if (index + 1 == checked) FrameChecked(cell);
             }
@@ -200,7 +200,7 @@ void ColourMenuProc(MenuMessage message, MenuHandle menu, Rect& menuRect, Point 
 }
 
 int LineHeight() {
-    const FontInfo info = TbGetFontInfo();
+    const FontInfo info = toolbox::GetFontInfo();
     return info.ascent + info.descent + info.leading;
 }
 
@@ -212,7 +212,8 @@ void SizeLineWidthMenu(MenuHandle menu, int count, int height) {
     int widest = 0;
     for (int at = 1; at <= count; ++at) {
         const int sample = SampleWidth(at) != 0 ? kSampleRoom : 0;
-        widest = std::max(widest, TbTextWidth(std::string(TbGetItem(menu, at))) + sample);
+        widest = std::max(
+            widest, toolbox::TextWidth(std::string(toolbox::GetMenuItemText(menu, at))) + sample);
     }
     (*menu)->width = static_cast<int16_t>(widest + kTextLeft + kMarkColumnExtra);
     (*menu)->height = static_cast<int16_t>(height * count);
@@ -220,21 +221,22 @@ void SizeLineWidthMenu(MenuHandle menu, int count, int height) {
 
 void DrawLineWidthItem(MenuHandle menu, const Rect& menuRect, int at, int height) {
     const int top = menuRect.top + (at - 1) * height;
-    const int baseline = top + TbGetFontInfo().ascent;
-    if (const uint8_t mark = TbGetItemMark(menu, at); mark != 0) {
-        TbMoveTo(menuRect.left + kMarkLeft, baseline);
-        TbDrawText(std::string(1, static_cast<char>(mark)));
+    const int baseline = top + toolbox::GetFontInfo().ascent;
+    if (const uint8_t mark = toolbox::GetMenuItemMark(menu, at); mark != 0) {
+        toolbox::MoveTo(menuRect.left + kMarkLeft, baseline);
+        toolbox::DrawText(std::string(1, static_cast<char>(mark)));
     }
-    const std::string text(TbGetItem(menu, at));
-    TbMoveTo(menuRect.left + kMarkLeft + kTextLeft, baseline);
-    TbDrawText(text);
+    const std::string text(toolbox::GetMenuItemText(menu, at));
+    toolbox::MoveTo(menuRect.left + kMarkLeft + kTextLeft, baseline);
+    toolbox::DrawText(text);
     const int sample = SampleWidth(at);
     if (sample == 0) return;
     const ScopedPen pen;
-    TbPenSize(1, sample);
+    toolbox::SetPenSize(1, sample);
     const int middle = top + height / 2 - sample / 2;
-    TbMoveTo(menuRect.left + kMarkLeft + kTextLeft + TbTextWidth(text) + kMarkLeft, middle);
-    TbLineTo(menuRect.right - kMarkLeft, middle);
+    toolbox::MoveTo(menuRect.left + kMarkLeft + kTextLeft + toolbox::TextWidth(text) + kMarkLeft,
+                    middle);
+    toolbox::LineTo(menuRect.right - kMarkLeft, middle);
 }
 
 void ChooseLineWidth(const Rect& menuRect, Point hit, int count, int height, int16_t& item) {
@@ -246,8 +248,8 @@ void ChooseLineWidth(const Rect& menuRect, Point hit, int count, int height, int
     if (now == item) return;
     const auto invert = [&](int16_t which) {
         const int top = menuRect.top + (which - 1) * height;
-        TbInvertRect({static_cast<int16_t>(top), menuRect.left, static_cast<int16_t>(top + height),
-                      menuRect.right});
+        toolbox::InvertRect({static_cast<int16_t>(top), menuRect.left,
+                             static_cast<int16_t>(top + height), menuRect.right});
     };
     if (item != 0) invert(item);
     if (now != 0) invert(now);
@@ -256,7 +258,7 @@ void ChooseLineWidth(const Rect& menuRect, Point hit, int count, int height, int
 
 void LineWidthMenuProc(MenuMessage message, MenuHandle menu, Rect& menuRect, Point hit,
                        int16_t& item) {
-    const int count = TbCountMItems(menu);
+    const int count = toolbox::CountMenuItems(menu);
     const int height = LineHeight();
     switch (message) {
         case MenuMessage::Size: return SizeLineWidthMenu(menu, count, height);
@@ -271,8 +273,8 @@ void LineWidthMenuProc(MenuMessage message, MenuHandle menu, Rect& menuRect, Poi
 void SetDefinition(ChartGlobals& globals, int menu, MenuDefinitionProc definition) {
     MenuHandle handle = globals.menus[static_cast<size_t>(menu - 1)];
     if (handle == nullptr) return;
-    TbSetMenuDefinition(handle, definition);
-    TbCalcMenuSize(handle);
+    toolbox::SetMenuDefinition(handle, definition);
+    toolbox::CalculateMenuSize(handle);
 }
 
 int Clamped(int offset, int step, int most) {

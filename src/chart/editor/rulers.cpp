@@ -67,8 +67,8 @@ struct RulerAxis {
 };
 
 void Line(int h1, int v1, int h2, int v2) {
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 void DrawTick(const RulerAxis& axis, int position, int length) {
@@ -87,11 +87,11 @@ void DrawLabel(const RulerAxis& axis, int position, int32_t value) {
     const std::string text = std::to_string(std::abs(value));
     const Rect& r = axis.rect;
     if (axis.horizontal) {
-        TbMoveTo(position - TbTextWidth(text) - 1, r.top + kLabelBaseline);
+        toolbox::MoveTo(position - toolbox::TextWidth(text) - 1, r.top + kLabelBaseline);
     } else {
-        TbMoveTo(r.left + 1, position - 1);
+        toolbox::MoveTo(r.left + 1, position - 1);
     }
-    TbDrawText(text);
+    toolbox::DrawText(text);
 }
 
 int PixelOf(const ChartDocument& document, const RulerAxis& axis, DocumentUnit position) {
@@ -102,11 +102,11 @@ void DrawRuler(ChartDocument& document, const RulerAxis& axis) {
     const ScopedClip clip(axis.rect);
     const ScopedPen pen;
     const ScopedTextState text;
-    TbPenNormal();
-    TbTextFont(kApplicationFontNumber);
-    TbTextSize(kLabelSize);
-    TbTextFace(kPlainFace);
-    TbEraseRect(axis.rect);
+    toolbox::ResetPen();
+    toolbox::SetTextFont(kApplicationFontNumber);
+    toolbox::SetTextSize(kLabelSize);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::EraseRect(axis.rect);
     const RulerDivision division = ScaledDivision(document);
     if (division.length <= 0) return;
     const Rect& r = axis.rect;
@@ -135,13 +135,13 @@ void DrawRuler(ChartDocument& document, const RulerAxis& axis) {
         DrawLabel(axis, pixel, static_cast<int32_t>(at * division.labelStep));
     }
     if (axis.horizontal) {
-        TbMoveTo(r.right - 1, r.bottom - 1);
-        TbLineTo(r.left, r.bottom - 1);
-        TbLineTo(r.left, r.top);
+        toolbox::MoveTo(r.right - 1, r.bottom - 1);
+        toolbox::LineTo(r.left, r.bottom - 1);
+        toolbox::LineTo(r.left, r.top);
     } else {
-        TbMoveTo(r.left, r.top);
-        TbLineTo(r.right - 1, r.top);
-        TbLineTo(r.right - 1, r.bottom - 1);
+        toolbox::MoveTo(r.left, r.top);
+        toolbox::LineTo(r.right - 1, r.top);
+        toolbox::LineTo(r.right - 1, r.bottom - 1);
     }
 }
 
@@ -158,9 +158,9 @@ void DrawMarker(const ChartDocument& document, bool horizontal, MarkerPlace plac
     const ScopedValue<Region> clip(CurrentPort().clip, CurrentPort().clip);
     ClipToHost(&document, document.viewRect);
     const ScopedPen pen;
-    TbPenNormal();
-    TbPenMode(TransferMode::PatternXor);
-    TbPenPat(horizontal ? kHMarkerPattern : kVMarkerPattern);
+    toolbox::ResetPen();
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::SetPenPattern(horizontal ? kHMarkerPattern : kVMarkerPattern);
     const Rect& area = document.drawRect;
     const int nearEdge = horizontal ? ruler.top : ruler.left;
     const int farEdge = horizontal ? ruler.bottom : ruler.right;

@@ -154,8 +154,8 @@ bool GraphClick(ChartDocument& document, Point point, ChartObject& object, Click
 bool DoubleClickStands(Point press) {
     ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr || globals->doubleClick == 0) return false;
-    while (TbStillDown()) {
-        const Point pointer = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point pointer = toolbox::GetMouse();
         if (std::abs(pointer.h - press.h) > kClickSlop ||
             std::abs(pointer.v - press.v) > kClickSlop) {
             globals->doubleClick = 0;
@@ -225,8 +225,8 @@ struct Marquee {
                 static_cast<int16_t>(std::max(from.h, to.h))};
     }
     void Frame() const {
-        TbPenPat(PatternFromHex(kMarqueePatterns[static_cast<size_t>(pattern)]));
-        TbFrameRect(Bounds());
+        toolbox::SetPenPattern(PatternFromHex(kMarqueePatterns[static_cast<size_t>(pattern)]));
+        toolbox::FrameRect(Bounds());
     }
 };
 
@@ -234,21 +234,21 @@ Rect TrackMarquee(ChartDocument& document, Point press) {
     const DragStart start = WaitForDragStart(document, press);
     if (start.released) return {};
     const ScopedPen pen;
-    TbPenNormal();
-    TbPenMode(TransferMode::PatternXor);
+    toolbox::ResetPen();
+    toolbox::SetPenMode(TransferMode::PatternXor);
     Marquee marquee{.from = press, .to = start.current};
-    uint32_t shown = TbTickCount();
+    uint32_t shown = toolbox::TickCount();
     marquee.Frame();
-    while (TbStillDown()) {
-        const Point pointer = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point pointer = toolbox::GetMouse();
         FollowPointerWithMarkers(document, pointer);
-        const bool due = TbTickCount() - shown >= kMarqueeTicks;
+        const bool due = toolbox::TickCount() - shown >= kMarqueeTicks;
         if (!due && pointer == marquee.to) continue;
         marquee.Frame();
         if (!document.drawRect.Contains(pointer)) AutoScroll(document, pointer);
         if (due) {
             marquee.pattern = (marquee.pattern + 1) % kMarqueePatternCount;
-            shown = TbTickCount();
+            shown = toolbox::TickCount();
         }
         marquee.to = pointer;
         marquee.Frame();
@@ -314,12 +314,12 @@ void NewTextObject(ChartDocument& document, Point point) {
     DocumentPoint end = anchor;
     if (WaitForDragStart(document, point).moved) {
         const ScopedPen pen;
-        TbPenNormal();
-        TbPenMode(TransferMode::PatternXor);
+        toolbox::ResetPen();
+        toolbox::SetPenMode(TransferMode::PatternXor);
         DocumentRect shown = TextBoxFromDrag(document, anchor, end);
         FrameUnitsRect(document, shown);
-        while (TbStillDown()) {
-            const Point pointer = TbGetMouse();
+        while (toolbox::StillDown()) {
+            const Point pointer = toolbox::GetMouse();
             FollowPointerWithMarkers(document, pointer);
             const DocumentPoint next = ToDocument(document, pointer);
             if (next == end) continue;
@@ -361,7 +361,7 @@ void SetHitMode(ChartDocument& document, uint8_t mode) {
 }
 
 ClickKeys ReadClickKeys() {
-    return ClickKeysOf(TbGetKeys().Modifiers());
+    return ClickKeysOf(toolbox::GetKeys().Modifiers());
 }
 
 ClickKeys ClickKeysOf(uint16_t modifiers) {
@@ -399,9 +399,9 @@ int TrackToolButtons(ChartDocument& document) {
         if (tool >= 0) ShowToolSelected(document, tool, ToolLook::Selected);
         shown = tool;
     };
-    show(ToolAt(document, TbGetMouse()));
-    while (TbStillDown()) show(ToolAt(document, TbGetMouse()));
-    const int chosen = ToolAt(document, TbGetMouse());
+    show(ToolAt(document, toolbox::GetMouse()));
+    while (toolbox::StillDown()) show(ToolAt(document, toolbox::GetMouse()));
+    const int chosen = ToolAt(document, toolbox::GetMouse());
     show(before);
     if (chosen < 0) return -1;
     const ChartGlobals* globals = CurrentGlobals();
@@ -435,8 +435,8 @@ void RulerClick(ChartDocument& document, Point point) {
     const Rect corner = settings.rulerSettings.cornerRect;
     if (!corner.Contains(point)) return;
     Point pointer = point;
-    while (TbStillDown()) {
-        pointer = TbGetMouse();
+    while (toolbox::StillDown()) {
+        pointer = toolbox::GetMouse();
         FollowPointerWithMarkers(document, pointer);
     }
     const struct RulerOrigin before = settings.rulerOrigin;
@@ -488,7 +488,7 @@ void CreateShape(ChartDocument& document, Tool tool, Point point) {
 // field goes in as a reference at the insertion point, while the links menu offers fields.
 void InsertFieldFromPopUp(ChartDocument& document, Point point) {
     if (!IsMenuItemEnabled(kObjectMenu, kFieldItem)) return;
-    const Point global = TbLocalToGlobal(point);
+    const Point global = toolbox::LocalToGlobal(point);
     int16_t table = 0;
     int16_t field = 0;
     if (ChartEpPopupFieldMenu(global.h, global.v, table, field) != kNoError || table < 1 ||

@@ -146,12 +146,12 @@ void ChartEpDialogSetText(int32_t dialog, std::string_view name, std::string_vie
 }
 
 void ChartEpDialogSetPictureResource(int32_t dialog, std::string_view name, int16_t pictureId) {
-    const Handle resource = TbGetPicture(pictureId);
+    const Handle resource = toolbox::GetPicture(pictureId);
     if (resource == nullptr) return;
     const auto bytes = HandleBytes(resource);
-    OwnedHandle copy(TbNewHandleClear(static_cast<int32_t>(bytes.size()) + kPictureTrailer));
+    OwnedHandle copy(toolbox::NewHandleClear(static_cast<int32_t>(bytes.size()) + kPictureTrailer));
     if (copy != nullptr) std::memcpy(HandleBytes(copy.get()).data(), bytes.data(), bytes.size());
-    TbReleaseResource(resource);
+    toolbox::ReleaseResource(resource);
     if (copy == nullptr) return;
     DialogCall call(dialog, name);
     call.Block().reference = Ref32<void>(static_cast<void*>(copy.release()));

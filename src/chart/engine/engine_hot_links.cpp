@@ -101,7 +101,7 @@ ResultCode ChartEpChooseHotLinkAt(const HotLinkRecord& link, int32_t subscriber)
 ResultCode ChartEpChooseHotLinkOfAnyKind(Handle kinds, int32_t value) {
     EngineCall call;
     call.Block().number1 = static_cast<int32_t>(kAnyLinkKind);
-    call.Block().number2 = kinds != nullptr ? TbGetHandleSize(kinds) / 4 : 0;
+    call.Block().number2 = kinds != nullptr ? toolbox::GetHandleSize(kinds) / 4 : 0;
     call.Block().number3 = value;
     call.Block().number4 = Ref32<void>(static_cast<void*>(kinds)).Value();
     return call.Run(KZEpChooseHotLink);

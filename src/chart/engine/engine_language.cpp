@@ -37,8 +37,8 @@ constexpr ResultCode kNoText = -1;
 
 // A handle holding the text, for the selectors that take their text that way.
 ResultCode TextHandle(std::string_view text, OwnedHandle& handle) {
-    handle.reset(TbPtrToHand(text.data(), static_cast<int32_t>(text.size())));
-    return handle != nullptr ? kNoError : TbMemError();
+    handle.reset(toolbox::CopyPointerToHandle(text.data(), static_cast<int32_t>(text.size())));
+    return handle != nullptr ? kNoError : toolbox::MemoryError();
 }
 
 // The form objects of the process are made ready before any text runs.
@@ -54,7 +54,7 @@ ResultCode RunTextCall(int16_t selector, std::string_view text, KZValueCell* res
 
 // A new handle holding exactly the length-prefixed text of the slot.
 Handle HandleOfSlotText(const std::string& text) {
-    return TbPtrToHand(text.data(), static_cast<int32_t>(text.size()));
+    return toolbox::CopyPointerToHandle(text.data(), static_cast<int32_t>(text.size()));
 }
 
 // Fills the block for the formatter; false for a type that has no text.
@@ -158,7 +158,7 @@ ResultCode ChartEpFormatValue(const ChartValue& value, int16_t dateFormat, int16
     if (format == nullptr) {
         if (const std::optional<std::string> own = OwnText(value)) {
             text = HandleOfSlotText(*own);
-            return text != nullptr ? kNoError : TbMemError();
+            return text != nullptr ? kNoError : toolbox::MemoryError();
         }
     }
     EngineCall call;
@@ -166,7 +166,7 @@ ResultCode ChartEpFormatValue(const ChartValue& value, int16_t dateFormat, int16
     const ResultCode code = call.Run(KZEpFormatValue);
     if (code != kNoError) return code;
     text = HandleOfSlotText(call.Alpha());
-    return text != nullptr ? kNoError : TbMemError();
+    return text != nullptr ? kNoError : toolbox::MemoryError();
 }
 
 ResultCode ChartEpGetMethodNumber(std::string_view name, int32_t& method) {
@@ -204,7 +204,7 @@ void CallMethodWithLongs(uint16_t interfaceVersion, std::string_view name,
         SetLongintCell(*ValueCellArrayAt(at + 1, cells), values[static_cast<size_t>(at)]);
     }
     DiscardResult(ChartEpCallMethod(method, cells, count), "the method reports for itself");
-    TbDisposeHandle(cells);
+    toolbox::DisposeHandle(cells);
 }
 
 bool ChartEpFormulaEditor(std::string& formula) {
@@ -223,9 +223,9 @@ bool ChartEpFormulaEditor(std::string& formula) {
 ResultCode NewValueCellArray(int32_t count, Handle& cells) {
     cells = nullptr;
     if (count < 0) return kBadParameter;
-    const Handle made = TbNewHandleClear(static_cast<int32_t>((count + 1) * kValueCellSize));
-    if (made == nullptr) return TbMemError();
-    TbLockHandle(made);
+    const Handle made = toolbox::NewHandleClear(static_cast<int32_t>((count + 1) * kValueCellSize));
+    if (made == nullptr) return toolbox::MemoryError();
+    toolbox::LockHandle(made);
     ValueCellArrayAt(0, made)->type = kUndefinedCell;
     cells = made;
     return kNoError;

@@ -218,9 +218,9 @@ ResultCode ChartEpGetFieldHandle(int16_t table, int16_t field, Handle& handle) {
 
 ResultCode ChartEpSetPictureField(int16_t table, int16_t field, Handle picture) {
     const ChartGlobals* globals = CurrentGlobals();
-    const ScopedPort keepPort(globals != nullptr ? globals->savedPort : TbGetPort());
+    const ScopedPort keepPort(globals != nullptr ? globals->savedPort : toolbox::GetPort());
     const ScopedClip keepClip;
-    TbClipRect(CurrentPort().portRect);
+    toolbox::ClipRect(CurrentPort().portRect);
     EngineCall call;
     StartFieldCall(call, table, field);
     call.Block().valueSize = 1;

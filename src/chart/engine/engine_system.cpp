@@ -25,11 +25,11 @@ Ref32<void> RefOf(void* address) {
 
 // A cleared print record filled with the printing manager's defaults.
 Handle NewDefaultPrintRecord() {
-    const Handle record = TbNewHandleClear(kPrintRecordLength);
+    const Handle record = toolbox::NewHandleClear(kPrintRecordLength);
     if (record == nullptr) return nullptr;
-    const intptr_t saved = TbLayerOption(OptionAccess::Set, kPrintDefaultOption, 0);
-    TbPrDefault(record);
-    TbLayerOption(OptionAccess::Set, kPrintDefaultOption, saved);
+    const intptr_t saved = toolbox::LayerOption(OptionAccess::Set, kPrintDefaultOption, 0);
+    toolbox::SetDefaultPrintRecord(record);
+    toolbox::LayerOption(OptionAccess::Set, kPrintDefaultOption, saved);
     return record;
 }
 
@@ -98,12 +98,12 @@ ResultCode ChartEpReservePrinter() {
     if (call.Run(KZEpReservePrinter) == kPrinterTaken && !DefaultPrintRecordEmpty()) {
         return kPrinterTaken;
     }
-    TbPrOpen();
-    return TbPrError();
+    toolbox::OpenPrinting();
+    return toolbox::PrintError();
 }
 
 ResultCode ChartEpReleasePrinter() {
-    TbPrClose();
+    toolbox::ClosePrinting();
     EngineCall call;
     return call.Run(KZEpReleasePrinter);
 }
@@ -114,10 +114,10 @@ ResultCode ChartEpGetPrintRecordCopy(Handle& record) {
     const auto engineRecord = static_cast<Handle>(call.Block().reference.Get());
     if (code != kNoError || engineRecord == nullptr) {
         record = NewDefaultPrintRecord();
-        return record != nullptr ? kNoError : TbMemError();
+        return record != nullptr ? kNoError : toolbox::MemoryError();
     }
-    record = TbNewHandleClear(kPrintRecordLength);
-    if (record == nullptr) return TbMemError();
+    record = toolbox::NewHandleClear(kPrintRecordLength);
+    if (record == nullptr) return toolbox::MemoryError();
     const auto from = HandleBytes(engineRecord);
     std::memcpy(HandleBytes(record).data(), from.data(),
                 std::min<size_t>(from.size(), kPrintRecordLength));

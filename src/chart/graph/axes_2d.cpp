@@ -75,7 +75,7 @@ struct FontLines {
 
 FontLines SetLabelFont(const AxisLabels& labels) {
     ChartSetTextStyle(labels.style);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     return {font.ascent, font.ascent + font.descent};
 }
 
@@ -460,7 +460,7 @@ bool HitGrid(ChartDocument& document, GraphOrientation orientation, GraphPartKin
 void MarkGrid(ChartDocument& document, GraphOrientation orientation, bool valueAxis, GridStep step,
               Graph& graph) {
     const ScopedChartPen pen(document);
-    TbPenMode(TransferMode::PatternXor);
+    toolbox::SetPenMode(TransferMode::PatternXor);
     if (!valueAxis) {
         CategoryGrid(document, orientation, GridMode::Mark, {}, nullptr, step, graph);
     } else if (IsLog(graph)) {

@@ -29,9 +29,9 @@ void SetPenOffsets(ChartDocument& document, int width, int height) {
 // A picture records the width the next lines are drawn with.
 void RecordLineWidth(ChartDocument& document, int32_t width) {
     if (document.graphDrawFlag == 0 || !document.recordingPicture) return;
-    const PenState pen = TbGetPenState();
+    const PenState pen = toolbox::GetPenState();
     EmitLineWidthComment(document, width);
-    TbSetPenState(pen);
+    toolbox::SetPenState(pen);
 }
 
 void FrameWithPen(ChartDocument& document, const Rect& rect, ChartPen pen) {
@@ -49,26 +49,26 @@ int PenPixels(int32_t width) {
 }
 
 SavedChartPen ChartSavePen() {
-    return {TbGetPenState(), TbGetForeColor()};
+    return {toolbox::GetPenState(), toolbox::GetForegroundColor()};
 }
 
 void ChartRestorePen(ChartDocument& document, const SavedChartPen& saved) {
-    TbSetPenState(saved.pen);
-    TbRGBForeColor(saved.foreground);
+    toolbox::SetPenState(saved.pen);
+    toolbox::SetForegroundColor(saved.foreground);
     SetPenOffsets(document, saved.pen.size.h, saved.pen.size.v);
 }
 
 void ChartPenSize(ChartDocument& document, int width, int height) {
-    TbPenSize(width, height);
+    toolbox::SetPenSize(width, height);
     SetPenOffsets(document, width, height);
 }
 
 void ChartMoveTo(const ChartDocument& document, int h, int v) {
-    TbMoveTo(h + document.penOffsetH, v + document.penOffsetV);
+    toolbox::MoveTo(h + document.penOffsetH, v + document.penOffsetV);
 }
 
 void ChartLineTo(const ChartDocument& document, int h, int v) {
-    TbLineTo(h + document.penOffsetH, v + document.penOffsetV);
+    toolbox::LineTo(h + document.penOffsetH, v + document.penOffsetV);
 }
 
 void ChartTraceRect(const ChartDocument& document, const Rect& rect) {
@@ -89,10 +89,10 @@ kz::Pattern PaintPattern(const ChartPaint& paint) {
 int ChartSetPen(ChartDocument& document, const ChartPen& pen) {
     RecordLineWidth(document, pen.penWidth);
     if (document.hitDrawing) {
-        TbPenPat(kBlackPattern);
-        TbRGBForeColor(kBlackColor);
+        toolbox::SetPenPattern(kBlackPattern);
+        toolbox::SetForegroundColor(kBlackColor);
     } else {
-        TbPenPat(PaintPattern(pen.paint));
+        toolbox::SetPenPattern(PaintPattern(pen.paint));
         SetChartForeColour(pen.paint.colour);
     }
     int32_t width = pen.penWidth;
@@ -107,18 +107,18 @@ bool ChartSetFillPattern(ChartDocument& document, const ChartPaint& paint, kz::P
     ChartPenSize(document, 1, 1);
     if (document.hitDrawing) {
         pattern = kBlackPattern;
-        TbRGBForeColor(kBlackColor);
+        toolbox::SetForegroundColor(kBlackColor);
     } else {
         pattern = PaintPattern(paint);
         SetChartForeColour(paint.colour);
     }
-    TbPenPat(pattern);
+    toolbox::SetPenPattern(pattern);
     return true;
 }
 
 void ChartFillRect(ChartDocument& document, const Rect& rect, const ChartPaint& paint) {
     kz::Pattern pattern;
-    if (ChartSetFillPattern(document, paint, pattern)) TbFillRect(rect, pattern);
+    if (ChartSetFillPattern(document, paint, pattern)) toolbox::FillRect(rect, pattern);
 }
 
 void ChartFrameRect(ChartDocument& document, const Rect& rect, const ChartPen& pen) {
@@ -138,20 +138,20 @@ void EndPictureLines(ChartDocument& document) {
 }
 
 void ChartSetTextStyle(const TextAttr& style) {
-    TbTextFont(style.font);
-    TbTextSize(style.size);
-    TbTextFace(static_cast<TextFace>(style.style));
+    toolbox::SetTextFont(style.font);
+    toolbox::SetTextSize(style.size);
+    toolbox::SetTextFace(static_cast<TextFace>(style.style));
     SetChartForeColour(style.colour);
 }
 
 void ClipToRect(const Rect& rect, const Region& saved) {
-    TbSetClip(Region(rect) & saved);
+    toolbox::SetClip(Region(rect) & saved);
 }
 
-ScopedClip::ScopedClip() : saved_(TbGetClip()) {}
+ScopedClip::ScopedClip() : saved_(toolbox::GetClip()) {}
 
 ScopedClip::~ScopedClip() {
-    TbSetClip(saved_);
+    toolbox::SetClip(saved_);
 }
 
 bool HitSegment(Point point, Point a, Point b) {
@@ -172,10 +172,10 @@ int DrawStackedText(int top, Fixed1616 centreH, int ascent, int lineHeight, std:
     int baseline = top + ascent;
     int lines = 0;
     for (const char character : text) {
-        const int width = TbCharWidth(character);
+        const int width = toolbox::CharacterWidth(character);
         const int left = (centreH - (width << 16) / 2 + 0x8000) >> 16;
-        TbMoveTo(left, baseline);
-        TbDrawText(std::string_view(&character, 1));
+        toolbox::MoveTo(left, baseline);
+        toolbox::DrawText(std::string_view(&character, 1));
         baseline += lineHeight;
         ++lines;
     }
@@ -186,19 +186,19 @@ int DrawTurnedText(ChartDocument&, TurnDirection direction, int centreH, int cen
                    int width, int height, std::string_view text) {
     // The text is drawn flat into a bitmap of its own, then each set pixel is put turned.
     const int flatWidth = width + 2;
-    std::unique_ptr<GraphicsWorld> flat(TbNewGWorld(1, {0, 0, height, flatWidth}));
+    std::unique_ptr<GraphicsWorld> flat(toolbox::NewGraphicsWorld(1, {0, 0, height, flatWidth}));
     if (flat == nullptr) return 0;
-    Port* const port = TbGetPort();
+    Port* const port = toolbox::GetPort();
     const TextState textState = port->text;
-    const RGBColor foreground = TbGetForeColor();
-    TbSetPort(flat.get());
+    const RGBColor foreground = toolbox::GetForegroundColor();
+    toolbox::SetPort(flat.get());
     flat->text = textState;
-    TbMoveTo(1, ascent);
-    TbDrawText(text);
-    TbSetPort(port);
-    TbRGBForeColor(foreground);
+    toolbox::MoveTo(1, ascent);
+    toolbox::DrawText(text);
+    toolbox::SetPort(port);
+    toolbox::SetForegroundColor(foreground);
     const ScopedPen pen;
-    TbPenNormal();
+    toolbox::ResetPen();
     const int left = centreH - height / 2;
     const int top = centreV - flatWidth / 2;
     for (int row = 0; row < height; ++row) {
@@ -206,7 +206,7 @@ int DrawTurnedText(ChartDocument&, TurnDirection direction, int centreH, int cen
             if (flat->surface.ColorAt({row, column}) == kWhitePixel) continue;
             const int v = direction == TurnDirection::Upward ? flatWidth - 1 - column : column;
             const int h = direction == TurnDirection::Upward ? row : height - 1 - row;
-            TbPaintRect({top + v, left + h, top + v + 1, left + h + 1});
+            toolbox::PaintRect({top + v, left + h, top + v + 1, left + h + 1});
         }
     }
     return flatWidth;

@@ -308,19 +308,19 @@ ResultCode ReplaceGraphData(ChartDocument* document, int minimum, GraphData& dat
 
 bool TrackLegendDrag(ChartDocument& document, Point start, Graph& graph) {
     const ScopedChartPen pen(document);
-    TbPenNormal();
-    TbPenMode(TransferMode::PatternXor);
+    toolbox::ResetPen();
+    toolbox::SetPenMode(TransferMode::PatternXor);
     const Rect legend = LegendInGraph(graph);
     Point last = start;
-    TbFrameRect(legend);
-    while (TbStillDown()) {
-        const Point now = TbGetMouse();
+    toolbox::FrameRect(legend);
+    while (toolbox::StillDown()) {
+        const Point now = toolbox::GetMouse();
         if (now == last) continue;
-        TbFrameRect(legend.Moved(last.h - start.h, last.v - start.v));
+        toolbox::FrameRect(legend.Moved(last.h - start.h, last.v - start.v));
         last = now;
-        TbFrameRect(legend.Moved(last.h - start.h, last.v - start.v));
+        toolbox::FrameRect(legend.Moved(last.h - start.h, last.v - start.v));
     }
-    TbFrameRect(legend.Moved(last.h - start.h, last.v - start.v));
+    toolbox::FrameRect(legend.Moved(last.h - start.h, last.v - start.v));
     const int dh = last.h - start.h;
     const int dv = last.v - start.v;
     if (dh == 0 && dv == 0) return false;
@@ -371,7 +371,7 @@ bool HitAxisLine2D(int& axis, Point point, const Graph& graph) {
 // ---- Marks ----
 
 void PaintMark(int h, int v) {
-    TbPaintRect({v - kMarkBefore, h - kMarkBefore, v + kMarkAfter, h + kMarkAfter});
+    toolbox::PaintRect({v - kMarkBefore, h - kMarkBefore, v + kMarkAfter, h + kMarkAfter});
 }
 
 void PaintMarks(std::span<const Point> points) {

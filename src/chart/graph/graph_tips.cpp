@@ -89,7 +89,7 @@ void CallTipMethod(ChartDocument& document, const Graph& graph, int32_t objectId
     }
     DiscardResult(ChartEpCallMethod(method, cells, kTipParameters),
                   "the method reports its own errors");
-    TbDisposeHandle(cells);
+    toolbox::DisposeHandle(cells);
 }
 
 }  // namespace kz::chart

@@ -326,7 +326,7 @@ void DrawLegendItem(ChartDocument& document, const GraphLegend& legend, const Re
     const ChartPen swatchPen{ShadePaint(kFullShade, 0), kHairlineWidth};
     const std::string text = ItemText(item);
     const int swatch = legend.swatchSize;
-    const int textWidth = TbTextWidth(text);
+    const int textWidth = toolbox::TextWidth(text);
     int swatchLeft = x;
     int textLeft = x + swatch + kSwatchToText;
     if (legend.swatchRight) {
@@ -338,8 +338,8 @@ void DrawLegendItem(ChartDocument& document, const GraphLegend& legend, const Re
     ChartFillRect(document, square, item.swatch);
     ChartFrameRect(document, square, swatchPen);
     ChartSetTextStyle(legend.style);
-    TbMoveTo(textLeft, y + swatch);
-    TbDrawText(text);
+    toolbox::MoveTo(textLeft, y + swatch);
+    toolbox::DrawText(text);
 }
 
 }  // namespace
@@ -356,7 +356,7 @@ void DrawLegend(ChartDocument& document, DrawPass pass, Graph& graph) {
         rect = Rect(rect.top, rect.left, rect.top, rect.left);
     }
     ChartSetTextStyle(legend.style);
-    const int swatch = TbGetFontInfo().ascent;
+    const int swatch = toolbox::GetFontInfo().ascent;
     legend.swatchSize = static_cast<int16_t>(swatch);
     int x = rect.left + legend.marginH;
     int y = rect.top + legend.marginV;
@@ -367,7 +367,7 @@ void DrawLegend(ChartDocument& document, DrawPass pass, Graph& graph) {
         const int index = legend.reversed ? count - 1 - step : step;
         const LegendItem& item = legend.items[static_cast<size_t>(index)];
         if (draw) DrawLegendItem(document, legend, rect, item, x, y);
-        const int itemWidth = TbTextWidth(ItemText(item)) + swatch + kSwatchToText;
+        const int itemWidth = toolbox::TextWidth(ItemText(item)) + swatch + kSwatchToText;
         if (legend.vertical) {
             width = std::max(width, itemWidth);
             height += swatch + (step > 0 ? kBetweenLines : 0);

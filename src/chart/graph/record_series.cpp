@@ -36,8 +36,8 @@ ResultCode CompileFormula(const SeriesEntry& entry, int32_t& compiled) {
     compiled = 0;
     if (entry.number > 0 || !CompilingEngine()) return kNoError;
     const std::string_view text = FormulaText(entry);
-    OwnedHandle handle(TbNewHandle(static_cast<int32_t>(text.size())));
-    if (handle == nullptr) return TbMemError();
+    OwnedHandle handle(toolbox::NewHandle(static_cast<int32_t>(text.size())));
+    if (handle == nullptr) return toolbox::MemoryError();
     std::memcpy(HandleBytes(handle.get()).data(), text.data(), text.size());
     return ChartEpCompileFormula(handle.get(), compiled);
 }

@@ -118,13 +118,13 @@ LabelSize MeasureValueLabel(const std::string& text, const ValueLabelRequest& re
     LabelSize size;
     switch (option) {
         case kStacked:
-            size.width = TbCharWidth('M');
+            size.width = toolbox::CharacterWidth('M');
             size.height = static_cast<int>(text.size()) * request.lineHeight;
             return size;
         case kTurnedUp:
         case kTurnedDown:
             size.width = request.lineHeight;
-            size.height = TbTextWidth(text);
+            size.height = toolbox::TextWidth(text);
             return size;
         default:
             MeasureWrappedText(request.pointRect.Width() + kValueLabelWrapRoom, text,
@@ -215,7 +215,7 @@ std::vector<std::string> WrappedLines(int widthLimit, std::string_view text) {
             if (end == std::string_view::npos) end = own.size();
             const std::string_view word = own.substr(begin, end - begin);
             std::string tried = line.empty() ? std::string(word) : line + " " + std::string(word);
-            if (!line.empty() && TbTextWidth(tried) > widthLimit) {
+            if (!line.empty() && toolbox::TextWidth(tried) > widthLimit) {
                 lines.push_back(line);
                 line = std::string(word);
             } else {
@@ -341,7 +341,7 @@ void MeasureWrappedText(int widthLimit, const std::string& text, int lineHeight,
                         int& height) {
     const std::vector<std::string> lines = WrappedLines(widthLimit, text);
     width = 0;
-    for (const std::string& line : lines) width = std::max(width, TbTextWidth(line));
+    for (const std::string& line : lines) width = std::max(width, toolbox::TextWidth(line));
     height = static_cast<int>(lines.size()) * lineHeight;
 }
 
@@ -349,12 +349,12 @@ void DrawWrappedText(const std::string& text, const Rect& rect, int ascent, int 
                      TextJustification justification) {
     int baseline = rect.top + ascent;
     for (const std::string& line : WrappedLines(std::max(rect.Width(), 1), text)) {
-        const int width = TbTextWidth(line);
+        const int width = toolbox::TextWidth(line);
         int left = rect.left;
         if (justification == TextJustification::Centre) left = (rect.left + rect.right - width) / 2;
         if (justification == TextJustification::Right) left = rect.right - width;
-        TbMoveTo(left, baseline);
-        TbDrawText(line);
+        toolbox::MoveTo(left, baseline);
+        toolbox::DrawText(line);
         baseline += lineHeight;
     }
 }
@@ -371,16 +371,16 @@ LabelShape MeasureLabelString(const LabelStringRequest& request, const std::stri
     LabelShape shape{0, request.lineHeight, false};
     switch (request.orientation) {
         case kStacked:
-            shape.width = TbCharWidth('M');
+            shape.width = toolbox::CharacterWidth('M');
             shape.height = static_cast<int>(text.size()) * request.lineHeight;
             return shape;
         case kTurnedUp:
         case kTurnedDown:
             shape.width = request.lineHeight;
-            shape.height = TbTextWidth(text) + 2;
+            shape.height = toolbox::TextWidth(text) + 2;
             return shape;
         default:
-            shape.width = TbTextWidth(text);
+            shape.width = toolbox::TextWidth(text);
             if (request.orientation == kWrapped && shape.width > request.widthLimit) {
                 MeasureWrappedText(request.widthLimit - kTitleWrapInset, text, request.lineHeight,
                                    shape.width, shape.height);
@@ -424,8 +424,8 @@ void DrawLabelString(ChartDocument& document, const LabelStringRequest& request,
             (extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2, request.ascent,
             extent.Height() - 2, request.lineHeight, text);
     } else {
-        TbMoveTo(extent.left, extent.top + request.ascent);
-        TbDrawText(text);
+        toolbox::MoveTo(extent.left, extent.top + request.ascent);
+        toolbox::DrawText(text);
     }
 }
 
@@ -446,7 +446,7 @@ Rect DrawAxisTitle(ChartDocument& document, TitleCentring across, DrawPass pass,
     if (title.labels.placement == static_cast<uint8_t>(LabelSide::None)) return {};
     if (!title.text.has_value() || title.text->empty()) return {};
     ChartSetTextStyle(title.labels.style);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const std::string text(
         title.text->begin(),
         title.text->begin() + static_cast<ptrdiff_t>(std::min(title.text->size(), kLongestLabel)));
@@ -487,13 +487,13 @@ void PaintPlotArea(ChartDocument& document, const Graph& graph) {
          {plot.top + dv, plot.right + dh}},
     };
     for (const auto& face : faces) {
-        Polygon* polygon = TbOpenPoly();
-        TbMoveTo(face[0].h, face[0].v);
+        Polygon* polygon = toolbox::OpenPolygon();
+        toolbox::MoveTo(face[0].h, face[0].v);
         for (const Point corner : {face[1], face[2], face[3], face[0]})
-            TbLineTo(corner.h, corner.v);
-        TbClosePoly();
-        if (polygon != nullptr) TbFillPoly(*polygon, pattern);
-        TbKillPoly(polygon);
+            toolbox::LineTo(corner.h, corner.v);
+        toolbox::ClosePolygon();
+        if (polygon != nullptr) toolbox::FillPolygon(*polygon, pattern);
+        toolbox::KillPolygon(polygon);
     }
 }
 
@@ -523,7 +523,7 @@ void ClipToPlotArea(const Region& saved, const Graph& graph) {
     Region clip(area);
     if (graph.depthH != 0 || graph.depthV != 0)
         clip |= Region(area.Moved(graph.depthH, graph.depthV));
-    TbSetClip(clip & saved);
+    toolbox::SetClip(clip & saved);
 }
 
 }  // namespace kz::chart

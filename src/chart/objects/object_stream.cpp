@@ -201,14 +201,14 @@ bool PixelsFit(const ImageRecord& pixels) {
     if (width < 0 || height < 0) return false;
     if (pixels.rowBytes < ImageRowBytes(width, pixels.depth) || pixels.rowBytes < 0) return false;
     if (pixels.rowBytes > kMaxImageRowBytes) return false;
-    return int64_t{pixels.rowBytes} * height <= TbGetHandleSize(pixels.pixels.get());
+    return int64_t{pixels.rowBytes} * height <= toolbox::GetHandleSize(pixels.pixels.get());
 }
 
 void ReadBitmapTrailer(ChartStreamReader& stream, BitmapContent& bitmap) {
     constexpr int16_t kBitmapDepth = 1;
     ImageRecord& pixels = bitmap.pixels;
     pixels.pixels = ReadHandle(stream);
-    pixels.size = pixels.pixels != nullptr ? TbGetHandleSize(pixels.pixels.get()) : 0;
+    pixels.size = pixels.pixels != nullptr ? toolbox::GetHandleSize(pixels.pixels.get()) : 0;
     pixels.temporaryMemory = 0;
     pixels.depth = kBitmapDepth;
     if (stream.Ok() && !PixelsFit(pixels)) stream.Fail(kNotAChart);

@@ -32,7 +32,7 @@ namespace {
 // A copy of the handle's bytes; a null handle copies to null.
 ResultOr<OwnedHandle> CopyOwnedHandle(const OwnedHandle& handle) {
     if (handle == nullptr) return OwnedHandle{};
-    OwnedHandle copy(TbHandToHand(handle.get()));
+    OwnedHandle copy(toolbox::CopyHandle(handle.get()));
     if (copy == nullptr) return {Failure{kMemoryFull}};
     return copy;
 }

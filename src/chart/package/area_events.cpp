@@ -275,9 +275,9 @@ void AdjustHostEditMenu(ChartDocument& document, KZAreaEvent& event) {
     for (size_t at = 0; at < std::size(kEditEvents); ++at) {
         const bool enabled = (flags >> kEditEvents[at].item & 1u) != 0;
         if (enabled) {
-            TbEnableItem(menu, kHostEditItems[at]);
+            toolbox::EnableMenuItem(menu, kHostEditItems[at]);
         } else {
-            TbDisableItem(menu, kHostEditItems[at]);
+            toolbox::DisableMenuItem(menu, kHostEditItems[at]);
         }
     }
 }
@@ -291,10 +291,11 @@ void HandOutPicture(ChartDocument& document, KZAreaEvent& event) {
     const Handle picture = NewHandleFrom(drawn.value);
     if (picture == nullptr) return;
     const uint8_t trailer[kPictureTrailer] = {};
-    DiscardResult(TbPtrAndHand(trailer, picture, kPictureTrailer), "a short picture still shows");
-    TbLockHandle(picture);
+    DiscardResult(toolbox::AppendPointerToHandle(trailer, picture, kPictureTrailer),
+                  "a short picture still shows");
+    toolbox::LockHandle(picture);
     event.message = Ref32<void>(HandleBytes(picture).data()).Value();
-    event.when = TbGetHandleSize(picture);
+    event.when = toolbox::GetHandleSize(picture);
     const int32_t slot = Ref32<void>(static_cast<void*>(picture)).Value();
     std::memcpy(&event.whereV, &slot, sizeof slot);
 }
@@ -303,7 +304,7 @@ void ReleasePicture(const KZAreaEvent& event) {
     int32_t slot = 0;
     std::memcpy(&slot, &event.whereV, sizeof slot);
     const Handle picture = LiveHandleFromValue(slot);
-    if (picture != nullptr) TbDisposeHandle(picture);
+    if (picture != nullptr) toolbox::DisposeHandle(picture);
 }
 
 void EditEvent(ChartDocument& document, int16_t what) {
@@ -434,12 +435,12 @@ void DispatchDocumentEvent(ChartGlobals& globals, ChartDocument& document, KZAre
     const ScopedPort keepPort;
     if (event.what == KZAreaUpdate) {
         document.page = ChartEpGetFormPage();
-        TbEraseRect(document.frameRect);
+        toolbox::EraseRect(document.frameRect);
     } else {
         ClipToView(&document);
-        if (document.offscreenWindow != nullptr) TbSetPort(document.offscreenWindow);
+        if (document.offscreenWindow != nullptr) toolbox::SetPort(document.offscreenWindow);
     }
-    const int16_t scrapCount = TbInfoScrap().count;
+    const int16_t scrapCount = toolbox::GetScrapInfo().count;
     if (scrapCount != globals.scrapCount) {
         DisposeObjectList(globals.clipboardObjects);
         globals.clipboardReferences.clear();
@@ -492,7 +493,7 @@ void DocumentEvent(ChartGlobals& globals, ChartDocument& document, AreaCallBlock
     if (document.hostKind == kPrintMode) {
         HandlePrintModeEvent(document, call.event);
     } else {
-        if (document.offscreenWindow != nullptr) TbSetPort(document.offscreenWindow);
+        if (document.offscreenWindow != nullptr) toolbox::SetPort(document.offscreenWindow);
         if (resized) {
             RelayoutDocument(document);
         } else {

@@ -29,7 +29,7 @@ int16_t FieldNumberByName(int16_t table, const std::string& name) {
         int32_t attributes = 0;
         std::string fieldName;
         if (ChartEpGetFieldInfo(table, field, type, attributes, &fieldName) != kNoError) continue;
-        if (TbEqualText(fieldName, name)) return field;
+        if (toolbox::EqualText(fieldName, name)) return field;
     }
     return 0;
 }
@@ -46,7 +46,7 @@ bool ReadBoundField(ChartDocument& document, AreaLoad load) {
     }
     Handle value = nullptr;
     if (ChartEpGetFieldHandle(document.tableNumber, document.fieldNumber, value) != kNoError ||
-        TbGetHandleSize(value) == 0) {
+        toolbox::GetHandleSize(value) == 0) {
         return false;
     }
     const Reload reload = load == AreaLoad::Reload ? Reload::Yes : Reload::No;

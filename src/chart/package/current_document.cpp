@@ -13,7 +13,7 @@ Port* DrawingPortOf(const ChartDocument& document) {
 
 void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document) {
     globals.currentDocument = &document;
-    if (Port* port = DrawingPortOf(document)) TbSetPort(port);
+    if (Port* port = DrawingPortOf(document)) toolbox::SetPort(port);
     // A document that was never laid out (a hidden one) has no scroll origin of its own.
     if (!document.drawRect.IsEmpty()) SetOriginFromLayout(document);
 }

@@ -31,7 +31,7 @@ PublishEntry* PublicationAsked(ChartDocument& document, FourCharCode kind, std::
     for (PublishEntry& entry : document.publishList) {
         const std::string_view kept = std::string_view(entry.name).substr(0, kEngineLinkName);
         if (entry.linkKind == kind &&
-            TbEqualString(kept, name, LetterCase::Ignore, Diacritics::Ignore)) {
+            toolbox::EqualString(kept, name, LetterCase::Ignore, Diacritics::Ignore)) {
             return &entry;
         }
     }

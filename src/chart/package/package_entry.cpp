@@ -53,7 +53,7 @@ void StartPackage(int32_t* data) {
     InstallPackageHost();
     *data = Ref32<ChartGlobals>(PackageGlobals).Value();
     SetCurrentGlobals(PackageGlobals);
-    PackageGlobals->hostPort = TbGetPort();
+    PackageGlobals->hostPort = toolbox::GetPort();
     PackageGlobals->nestingDepth = 0;
     DiscardResult(InitChartGlobals(*PackageGlobals), "the host does not read the start's status");
 }
@@ -92,7 +92,7 @@ void ChartPackageEntry(int32_t selector, uint32_t params, int32_t* data, int32_t
     if (globals == nullptr) return;
     // Making a document current sets its port; the caller gets its own back.
     const ScopedPort callersPort;
-    globals->hostPort = TbGetPort();
+    globals->hostPort = toolbox::GetPort();
     if (selector == KZPackQuit) return ReleaseChartPackage(*globals);
     ++globals->nestingDepth;
     ChartDocument* outerDocument = globals->currentDocument;
@@ -112,21 +112,21 @@ ResultCode InitChartGlobals(ChartGlobals& globals) {
     globals.interfaceVersion = environment.version;
     globals.environmentFlag = (environment.flags & kEnvironmentFlagBit) != 0 ? 1 : 0;
     if (globals.interfaceVersion < kOldestEngineVersion) return kEngineTooOld;
-    globals.hasColor = TbSysEnvirons().hasColorDrawing ? 1 : 0;
-    if (TbFreeMem() < kMinimumFreeHeap) return kHeapTooSmall;
+    globals.hasColor = toolbox::GetSystemEnvironment().hasColorDrawing ? 1 : 0;
+    if (toolbox::FreeMemory() < kMinimumFreeHeap) return kHeapTooSmall;
     LoadChartDefaults(globals);
     LoadMenuStyle(globals);
     OpenOffscreenPort(globals);
     StartPackageValues(globals);
     LoadLocalChars(globals);
-    return StartEditor(globals, TbFreeMem());
+    return StartEditor(globals, toolbox::FreeMemory());
 }
 
 void StartPackageValues(ChartGlobals& globals) {
     globals.currentDocument = nullptr;
     globals.documentList.clear();
     ClearChartClipboard(globals);
-    globals.scrapCount = TbInfoScrap().count;
+    globals.scrapCount = toolbox::GetScrapInfo().count;
     globals.busyNesting = 0;
     globals.palette = globals.useColorMenus != 0 ? PackagePalette() : std::span<const int32_t>{};
 }
@@ -144,15 +144,15 @@ void CloseAllDocuments(ChartGlobals& globals) {
     }
     globals.currentDocument = nullptr;
     if (!offscreenLeftOpen) return;
-    TbParamText(TbGetIndString(kPackageStrings, kOpenOffscreenItem));
-    DiscardResult(ResultCode(TbAlert(kOpenOffscreenAlert, AlertIcon::Note)),
+    toolbox::SetParameterText(toolbox::GetIndexedString(kPackageStrings, kOpenOffscreenItem));
+    DiscardResult(ResultCode(toolbox::Alert(kOpenOffscreenAlert, AlertIcon::Note)),
                   "a note has one button");
 }
 
 void ReleaseChartPackage(ChartGlobals& globals) {
     DisposeObjectList(globals.clipboardObjects);
     globals.clipboardReferences.clear();
-    globals.scrapCount = TbInfoScrap().count;
+    globals.scrapCount = toolbox::GetScrapInfo().count;
     CloseAllDocuments(globals);
     CloseOffscreenPort(globals);
     globals.processErrors.clear();

@@ -20,7 +20,7 @@ ResultOr<ByteVector> PackageHost::ReadFieldPicture(ChartDocument&, int16_t table
     if (const ResultCode code = ChartEpGetFieldHandle(table, field, value); code != kNoError) {
         return {Failure{code}};
     }
-    if (value == nullptr || TbGetHandleSize(value) == 0) return {Failure{kNoPicture}};
+    if (value == nullptr || toolbox::GetHandleSize(value) == 0) return {Failure{kNoPicture}};
     const std::span<uint8_t> bytes = HandleBytes(value);
     return ByteVector(bytes.begin(), bytes.end());
 }
@@ -33,7 +33,7 @@ ResultCode PackageHost::StoreFieldPicture(ChartDocument&, int16_t table, int16_t
     if (copy == nullptr) return kMemoryFull;
     const ResultCode code = ChartEpSetPictureField(table, field, copy);
     // The record keeps the handle it took; one that it refused is still ours.
-    if (code != kNoError) TbDisposeHandle(copy);
+    if (code != kNoError) toolbox::DisposeHandle(copy);
     return code;
 }
 

@@ -21,7 +21,7 @@ constexpr size_t kLongestFileName = 31;
 template <typename Entry>
 int32_t EntriesForEngine(const std::vector<Entry>& entries, size_t size) {
     if (entries.empty()) return 0;
-    Handle handle = TbNewHandle(static_cast<int32_t>(entries.size() * size));
+    Handle handle = toolbox::NewHandle(static_cast<int32_t>(entries.size() * size));
     if (handle == nullptr) return 0;
     uint8_t* at = HandleBytes(handle).data();
     for (const Entry& entry : entries) {

@@ -18,7 +18,7 @@ namespace {
 
 ResultOr<std::string> ChosenPath(const StandardFileReply& reply) {
     if (!reply.good) return {Failure{kCancelled}};
-    const ResultOr<std::string> path = TbFSSpecToPath(reply.file);
+    const ResultOr<std::string> path = toolbox::FileSpecToPath(reply.file);
     if (!path.Ok()) return path;
     return win32::ToHostPath(path.value);
 }
@@ -27,12 +27,13 @@ ResultOr<std::string> ChosenPath(const StandardFileReply& reply) {
 
 ResultOr<std::string> PackageHost::AskPutFile(const std::string& prompt, FourCharCode type,
                                               const std::string& proposedName) {
-    return ChosenPath(TbSFPutFile(PString255(prompt), PString255(proposedName), type));
+    return ChosenPath(
+        toolbox::ChooseFileToSave(PString255(prompt), PString255(proposedName), type));
 }
 
 ResultOr<std::string> PackageHost::AskGetFile(FourCharCode type) {
     const std::array<FourCharCode, 1> types{type};
-    return ChosenPath(TbSFGetFile(PString255(), types));
+    return ChosenPath(toolbox::ChooseFileToOpen(PString255(), types));
 }
 
 void PackageHost::ShowError(ResultCode code, ErrorAlert alert) {

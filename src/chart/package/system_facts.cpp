@@ -28,12 +28,12 @@ void ReadSystemFacts(ChartGlobals& globals) {
     globals.tempMemoryImages = 0;
     globals.scriptCount =
         TrapAvailable(kScriptRoutine)
-            ? static_cast<int16_t>(TbGetScriptManagerVariable(ScriptVariable::ScriptCount))
+            ? static_cast<int16_t>(toolbox::GetScriptVariable(ScriptVariable::ScriptCount))
             : int16_t{0};
-    const InternationalFormats& formats = TbIUGetIntl();
+    const InternationalFormats& formats = toolbox::GetInternationalFormats();
     globals.decimalPoint = static_cast<uint8_t>(formats.decimalPoint);
     globals.dateOrder = static_cast<int16_t>(formats.dateOrder);
-    globals.screenRect = TbGetWMgrPort()->portRect;
+    globals.screenRect = toolbox::GetDesktopPort()->portRect;
 }
 
 void CheckScreenDepth(ChartDocument& document) {

@@ -13,9 +13,9 @@ bool TipShown(const ChartGlobals& globals) {
 }
 
 void ShowCursor(ChartCursor cursor) {
-    if (cursor == ChartCursor::Arrow) return TbSetCursor(ArrowCursor());
-    const Cursor* shape = TbGetCursor(static_cast<int>(cursor));
-    TbSetCursor(shape != nullptr ? *shape : ArrowCursor());
+    if (cursor == ChartCursor::Arrow) return toolbox::SetCursor(ArrowCursor());
+    const Cursor* shape = toolbox::GetCursor(static_cast<int>(cursor));
+    toolbox::SetCursor(shape != nullptr ? *shape : ArrowCursor());
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ void BeginBusy() {
     ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr) return;
     if (globals->busyNesting == 0 && !TipShown(*globals)) {
-        if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
+        if (const Cursor* watch = toolbox::GetCursor(kWatchCursor)) toolbox::SetCursor(*watch);
     }
     if (globals->currentDocument != nullptr) globals->currentDocument->tipShown = 0;
     ++globals->busyNesting;

@@ -49,12 +49,12 @@ void ReadDefaults(ChartGlobals& globals, ByteSpan bytes) {
 
 MenuStyle ReadMenuStyle() {
     MenuStyle style;
-    const Handle resource = TbGetResource(kMenuStyleType, kMenuStyleId);
+    const Handle resource = toolbox::GetResource(kMenuStyleType, kMenuStyleId);
     if (resource == nullptr) return style;
     ByteReader reader(HandleBytes(resource), ByteOrder::Big);
     MenuStyle stored{reader.I16(), reader.I16(), reader.I16(), reader.I16(),
                      reader.I16(), reader.I16(), reader.I16()};
-    TbReleaseResource(resource);
+    toolbox::ReleaseResource(resource);
     return reader.Ok() ? stored : style;
 }
 
@@ -67,11 +67,11 @@ std::pair<int16_t, int> InterfaceFont() {
 
 void MeasureMenuStyle(MenuStyle& style) {
     const ScopedTextState keepText;
-    TbTextFont(style.font);
-    TbTextSize(style.size);
-    TbTextFace(static_cast<TextFace>(style.face));
-    const FontInfo info = TbGetFontInfo();
-    style.titleSpacing = static_cast<int16_t>(2 * TbCharWidth(' '));
+    toolbox::SetTextFont(style.font);
+    toolbox::SetTextSize(style.size);
+    toolbox::SetTextFace(static_cast<TextFace>(style.face));
+    const FontInfo info = toolbox::GetFontInfo();
+    style.titleSpacing = static_cast<int16_t>(2 * toolbox::CharacterWidth(' '));
     style.baseline = static_cast<int16_t>(info.descent + 1);
     style.barHeight = static_cast<int16_t>(style.baseline + info.ascent + 1);
 }
@@ -82,11 +82,11 @@ void LoadChartDefaults(ChartGlobals& globals) {
     globals.optionFlags = 0;
     globals.paletteFlags = 0;
     globals.titleSuffix = "(CT)";
-    const Handle resource = TbGetResource(kDefaultsType, kChartDefaultsId);
+    const Handle resource = toolbox::GetResource(kDefaultsType, kChartDefaultsId);
     if (resource == nullptr) return;
     const ByteSpan bytes = HandleBytes(resource);
     if (bytes.size() >= kDefaultsSize) ReadDefaults(globals, bytes);
-    TbReleaseResource(resource);
+    toolbox::ReleaseResource(resource);
 }
 
 int16_t MenuTextSize(int fontHeight) {
@@ -111,7 +111,7 @@ void LoadMenuStyle(ChartGlobals& globals) {
 }
 
 char CharFromList(int16_t list, int16_t position) {
-    const Handle resource = TbGetResource(kCharListType, list);
+    const Handle resource = toolbox::GetResource(kCharListType, list);
     if (resource == nullptr) return 0;
     const ByteSpan bytes = HandleBytes(resource);
     ByteReader reader(bytes, ByteOrder::Big);
@@ -122,7 +122,7 @@ char CharFromList(int16_t list, int16_t position) {
     if (reader.Ok() && position >= 1 && position <= count && at < bytes.size()) {
         character = static_cast<char>(bytes[at]);
     }
-    TbReleaseResource(resource);
+    toolbox::ReleaseResource(resource);
     return character;
 }
 
@@ -137,12 +137,12 @@ void OpenOffscreenPort(ChartGlobals& globals) {
     const ScopedPort keepPort;
     globals.screenDepth = 1;
     if (globals.hasColor != 0) {
-        const ScreenDevice* deepest = TbGetMaxDevice(ScreenSurface().bounds);
+        const ScreenDevice* deepest = toolbox::GetDeepestDevice(ScreenSurface().bounds);
         if (deepest != nullptr) globals.screenDepth = deepest->depth;
     }
     CloseOffscreenPort(globals);
     globals.offscreenPort = new Port();
-    TbOpenPort(*globals.offscreenPort);
+    toolbox::OpenPort(*globals.offscreenPort);
     globals.offscreenPort->visibleRegion = Region(kWholePlane);
     globals.savedPort = globals.offscreenPort;
 }
@@ -153,11 +153,11 @@ void CloseOffscreenPort(ChartGlobals& globals) {
 }
 
 void ClipToPortRect() {
-    TbClipRect(CurrentPort().portRect);
+    toolbox::ClipRect(CurrentPort().portRect);
 }
 
 void ClipToDrawRect(const ChartDocument& document) {
-    TbClipRect(document.drawRect);
+    toolbox::ClipRect(document.drawRect);
 }
 
 }  // namespace kz::chart

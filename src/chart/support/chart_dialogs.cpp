@@ -84,18 +84,18 @@ Rect Inset(const Rect& rect, int16_t by) {
 Rect ScreenRectOf(const ScreenDevice* device, bool& mainDevice) {
     const ChartGlobals* globals = CurrentGlobals();
     const bool colour = globals == nullptr || globals->hasColor != 0;
-    mainDevice = device == nullptr || device == TbGetDeviceList() || !colour;
+    mainDevice = device == nullptr || device == toolbox::GetDeviceList() || !colour;
     if (device != nullptr && colour) return device->bounds;
     if (globals != nullptr && !globals->screenRect.IsEmpty() && !colour) return globals->screenRect;
-    return TbGetDeviceList()->bounds;
+    return toolbox::GetDeviceList()->bounds;
 }
 
 std::string MessageItem(int16_t list, int16_t item) {
-    return std::string(TbGetIndString(list, item).View());
+    return std::string(toolbox::GetIndexedString(list, item).View());
 }
 
 Color ButtonFace() {
-    const RGBColor face = TbGetSysColorRGB(SystemColor::ButtonFace);
+    const RGBColor face = toolbox::GetSystemColor(SystemColor::ButtonFace);
     return MakeColor(face.red >> 8, face.green >> 8, face.blue >> 8);
 }
 
@@ -115,13 +115,13 @@ std::shared_ptr<const ColorTable> KeyedTable(const ColorTable& table) {
     const auto found = std::ranges::find_if(*keyed, [](const RGBColor& entry) {
         return entry.red == kFullChannel && entry.green == 0 && entry.blue == kFullChannel;
     });
-    if (found != keyed->end()) *found = TbGetSysColorRGB(SystemColor::ButtonFace);
+    if (found != keyed->end()) *found = toolbox::GetSystemColor(SystemColor::ButtonFace);
     return keyed;
 }
 
 int16_t FreeMenuId() {
     int16_t id = kFirstPopUpMenuId;
-    while (TbGetMHandle(id) != nullptr) ++id;
+    while (toolbox::GetMenuHandle(id) != nullptr) ++id;
     return id;
 }
 
@@ -130,9 +130,9 @@ void DrawArrow(const PopUpItem& item) {
 }
 
 std::string CutToWidth(std::string text, int width) {
-    if (TbTextWidth(text) <= width) return text;
+    if (toolbox::TextWidth(text) <= width) return text;
     const char ellipsis = CharFromList(kChartCharsList, kEllipsisChar);
-    while (!text.empty() && TbTextWidth(text + ellipsis) > width) text.pop_back();
+    while (!text.empty() && toolbox::TextWidth(text + ellipsis) > width) text.pop_back();
     return text + ellipsis;
 }
 
@@ -140,10 +140,10 @@ std::string CutToWidth(std::string text, int width) {
 
 void DialogBitsProc(const BitsTransfer& transfer) {
     const Surface& source = transfer.source;
-    if (source.depth == kHighColourDepth) return TbStdBits(transfer);
+    if (source.depth == kHighColourDepth) return toolbox::StandardBits(transfer);
     BitsTransfer keyed = transfer;
     std::optional<Image> copy = Image::CopyOf(source, source.bounds);
-    if (!copy) return TbStdBits(transfer);
+    if (!copy) return toolbox::StandardBits(transfer);
     if (source.depth == kTrueColourDepth) {
         KeyDirectPixels(*copy,
                         static_cast<int16_t>(transfer.sourceRect.bottom - transfer.sourceRect.top));
@@ -151,7 +151,7 @@ void DialogBitsProc(const BitsTransfer& transfer) {
         copy->colorTable = KeyedTable(*table);
     }
     keyed.source = *copy;
-    TbStdBits(keyed);
+    toolbox::StandardBits(keyed);
 }
 
 Rect PlaceOnScreen(const ChartDocument*, const ScreenDevice* device, const Rect& rect) {
@@ -170,7 +170,7 @@ Rect PlaceOnScreen(const ChartDocument*, const ScreenDevice* device, const Rect&
 std::optional<Rect> PlaceDialogResource(const ChartDocument* document, const ScreenDevice* device,
                                         FourCharCode type, int16_t number) {
     if (type != kDialogType && type != kAlertType) return std::nullopt;
-    const Handle resource = TbGetResource(type, number);
+    const Handle resource = toolbox::GetResource(type, number);
     if (resource == nullptr) return std::nullopt;
     const MutableByteSpan bytes = HandleBytes(resource);
     ByteReader reader(bytes);
@@ -188,37 +188,39 @@ std::optional<Rect> PlaceDialogResource(const ChartDocument* document, const Scr
 
 DialogPtr OpenChartDialog(const ChartDocument* document, const ScreenDevice* device, int16_t number,
                           ChartDialogStorage& storage) {
-    TbSetStdProcs(DialogProcs);
+    toolbox::SetStandardDrawingProcs(DialogProcs);
     DialogProcs.bits = DialogBitsProc;
-    if (TbGetResource(kDialogType, number) == nullptr ||
-        TbGetResource(kItemListType, number) == nullptr) {
+    if (toolbox::GetResource(kDialogType, number) == nullptr ||
+        toolbox::GetResource(kItemListType, number) == nullptr) {
         return nullptr;
     }
     // A dialog that cannot be placed opens where its resource says.
     PlaceDialogResource(document, device, kDialogType, number);
-    const DialogPtr dialog = TbGetNewDialog(number, &storage.dialog, kInFrontOfAll);
+    const DialogPtr dialog = toolbox::GetNewDialog(number, &storage.dialog, kInFrontOfAll);
     if (dialog == nullptr) return nullptr;
     dialog->procs = &DialogProcs;
-    TbSetPort(dialog);
+    toolbox::SetPort(dialog);
     storage.fields = ChartDialogFields{};
     storage.fields.acceptedChars.fill(0xFF);
     return dialog;
 }
 
 void CloseChartDialog(DialogPtr dialog) {
-    if (dialog != nullptr) TbDisposeDialog(dialog);
-    TbFlushEvents(kDialogEvents);
+    if (dialog != nullptr) toolbox::DisposeDialog(dialog);
+    toolbox::FlushEvents(kDialogEvents);
 }
 
 void SetItemEnabled(DialogPtr dialog, int item, bool enabled) {
-    const DialogItem* found = TbGetDItem(dialog, item);
+    const DialogItem* found = toolbox::GetDialogItem(dialog, item);
     if (found == nullptr || found->control == nullptr) return;
-    TbHiliteControl(found->control, static_cast<ControlPart>(enabled ? 0 : kHighlightOff));
+    toolbox::HighlightControl(found->control,
+                              static_cast<ControlPart>(enabled ? 0 : kHighlightOff));
 }
 
 void SetItemValue(DialogPtr dialog, int item, int value) {
-    const DialogItem* found = TbGetDItem(dialog, item);
-    if (found != nullptr && found->control != nullptr) TbSetCtlValue(found->control, value);
+    const DialogItem* found = toolbox::GetDialogItem(dialog, item);
+    if (found != nullptr && found->control != nullptr)
+        toolbox::SetControlValue(found->control, value);
 }
 
 std::optional<PopUpItem> NewPopUpItem(const ChartDocument*, MenuHandle menu, int16_t currentItem,
@@ -229,9 +231,9 @@ std::optional<PopUpItem> NewPopUpItem(const ChartDocument*, MenuHandle menu, int
     item.currentItem = currentItem;
     item.bounds = bounds;
     item.labelWidth = labelWidth;
-    item.leftToRight = TbGetSysJust() != kRightToLeft ? 1 : 0;
+    item.leftToRight = toolbox::GetSystemTextDirection() != kRightToLeft ? 1 : 0;
     item.arrowOnly = shape == PopUpShape::ArrowOnly ? 1 : 0;
-    TbCalcMenuSize(menu);
+    toolbox::CalculateMenuSize(menu);
     int16_t boxWidth = 0;
     if (shape == PopUpShape::ArrowOnly) {
         boxWidth = kArrowOnlyBoxWidth;
@@ -263,59 +265,61 @@ void DrawPopUpItem(const ChartDocument*, const PopUpItem& item) {
     const ScopedClip keepClip;
     const ScopedPen keepPen;
     const ScopedTextState keepText;
-    TbTextFont(kSystemFont);
-    TbTextSize(0);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFont(kSystemFont);
+    toolbox::SetTextSize(0);
+    toolbox::SetTextFace(kPlainFace);
     Rect frame = item.box;
     --frame.right;
     --frame.bottom;
-    TbFrameRect(frame);
-    TbMoveTo(frame.left + 3, frame.bottom);
-    TbLineTo(frame.right, frame.bottom);
-    TbLineTo(frame.right, frame.top + 3);
-    TbEraseRect(Inset(frame, 1));
+    toolbox::FrameRect(frame);
+    toolbox::MoveTo(frame.left + 3, frame.bottom);
+    toolbox::LineTo(frame.right, frame.bottom);
+    toolbox::LineTo(frame.right, frame.top + 3);
+    toolbox::EraseRect(Inset(frame, 1));
     DrawArrow(item);
     if (item.arrowOnly == 0) {
         const Rect text{static_cast<int16_t>(item.box.top + 1), item.box.left,
                         static_cast<int16_t>(item.box.bottom - 2),
                         static_cast<int16_t>(item.arrow.left - kTextGapBeforeArrow)};
-        const std::string label = item.currentItem < 1
-                                      ? MessageItem(kPopUpTexts, kNoChoiceText)
-                                      : std::string(TbGetItem(item.menu, item.currentItem).View());
-        const int markRoom = TbCharWidth(kCheckMark) + (item.leftToRight != 0 ? 3 : 4);
+        const std::string label =
+            item.currentItem < 1
+                ? MessageItem(kPopUpTexts, kNoChoiceText)
+                : std::string(toolbox::GetMenuItemText(item.menu, item.currentItem).View());
+        const int markRoom = toolbox::CharacterWidth(kCheckMark) + (item.leftToRight != 0 ? 3 : 4);
         const int room = text.right - text.left - markRoom;
         const std::string shown = CutToWidth(label, room);
-        const FontInfo info = TbGetFontInfo();
+        const FontInfo info = toolbox::GetFontInfo();
         const int baseline = text.top + (text.bottom - text.top + info.ascent - info.descent) / 2;
         const int left = item.leftToRight != 0 ? text.left + markRoom
-                                               : text.right - markRoom - TbTextWidth(shown);
-        TbMoveTo(left, baseline);
-        TbDrawText(shown);
+                                               : text.right - markRoom - toolbox::TextWidth(shown);
+        toolbox::MoveTo(left, baseline);
+        toolbox::DrawText(shown);
     }
     if (item.disabledLook != 0) {
-        TbPenPat(kz::Pattern{kDisabledPattern});
-        TbPenMode(TransferMode::PatternClear);
-        TbPaintRect(item.box);
+        toolbox::SetPenPattern(kz::Pattern{kDisabledPattern});
+        toolbox::SetPenMode(TransferMode::PatternClear);
+        toolbox::PaintRect(item.box);
     }
 }
 
 int16_t TrackPopUpItem(const ChartDocument*, PopUpItem& item) {
     if (item.enabled == 0 || item.disabledLook != 0) return 0;
     const int16_t ownId = (*item.menu)->id;
-    const bool insertedHere = TbGetMHandle(ownId) != item.menu;
+    const bool insertedHere = toolbox::GetMenuHandle(ownId) != item.menu;
     if (insertedHere) {
         (*item.menu)->id = FreeMenuId();
-        TbInsertMenu(item.menu, kAsSubmenu);
+        toolbox::InsertMenu(item.menu, kAsSubmenu);
     }
-    TbEraseRect(item.arrow);
-    TbCheckItem(item.menu, item.currentItem, true);
-    const Point corner = TbLocalToGlobal(
+    toolbox::EraseRect(item.arrow);
+    toolbox::CheckMenuItem(item.menu, item.currentItem, true);
+    const Point corner = toolbox::LocalToGlobal(
         {static_cast<int16_t>(item.box.top + 1), static_cast<int16_t>(item.box.left + 1)});
-    const MenuChoice choice = TbPopUpMenuSelect(item.menu, corner.v, corner.h, item.currentItem);
-    TbCheckItem(item.menu, item.currentItem, false);
+    const MenuChoice choice =
+        toolbox::PopUpMenuSelect(item.menu, corner.v, corner.h, item.currentItem);
+    toolbox::CheckMenuItem(item.menu, item.currentItem, false);
     DrawArrow(item);
     if (insertedHere) {
-        TbDeleteMenu((*item.menu)->id);
+        toolbox::DeleteMenu((*item.menu)->id);
         (*item.menu)->id = ownId;
     }
     if (choice.item > 0) item.currentItem = choice.item;

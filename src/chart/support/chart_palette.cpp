@@ -84,7 +84,7 @@ int16_t ScreenColourCount(int depth) {
 }
 
 int16_t MainScreenColours() {
-    const ScreenDevice* main = TbGetDeviceList();
+    const ScreenDevice* main = toolbox::GetDeviceList();
     return ScreenColourCount(main != nullptr ? main->depth : 1);
 }
 

@@ -91,7 +91,7 @@ void DrawIconImage(const Image& image, TransferMode mode, const Rect& rect, int 
     const Rect source{image.bounds.top, image.bounds.left,
                       static_cast<int16_t>(image.bounds.top + square.bottom - square.top),
                       static_cast<int16_t>(image.bounds.left + square.right - square.left)};
-    TbCopyBits(image, CurrentPort().surface, source, square, mode);
+    toolbox::CopyBits(image, CurrentPort().surface, source, square, mode);
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ int32_t ClassicFromRGB(const RGBColor& colour) {
 }
 
 void GetForeColour(RGBColor& colour) {
-    colour = TbGetForeColor();
+    colour = toolbox::GetForegroundColor();
     if (ColourDrawing()) return;
     const int32_t classic = ClassicFromRGB(colour);
     RGBFromClassic(classic != 0 ? classic : kClassicBlack, colour);
@@ -138,9 +138,10 @@ void GetForeColourPacked(PackedColour& packed) {
 }
 
 void SetForeColour(const RGBColor& colour) {
-    if (ColourDrawing()) return TbRGBForeColor(colour);
+    if (ColourDrawing()) return toolbox::SetForegroundColor(colour);
     const int32_t classic = ClassicFromRGB(colour);
-    TbForeColor(static_cast<ClassicColor>(classic != 0 ? classic : kClassicBlack));
+    toolbox::SetClassicForegroundColor(
+        static_cast<ClassicColor>(classic != 0 ? classic : kClassicBlack));
 }
 
 void SetForeColourPacked(PackedColour packed) {
@@ -150,11 +151,11 @@ void SetForeColourPacked(PackedColour packed) {
 }
 
 void ForeBlack() {
-    TbForeColor(ClassicColor::Black);
+    toolbox::SetClassicForegroundColor(ClassicColor::Black);
 }
 
 void SystemColour(int index, RGBColor& colour) {
-    colour = TbGetSysColorRGB(static_cast<SystemColor>(index));
+    colour = toolbox::GetSystemColor(static_cast<SystemColor>(index));
 }
 
 bool IsWindows4() {
@@ -197,12 +198,12 @@ bool EqualBytes(const void* a, const void* b, int32_t count) {
 }
 
 std::optional<Region> SaveClip() {
-    return TbGetClip();
+    return toolbox::GetClip();
 }
 
 void RestoreClip(std::optional<Region>& clip) {
     if (!clip) return;
-    TbSetClip(*clip);
+    toolbox::SetClip(*clip);
     clip.reset();
 }
 
@@ -215,7 +216,7 @@ void RestoreTextState(const TextState& state) {
 }
 
 void GetPenPattern(Pattern& pattern) {
-    pattern = TbGetPenState().pattern.rows;
+    pattern = toolbox::GetPenState().pattern.rows;
 }
 
 void DrawSmallIcon(TransferMode mode, int16_t id, const Rect& rect) {
@@ -226,32 +227,33 @@ void DrawSmallIcon(TransferMode mode, int16_t id, const Rect& rect) {
 
 void DrawIconOrPattern(TransferMode mode, int16_t number, const Rect& rect) {
     if (number <= 0) {
-        if (const std::optional<Image> pattern = TbGetPixPat(-number)) TbFillCRect(rect, *pattern);
+        if (const std::optional<Image> pattern = toolbox::GetPixelPattern(-number))
+            toolbox::FillColorRect(rect, *pattern);
         return;
     }
-    const Handle resource = TbGetResource("ICON"_code, number);
+    const Handle resource = toolbox::GetResource("ICON"_code, number);
     if (resource == nullptr) return;
     const std::optional<Image> icon = DecodeIconBits(HandleBytes(resource), kLargeIconSide);
-    TbReleaseResource(resource);
+    toolbox::ReleaseResource(resource);
     if (icon) DrawIconImage(*icon, mode, rect, kLargeIconSide);
 }
 
 const ScreenDevice* DeepestDevice() {
-    return TbGetMaxDevice(ScreenSurface().bounds);
+    return toolbox::GetDeepestDevice(ScreenSurface().bounds);
 }
 
 const ScreenDevice* DeviceForRect(const Rect& rect) {
     const ScreenDevice* best = nullptr;
     int32_t bestArea = 0;
-    for (const ScreenDevice* device = TbGetDeviceList(); device != nullptr;
-         device = TbGetNextDevice(device)) {
+    for (const ScreenDevice* device = toolbox::GetDeviceList(); device != nullptr;
+         device = toolbox::GetNextDevice(device)) {
         const int32_t area = SharedArea(device->bounds, rect);
         if (area > bestArea) {
             best = device;
             bestArea = area;
         }
     }
-    return best != nullptr ? best : TbGetDeviceList();
+    return best != nullptr ? best : toolbox::GetDeviceList();
 }
 
 int32_t DeviceColourCount(const ScreenDevice* device) {
@@ -301,10 +303,10 @@ bool RoutineMissing(const void*) {
 
 ResultCode SetHandleSizeCleared(Handle handle, int32_t size) {
     if (handle == nullptr) return kNoError;
-    const int32_t old = TbGetHandleSize(handle);
+    const int32_t old = toolbox::GetHandleSize(handle);
     if (old == size) return kNoError;
     ChartSetHandleSize(handle, size);
-    if (const ResultCode code = TbMemError(); code != kNoError) return code;
+    if (const ResultCode code = toolbox::MemoryError(); code != kNoError) return code;
     if (size > old)
         std::memset(HandleBytes(handle).data() + old, 0, static_cast<size_t>(size - old));
     return kNoError;
@@ -319,21 +321,21 @@ ResultCode ChartCopyHandle(Handle handle, Handle& copy) {
 
 ResultCode DeleteHandleBytes(Handle handle, int32_t offset, int32_t count) {
     if (count < 1) return kNoError;
-    const int32_t size = TbGetHandleSize(handle);
+    const int32_t size = toolbox::GetHandleSize(handle);
     if (offset < 0 || offset > size) return kBadParameter;
     const int32_t removed = std::min(count, size - offset);
     uint8_t* bytes = HandleBytes(handle).data();
     ChartMoveBytes(bytes + offset + removed, bytes + offset, size - offset - removed);
     ChartSetHandleSize(handle, size - removed);
-    return TbMemError();
+    return toolbox::MemoryError();
 }
 
 ResultCode InsertHandleBytes(Handle handle, int32_t offset, int32_t count) {
     if (count < 1) return kNoError;
-    const int32_t size = TbGetHandleSize(handle);
+    const int32_t size = toolbox::GetHandleSize(handle);
     if (offset < 0 || offset > size) return kBadParameter;
     ChartSetHandleSize(handle, size + count);
-    if (const ResultCode code = TbMemError(); code != kNoError) return code;
+    if (const ResultCode code = toolbox::MemoryError(); code != kNoError) return code;
     uint8_t* bytes = HandleBytes(handle).data();
     ChartMoveBytes(bytes + offset, bytes + offset + count, size - offset);
     return kNoError;
@@ -342,7 +344,7 @@ ResultCode InsertHandleBytes(Handle handle, int32_t offset, int32_t count) {
 ResultCode NewCountedArray(int32_t count, Handle& handle) {
     handle = ChartNewHandle(static_cast<int32_t>(kCountedArrayHeader +
                                                  static_cast<size_t>(count) * kCountedArrayEntry));
-    if (handle == nullptr) return TbMemError();
+    if (handle == nullptr) return toolbox::MemoryError();
     std::memcpy(HandleBytes(handle).data(), &count, sizeof count);
     return kNoError;
 }
@@ -357,8 +359,8 @@ ResultCode SetCountedArrayCount(int32_t count, Handle handle) {
 
 ResultCode GetScrapHandle(FourCharCode type, Handle& handle) {
     handle = ChartNewHandle(0);
-    if (handle == nullptr) return TbMemError();
-    const int32_t size = TbGetScrap(handle, type);
+    if (handle == nullptr) return toolbox::MemoryError();
+    const int32_t size = toolbox::GetScrap(handle, type);
     if (size > 0) return kNoError;
     ChartDisposeHandle(handle);
     handle = nullptr;
@@ -367,33 +369,33 @@ ResultCode GetScrapHandle(FourCharCode type, Handle& handle) {
 
 ResultCode PutScrapHandle(FourCharCode type, Handle handle) {
     if (handle == nullptr) return kNoError;
-    return TbPutScrap(type, HandleBytes(handle));
+    return toolbox::PutScrap(type, HandleBytes(handle));
 }
 
 bool ShiftDown() {
-    return TbGetKeys().IsDown(kShiftKey);
+    return toolbox::GetKeys().IsDown(kShiftKey);
 }
 
 bool OptionDown() {
-    return TbGetKeys().IsDown(kOptionKey);
+    return toolbox::GetKeys().IsDown(kOptionKey);
 }
 
 bool CommandDown() {
-    return TbGetKeys().IsDown(kCommandKey);
+    return toolbox::GetKeys().IsDown(kCommandKey);
 }
 
 bool ControlDown() {
-    return TbGetKeys().IsDown(kControlKey);
+    return toolbox::GetKeys().IsDown(kControlKey);
 }
 
 void ShiftOptionDown(bool& shift, bool& option) {
-    const KeyMap keys = TbGetKeys();
+    const KeyMap keys = toolbox::GetKeys();
     shift = keys.IsDown(kShiftKey);
     option = keys.IsDown(kOptionKey);
 }
 
 void ModifiersDown(bool& shift, bool& option, bool& command, bool& control) {
-    const KeyMap keys = TbGetKeys();
+    const KeyMap keys = toolbox::GetKeys();
     shift = keys.IsDown(kShiftKey);
     option = keys.IsDown(kOptionKey);
     command = keys.IsDown(kCommandKey);

@@ -82,16 +82,16 @@ char UpperChar(char character) {
 
 ResultCode SetTextHandle(std::string_view text, Handle& handle) {
     if (text.empty()) {
-        if (handle != nullptr) TbDisposeHandle(handle);
+        if (handle != nullptr) toolbox::DisposeHandle(handle);
         handle = nullptr;
         return kNoError;
     }
     if (handle == nullptr) {
-        handle = TbPtrToHand(text.data(), static_cast<int32_t>(text.size()));
-        return handle != nullptr ? kNoError : TbMemError();
+        handle = toolbox::CopyPointerToHandle(text.data(), static_cast<int32_t>(text.size()));
+        return handle != nullptr ? kNoError : toolbox::MemoryError();
     }
     const int32_t size = static_cast<int32_t>(text.size()) + 1;
-    if (const ResultCode code = TbSetHandleSize(handle, size); code != kNoError) return code;
+    if (const ResultCode code = toolbox::SetHandleSize(handle, size); code != kNoError) return code;
     std::memcpy(HandleBytes(handle).data(), text.data(), text.size());
     return kNoError;
 }
@@ -108,7 +108,7 @@ std::string NumToText(int32_t number) {
 
 std::string ChartRealToText(double value, int decimals) {
     const DecimalFormat format{DecimalFormat::Style::Fixed, static_cast<int16_t>(decimals)};
-    std::string text(TbNum2Str(format, value).View());
+    std::string text(toolbox::DecimalToString(format, value).View());
     if (const size_t point = text.find('.'); point != std::string::npos) {
         text[point] = DecimalPoint();
     }
@@ -120,7 +120,7 @@ std::string RealToShortText(double value, int decimals) {
 }
 
 std::string FixedToText(int32_t fixed, int decimals) {
-    return RealToShortText(TbFix2X(fixed), decimals);
+    return RealToShortText(toolbox::FixedToDouble(fixed), decimals);
 }
 
 void TrimFraction(std::string& text) {
@@ -161,15 +161,15 @@ void BlackPattern(Pattern& pattern) {
 }
 
 void PenBlack() {
-    TbPenPat(kBlackPattern);
+    toolbox::SetPenPattern(kBlackPattern);
 }
 
 void PenGray() {
-    TbPenPat(kGrayPattern);
+    toolbox::SetPenPattern(kGrayPattern);
 }
 
 void PenDarkGray() {
-    TbPenPat(kDarkGrayPattern);
+    toolbox::SetPenPattern(kDarkGrayPattern);
 }
 
 }  // namespace kz::chart

@@ -36,54 +36,54 @@ bool ChartHandleValid(Handle handle) {
 }
 
 bool ChartHandleLocked(Handle handle) {
-    return ChartHandleValid(handle) && (TbHGetState(handle) & kHandleLocked) != 0;
+    return ChartHandleValid(handle) && (toolbox::GetHandleState(handle) & kHandleLocked) != 0;
 }
 
 bool ChartResourceHandle(Handle handle) {
-    return ChartHandleValid(handle) && TbHomeResFile(handle) != kNoResourceFile;
+    return ChartHandleValid(handle) && toolbox::HomeResourceFile(handle) != kNoResourceFile;
 }
 
 Handle ChartNewHandle(int32_t size) {
-    const Handle handle = TbNewHandleClear(size);
+    const Handle handle = toolbox::NewHandleClear(size);
     if (!ChartHandleValid(handle)) {
-        Report("Impossible d'allouer la handle " + std::to_string(TbMemError()));
+        Report("Impossible d'allouer la handle " + std::to_string(toolbox::MemoryError()));
         return nullptr;
     }
-    TbLockHandle(handle);
+    toolbox::LockHandle(handle);
     return handle;
 }
 
 void ChartSetHandleSize(Handle handle, int32_t size) {
     if (!CheckHandle(handle)) return;
-    TbUnlockHandle(handle);
-    const ResultCode code = TbSetHandleSize(handle, size);
-    TbLockHandle(handle);
+    toolbox::UnlockHandle(handle);
+    const ResultCode code = toolbox::SetHandleSize(handle, size);
+    toolbox::LockHandle(handle);
     if (code != kNoError) Report("Impossible d'allouer la handle " + std::to_string(code));
 }
 
 void ChartDisposeHandle(Handle handle) {
     if (!CheckHandle(handle)) return;
-    if (ChartHandleLocked(handle)) TbUnlockHandle(handle);
+    if (ChartHandleLocked(handle)) toolbox::UnlockHandle(handle);
     if (ChartResourceHandle(handle)) {
-        TbReleaseResource(handle);
+        toolbox::ReleaseResource(handle);
     } else {
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
 }
 
 void ChartLockHandle(Handle handle) {
-    if (CheckHandle(handle)) TbLockHandle(handle);
+    if (CheckHandle(handle)) toolbox::LockHandle(handle);
 }
 
 void ChartUnlockHandle(Handle handle) {
-    if (CheckHandle(handle)) TbUnlockHandle(handle);
+    if (CheckHandle(handle)) toolbox::UnlockHandle(handle);
 }
 
 ResultCode ChartHandToHand(Handle& handle) {
     if (!CheckHandle(handle)) return kNotAHandle;
-    const Handle copy = TbHandToHand(handle);
+    const Handle copy = toolbox::CopyHandle(handle);
     if (copy == nullptr) {
-        const ResultCode code = TbMemError();
+        const ResultCode code = toolbox::MemoryError();
         Report("Impossible d'allouer la handle " + std::to_string(code));
         return code;
     }
@@ -96,7 +96,7 @@ void ChartMoveBytes(const void* source, void* destination, int32_t count) {
     if (destination == nullptr) Report("destPtr 0");
     if (count <= 0) Report("byteCount <= 0 " + std::to_string(count));
     if (source != nullptr && destination != nullptr && count > 0) {
-        TbBlockMove(source, destination, count);
+        toolbox::BlockMove(source, destination, count);
     }
 }
 

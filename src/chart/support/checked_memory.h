@@ -16,10 +16,10 @@ namespace kz::chart {
 // The answer of a copy of a handle that is not valid.
 constexpr ResultCode kNotAHandle = -109;
 
-// A cleared, locked block; null when memory is short, with the error left in TbMemError.
+// A cleared, locked block; null when memory is short, with the error left in toolbox::MemoryError.
 Handle ChartNewHandle(int32_t size);
 // Resizes and leaves the handle locked, whatever its state before; the memory error is left in
-// TbMemError. An invalid handle is ignored.
+// toolbox::MemoryError. An invalid handle is ignored.
 void ChartSetHandleSize(Handle handle, int32_t size);
 // Unlocks, then releases a resource or disposes of a block. An invalid handle is ignored.
 void ChartDisposeHandle(Handle handle);

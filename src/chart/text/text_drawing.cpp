@@ -121,12 +121,12 @@ void DrawTextZoomed(ChartDocument& document, const Rect& area100, const Rect& zo
         const ScopedValue<std::shared_ptr<PictureRecording>> suspended(port.picture, nullptr);
         const ScopedClip clip;
         port.clip = Region(area100);
-        picture.reset(TbOpenPicture(area100));
+        picture.reset(toolbox::OpenPicture(area100));
         if (picture == nullptr) return;
         DrawTextBlock(document, area100, record);
-        TbClosePicture();
+        toolbox::ClosePicture();
     }
-    TbDrawPicture(picture.get(), zoomed);
+    toolbox::DrawPicture(picture.get(), zoomed);
 }
 
 void DrawTextFrame(ChartDocument& document, const ChartObject& object) {
@@ -150,7 +150,7 @@ void DrawTextFrame(ChartDocument& document, const ChartObject& object) {
         DrawPolyline(document, corners, PathClosing::Closed);
         if (document.recordingPicture) {
             EmitLineWidthComment(document, kUnitsPerPoint);
-            TbPenSize(1, 1);
+            toolbox::SetPenSize(1, 1);
         }
     }
     RestoreTransform(document, transform);
@@ -178,23 +178,23 @@ bool WriteTextBeginComment(ChartDocument&, const ChartObject& object, TextEditHa
     data.U8(kCommentLineSpacing);
     data.U8(0);
     data.I32(angle * kFixedOne);
-    TbPicComment(kTextBeginComment, data.View());
+    toolbox::AddPictureComment(kTextBeginComment, data.View());
     return true;
 }
 
 void WriteTextCenterComment(ChartDocument&, const Rect& area, TextEditHandle record) {
     const Point first = TextPointOf(0, record);
-    const int baseline = area.top + TbTEGetStyle(0, record).ascent;
+    const int baseline = area.top + toolbox::TextEditGetStyle(0, record).ascent;
     {
         const ScopedPen hidden;
-        TbPenSize(0, 0);
-        TbMoveTo(first.h, baseline);
-        TbLineTo(first.h, baseline);
+        toolbox::SetPenSize(0, 0);
+        toolbox::MoveTo(first.h, baseline);
+        toolbox::LineTo(first.h, baseline);
     }
     ByteWriter data(ByteOrder::Big);
     data.I32((area.Height() * kFixedOne) / 2 - (baseline - area.top) * kFixedOne);
     data.I32((area.Width() * kFixedOne) / 2 - (first.h - area.left) * kFixedOne);
-    TbPicComment(kTextCenterComment, data.View());
+    toolbox::AddPictureComment(kTextCenterComment, data.View());
 }
 
 void DrawTextObject(ChartDocument& document, ChartObject& object) {
@@ -215,7 +215,7 @@ void DrawTextObject(ChartDocument& document, ChartObject& object) {
         DrawTextZoomed(document, area100, RectToPixels(document, object.bounds), record.Get());
     }
     if (!object.Has(ObjectFlag::Editing)) DrawTextFrame(document, object);
-    if (commented) TbPicComment(kTextEndComment);
+    if (commented) toolbox::AddPictureComment(kTextEndComment);
 }
 
 }  // namespace kz::chart

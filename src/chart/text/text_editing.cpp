@@ -81,13 +81,14 @@ ResultCode CopySelectedText(ChartGlobals& globals, ChartDocument& document, Char
     const TextRange range = SelectionOf(record);
     ChartTextBlock copied = SelectedBlock(record);
     const std::string characters = copied.text;
-    if (const ResultCode result = TbZeroScrap(); result != kNoError) return result;
+    if (const ResultCode result = toolbox::ClearScrap(); result != kNoError) return result;
     const ByteSpan bytes(reinterpret_cast<const uint8_t*>(characters.data()), characters.size());
-    if (const ResultCode result = TbPutScrap(kTextScrap, bytes); result != kNoError) return result;
+    if (const ResultCode result = toolbox::PutScrap(kTextScrap, bytes); result != kNoError)
+        return result;
     DisposeObjectList(globals.clipboardObjects);
     globals.clipboardText = std::move(copied);
     globals.clipboardReferences = ReferencesOfRange(range, object.As<TextContent>().references);
-    globals.scrapCount = TbInfoScrap().count;
+    globals.scrapCount = toolbox::GetScrapInfo().count;
     return kNoError;
 }
 
@@ -100,14 +101,15 @@ struct PastedText {
 };
 PastedText TextToPaste(const ChartGlobals& globals) {
     PastedText pasted;
-    if (globals.scrapCount == TbInfoScrap().count && !globals.clipboardText.text.empty()) {
+    if (globals.scrapCount == toolbox::GetScrapInfo().count &&
+        !globals.clipboardText.text.empty()) {
         pasted.characters = globals.clipboardText.text;
         pasted.runs = RunsOfBlock(globals.clipboardText);
         pasted.references = globals.clipboardReferences;
         return pasted;
     }
-    OwnedHandle scrap(TbNewHandle(0));
-    if (scrap == nullptr || TbGetScrap(scrap.get(), kTextScrap) <= 0) return pasted;
+    OwnedHandle scrap(toolbox::NewHandle(0));
+    if (scrap == nullptr || toolbox::GetScrap(scrap.get(), kTextScrap) <= 0) return pasted;
     const std::span<uint8_t> bytes = HandleBytes(scrap.get());
     pasted.characters.assign(bytes.begin(), bytes.end());
     return pasted;

@@ -145,7 +145,8 @@ TextFormat TextContinuousFormat(ChartDocument& document, FormatOver over,
         edit.selStart = 0;
         edit.selEnd = edit.length;
     }
-    const TextFormat format = FormatOfStyle(TbTEContinuousStyle(kWholeStyle, record.Get()));
+    const TextFormat format =
+        FormatOfStyle(toolbox::TextEditContinuousStyle(kWholeStyle, record.Get()));
     edit.selStart = kept.start;
     edit.selEnd = kept.end;
     return format;

@@ -121,7 +121,7 @@ TextChange PrepareTextChange(ChartDocument& document, int added, ChartObject& ob
     TextRange selection = SelectionOf(record.Get());
     const int length = added + (*record.Get())->length - (selection.end - selection.start);
     if (length > kMaxTextLength) {
-        TbSysBeep(kRefusalBeepTicks);
+        toolbox::SystemBeep(kRefusalBeepTicks);
         return TextChange::Refused;
     }
     ReferenceList& list = ReferencesOf(object);

@@ -63,7 +63,7 @@ AreaOutline AreaSeriesOutline(const AreaRequest& request, const PlotValues& valu
     int32_t end = transposed ? plot.top : plot.right;
     if (request.categoriesReversed) std::swap(start, end);
     const int16_t length = static_cast<int16_t>(transposed ? plot.Height() : plot.Width());
-    Fixed step = TbFixRatio(length, static_cast<int16_t>(categories - 1));
+    Fixed step = toolbox::FixedRatio(length, static_cast<int16_t>(categories - 1));
     if (end < start) step = -step;
     const int32_t base =
         request.axisPosition + layer * (transposed ? request.depthH : request.depthV);

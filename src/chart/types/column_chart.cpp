@@ -202,7 +202,7 @@ void DrawFlatBars(ChartDocument& document, const ColumnChartData& data, const Gr
         const ChartPaint* fill = FillOf(graph, index);
         kz::Pattern pattern;
         if (fill != nullptr && ChartSetFillPattern(document, *fill, pattern)) {
-            TbFillRect(bar, pattern);
+            toolbox::FillRect(bar, pattern);
         }
         const ChartPen* pen = PenOfSeries(graph, index);
         if (pen != nullptr && pen->paint.paintKind != PaintKind::None)
@@ -218,14 +218,14 @@ struct Face {
 void FillFace(ChartDocument& document, const Face& face, const ChartPaint& paint) {
     kz::Pattern pattern;
     if (!ChartSetFillPattern(document, paint, pattern)) return;
-    Polygon* polygon = TbOpenPoly();
+    Polygon* polygon = toolbox::OpenPolygon();
     ChartMoveTo(document, face.points[0].h, face.points[0].v);
     for (const Point corner : {face.points[1], face.points[2], face.points[3], face.points[0]}) {
         ChartLineTo(document, corner.h, corner.v);
     }
-    TbClosePoly();
-    if (polygon != nullptr) TbFillPoly(*polygon, pattern);
-    TbKillPoly(polygon);
+    toolbox::ClosePolygon();
+    if (polygon != nullptr) toolbox::FillPolygon(*polygon, pattern);
+    toolbox::KillPolygon(polygon);
 }
 
 void FrameFace(ChartDocument& document, const Face& face, const ChartPen& pen) {
@@ -318,7 +318,7 @@ int ColumnValueLabelsPass(ChartDocument& document, LabelsPass pass, Point point,
         if (pass == LabelsPass::MarkSeries && index != selected) continue;
         const size_t at = static_cast<size_t>(index - 1);
         if (at < graph.labelStyles.size()) ChartSetTextStyle(graph.labelStyles[at]);
-        const FontInfo font = TbGetFontInfo();
+        const FontInfo font = toolbox::GetFontInfo();
         const double value = SeriesValueAsReal(LogarithmicIf(Logarithmic(graph)), category,
                                                graph.seriesList[at].values);
         ValueLabelRequest request;
@@ -597,7 +597,7 @@ void DrawColumnChart(ChartDocument& document, Graph& graph) {
     const ScopedClip clip;
     const ScopedTextState text;
     const ScopedChartPen pen(document);
-    TbPenNormal();
+    toolbox::ResetPen();
     SetChartForeColour(0);
     ClipToRect(graph.frame, clip.Saved());
     DrawAxes(document, OrientationOf(graph), graph);

@@ -39,10 +39,10 @@ struct CategorySlots {
 
 CategorySlots SlotsAlong(int16_t low, int16_t high, size_t count, bool fromHigh) {
     CategorySlots slots;
-    slots.step = TbFixRatio(static_cast<int16_t>(high - low), static_cast<int16_t>(count));
-    slots.first = TbLong2Fix(low);
+    slots.step = toolbox::FixedRatio(static_cast<int16_t>(high - low), static_cast<int16_t>(count));
+    slots.first = toolbox::IntegerToFixed(low);
     if (fromHigh) {
-        slots.first = TbLong2Fix(high);
+        slots.first = toolbox::IntegerToFixed(high);
         slots.step = -slots.step;
     }
     slots.first += slots.step / 2;

@@ -37,11 +37,11 @@ PictureChartData& TakeData(Graph& graph) {
 // The built-in picture of series `index` (from 0): the pictures 14700 to 14749 in turn.
 ByteVector DefaultPicture(int index) {
     const int id = kFirstPicture + index % kPictureCount;
-    Handle picture = TbGetPicture(id);
-    if (picture == nullptr) picture = TbGetPicture(kFirstPicture);
+    Handle picture = toolbox::GetPicture(id);
+    if (picture == nullptr) picture = toolbox::GetPicture(kFirstPicture);
     if (picture == nullptr) return {};
     const auto* bytes = *picture;
-    return ByteVector(bytes, bytes + TbGetHandleSize(picture));
+    return ByteVector(bytes, bytes + toolbox::GetHandleSize(picture));
 }
 
 ResultCode InitPictureDefaults(ChartDocument* document, Graph& graph) {
@@ -90,7 +90,7 @@ void DrawPictureInto(const ByteVector& picture, const Rect& bar, const PictureIn
     if (handle == nullptr) return;
     ClipToRect(bar.Intersection(graph.plotRect), saved);
     for (const Rect& tile : PictureTiles(bar, PictureFrame(picture), placement)) {
-        TbDrawPicture(handle.get(), tile);
+        toolbox::DrawPicture(handle.get(), tile);
     }
 }
 
@@ -117,19 +117,19 @@ void DrawPictureLegendEntry(ChartDocument& document, const Graph& graph, size_t 
     const PictureChartData* data = TypeDataAs<PictureChartData>(graph);
     const int x = at.h;
     const int y = at.v;
-    const int textWidth = TbTextWidth(text);
+    const int textWidth = toolbox::TextWidth(text);
     const int swatchLeft = legend.swatchRight != 0 ? x + textWidth + kSwatchGap : x;
     const int textLeft = legend.swatchRight != 0 ? x : x + swatch + kSwatchGap;
     const Rect box{y, swatchLeft, y + swatch, swatchLeft + swatch};
     if (data != nullptr && index < data->pictures.size() &&
         data->pictures[index].size() >= kPictureHeaderSize) {
         const OwnedHandle picture(NewHandleFrom(data->pictures[index]));
-        TbDrawPicture(picture.get(), box);
+        toolbox::DrawPicture(picture.get(), box);
     }
     ChartFrameRectMax(document, box, ChartPen{DefaultSeriesPaint(), kHairlineWidth});
     SetChartForeColour(legend.style.colour);
-    TbMoveTo(textLeft, y + swatch);
-    TbDrawText(text);
+    toolbox::MoveTo(textLeft, y + swatch);
+    toolbox::DrawText(text);
 }
 
 // The legend's size from its entries: the widest of a column, or the whole of a row.
@@ -155,7 +155,7 @@ void DrawPictureLegend(ChartDocument& document, bool draw, Graph& graph) {
         rect = {rect.top, rect.left, rect.top, rect.left};
     }
     ChartSetTextStyle(legend.style);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const int swatch = font.ascent + font.descent;
     const int count = static_cast<int>(legend.items.size());
     int x = rect.left + legend.marginH;
@@ -166,7 +166,7 @@ void DrawPictureLegend(ChartDocument& document, bool draw, Graph& graph) {
         const int index = legend.reversed != 0 ? count - 1 - step : step;
         const LegendItem& item = legend.items[static_cast<size_t>(index)];
         const std::string text = item.text ? std::string(item.text->begin(), item.text->end()) : "";
-        const int width = swatch + kSwatchGap + TbTextWidth(text);
+        const int width = swatch + kSwatchGap + toolbox::TextWidth(text);
         if (draw) {
             const Point at{static_cast<int16_t>(y), static_cast<int16_t>(x)};
             DrawPictureLegendEntry(document, graph, static_cast<size_t>(index), text, at, swatch);

@@ -301,31 +301,31 @@ bool DragPieSlice(ChartDocument& document, Point start, Graph& graph) {
     }
     PieSlice& dragged = data.slices[static_cast<size_t>(slice - 1)];
     const int32_t middle = data.startAngle + dragged.start + dragged.arc / 2;
-    const Point direction = PolarOffset(middle, TbLong2Fix(100));
+    const Point direction = PolarOffset(middle, toolbox::IntegerToFixed(100));
     const bool alongH = std::abs(direction.v) < std::abs(direction.h);
     const int sign = (alongH ? direction.h : direction.v) < 0 ? -1 : 1;
-    const Fixed initial = TbFixMul(data.radius, dragged.explode);
+    const Fixed initial = toolbox::MultiplyFixed(data.radius, dragged.explode);
     const auto trace = [&](Fixed distance) {
         const Point centre = DiscOf(data).centre + PolarOffset(middle, distance);
         const std::vector<Point> wedge =
             TracePieWedge(centre, data.radius, data.startAngle + dragged.start, dragged.arc);
-        TbMoveTo(wedge.front().h, wedge.front().v);
-        for (const Point point : wedge) TbLineTo(point.h, point.v);
+        toolbox::MoveTo(wedge.front().h, wedge.front().v);
+        for (const Point point : wedge) toolbox::LineTo(point.h, point.v);
     };
-    TbPenMode(TransferMode::PatternXor);
+    toolbox::SetPenMode(TransferMode::PatternXor);
     Fixed drawn = initial;
     trace(drawn);
-    while (TbStillDown()) {
-        const Point mouse = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point mouse = toolbox::GetMouse();
         const int moved = sign * (alongH ? mouse.h - start.h : mouse.v - start.v);
-        const Fixed distance = std::max(initial + TbLong2Fix(moved), 0);
+        const Fixed distance = std::max(initial + toolbox::IntegerToFixed(moved), 0);
         if (distance == drawn) continue;
         trace(drawn);
         drawn = distance;
         trace(drawn);
     }
     trace(drawn);
-    TbPenMode(TransferMode::PatternCopy);
+    toolbox::SetPenMode(TransferMode::PatternCopy);
     dragged.explode = PieExplodeFor(drawn, data.radius);
     (void)document;
     return drawn != initial;
@@ -530,7 +530,7 @@ ResultCode SetPieExplode(ChartDocument* document, int slice, int percent, Graph&
     PieChartData& data = TakeData(graph);
     const int count = static_cast<int>(data.slices.size());
     if (slice < 0 || slice > count || percent < 0 || percent > INT16_MAX) return kNoError;
-    const Fixed explode = TbFixRatio(static_cast<int16_t>(percent), 100);
+    const Fixed explode = toolbox::FixedRatio(static_cast<int16_t>(percent), 100);
     for (int index = 0; index < count; ++index) {
         if (slice == 0 || slice == index + 1)
             data.slices[static_cast<size_t>(index)].explode = explode;

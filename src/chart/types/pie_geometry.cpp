@@ -22,7 +22,8 @@ int32_t SegmentsFor(int32_t arc, int32_t fewest) {
 
 // The clockwise angle, in 16.16 degrees, of point `step` of `steps` along the arc.
 Fixed AngleAlongArc(int32_t start, int32_t arc, int32_t step, int32_t steps) {
-    return TbLong2Fix(start) + static_cast<Fixed>(int64_t{arc} * kFixedOne * step / steps);
+    return toolbox::IntegerToFixed(start) +
+           static_cast<Fixed>(int64_t{arc} * kFixedOne * step / steps);
 }
 
 int32_t SliceMiddle(int16_t startAngle, const PieSlice& slice) {
@@ -63,12 +64,12 @@ std::vector<PieSlice> PieSlicesFromTotals(const std::vector<double>& totals) {
 
 PieDisc PieDiscFor(int16_t width, int16_t height) {
     const int16_t diameter = std::min(width, height);
-    return {{diameter >> 1, diameter >> 1}, TbFixRatio(diameter, 2)};
+    return {{diameter >> 1, diameter >> 1}, toolbox::FixedRatio(diameter, 2)};
 }
 
 Point PieSliceOffset(const PieDisc& disc, int16_t startAngle, const PieSlice& slice) {
     if (slice.explode == 0) return disc.centre;
-    const Fixed distance = TbFixMul(disc.radius, slice.explode);
+    const Fixed distance = toolbox::MultiplyFixed(disc.radius, slice.explode);
     return disc.centre + PolarOffset(SliceMiddle(startAngle, slice), distance);
 }
 
@@ -116,7 +117,7 @@ Point PieLabelPoint(const PieDisc& disc, int16_t startAngle, const PieSlice& sli
 
 Fixed PieExplodeFor(Fixed distance, Fixed radius) {
     if (radius <= 0 || distance <= 0) return 0;
-    return TbFixDiv(distance, radius);
+    return toolbox::DivideFixed(distance, radius);
 }
 
 }  // namespace kz::chart

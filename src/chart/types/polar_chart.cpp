@@ -118,7 +118,7 @@ struct LabelFont {
 };
 LabelFont SetLabelFont(const AxisLabels& labels) {
     ChartSetTextStyle(labels.style);
-    const FontInfo info = TbGetFontInfo();
+    const FontInfo info = toolbox::GetFontInfo();
     return {info.ascent, info.ascent + info.descent};
 }
 
@@ -127,8 +127,8 @@ Rect LabelAt(ChartDocument& document, bool draw, Point centre, const LabelFont& 
     LabelStringRequest request;
     request.draw = draw;
     request.rect = {centre.v, centre.h, centre.v, centre.h};
-    request.centreH = TbLong2Fix(centre.h);
-    request.centreV = TbLong2Fix(centre.v);
+    request.centreH = toolbox::IntegerToFixed(centre.h);
+    request.centreV = toolbox::IntegerToFixed(centre.v);
     request.ascent = font.ascent;
     request.lineHeight = font.lineHeight;
     return LabelString(document, request, text);
@@ -227,7 +227,7 @@ RingRadii DrawPolarRings(ChartDocument& document, GridStep step, const Graph& gr
     }
     ChartSetPen(document, pen);
     const Rect& plot = graph.plotRect;
-    TbFrameArc({plot.top, plot.left, plot.bottom - 1, plot.right - 1}, 0, 360);
+    toolbox::FrameArc({plot.top, plot.left, plot.bottom - 1, plot.right - 1}, 0, 360);
     const PolarCircle circle = PolarCircleIn(plot);
     for (ScaleWalk walk(graph.axisMin, minor ? graph.unitA : graph.unitB,
                         minor ? graph.stepA : graph.stepB, IsDates(graph));
@@ -236,7 +236,7 @@ RingRadii DrawPolarRings(ChartDocument& document, GridStep step, const Graph& gr
         const int32_t radius = PolarRingRadius(RadiusAxis(graph), walk.Value());
         if (!PolarRingInside(plot, circle, radius)) continue;
         const Point c = circle.centre;
-        TbFrameArc({c.v - radius, c.h - radius, c.v + radius, c.h + radius}, 0, 360);
+        toolbox::FrameArc({c.v - radius, c.h - radius, c.v + radius, c.h + radius}, 0, 360);
         radii = {radii.outer, radius};
     }
     EndPictureLines(document);
@@ -244,7 +244,7 @@ RingRadii DrawPolarRings(ChartDocument& document, GridStep step, const Graph& gr
 }
 
 void DrawPolarSpokes(ChartDocument& document, const RingRadii& major, const Graph& graph) {
-    TbPenNormal();
+    toolbox::ResetPen();
     ChartPenSize(document, 1, 1);
     SetChartForeColour(0);
     for (const PolarSpoke& spoke :
@@ -276,11 +276,11 @@ void DrawPolarPoints(ChartDocument& document, const Graph& graph) {
             const Rect marker = MarkerOf(graph, pair, point);
             kz::Pattern pattern{};
             if (paint != nullptr && ChartSetFillPattern(document, *paint, pattern)) {
-                TbFillArc(marker, 0, 360, pattern);
+                toolbox::FillArc(marker, 0, 360, pattern);
             }
             if (pen != nullptr && pen->paint.paintKind != PaintKind::None) {
                 ChartSetPen(document, *pen);
-                TbFrameArc(marker, 0, 360);
+                toolbox::FrameArc(marker, 0, 360);
                 EndPictureLines(document);
             }
         }

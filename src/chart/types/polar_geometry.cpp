@@ -18,14 +18,16 @@ constexpr int kMarkerHalf = 5;
 
 Point PolarOffsetFixed(Fixed degrees, Fixed distance) {
     const Fixed mathematical = (kQuarterAfterFullTurn - degrees) % kFullTurn;
-    const Fixed radians = TbFixDiv(mathematical, kDegreesPerRadian);
-    const int32_t dh = FixedRound(TbFracMul(TbFracCos(radians), distance));
-    const int32_t dv = -FixedRound(TbFracMul(TbFracSin(radians), distance));
+    const Fixed radians = toolbox::DivideFixed(mathematical, kDegreesPerRadian);
+    const int32_t dh =
+        FixedRound(toolbox::MultiplyByFraction(toolbox::FractionCosine(radians), distance));
+    const int32_t dv =
+        -FixedRound(toolbox::MultiplyByFraction(toolbox::FractionSine(radians), distance));
     return {dv, dh};
 }
 
 Point PolarOffset(int32_t degrees, Fixed distance) {
-    return PolarOffsetFixed(TbLong2Fix(degrees % 360), distance);
+    return PolarOffsetFixed(toolbox::IntegerToFixed(degrees % 360), distance);
 }
 
 PolarCircle PolarCircleIn(const Rect& plot) {
@@ -38,7 +40,7 @@ PolarCircle PolarCircleIn(const Rect& plot) {
 Rect PolarMarker(const PolarCircle& circle, const ValueMapping& axis, double radiusValue,
                  double angleValue) {
     const double offset = axis.Offset(radiusValue);
-    const Fixed distance = offset > 0 ? TbX2Fix(offset) : 0;
+    const Fixed distance = offset > 0 ? toolbox::DoubleToFixed(offset) : 0;
     const double turned = std::isfinite(angleValue) ? std::fmod(angleValue, 360) : 0;
     const Point point = circle.centre + PolarOffset(static_cast<int32_t>(turned), distance);
     return {point.v - kMarkerHalf, point.h - kMarkerHalf, point.v + kMarkerHalf,
@@ -54,9 +56,9 @@ bool PolarRingInside(const Rect& plot, const PolarCircle& circle, int32_t radius
 }
 
 std::vector<PolarSpoke> PolarSpokes(const PolarCircle& circle, int32_t inner, int32_t outer) {
-    const Fixed rim = TbLong2Fix(circle.radius);
+    const Fixed rim = toolbox::IntegerToFixed(circle.radius);
     const auto spoke = [&](int32_t degrees, int32_t from) {
-        return PolarSpoke{circle.centre + PolarOffset(degrees, TbLong2Fix(from)),
+        return PolarSpoke{circle.centre + PolarOffset(degrees, toolbox::IntegerToFixed(from)),
                           circle.centre + PolarOffset(degrees, rim)};
     };
     std::vector<PolarSpoke> spokes;
@@ -69,7 +71,8 @@ std::vector<PolarSpoke> PolarSpokes(const PolarCircle& circle, int32_t inner, in
 }
 
 Point PolarAngleLabelPoint(const PolarCircle& circle, int32_t lineHeight, int32_t degrees) {
-    return circle.centre + PolarOffset(degrees, TbLong2Fix(circle.radius + lineHeight));
+    return circle.centre +
+           PolarOffset(degrees, toolbox::IntegerToFixed(circle.radius + lineHeight));
 }
 
 }  // namespace kz::chart

@@ -18,14 +18,14 @@ void FillOutline(ChartDocument& document, std::span<const Point> points, const C
     kz::Pattern pattern{};
     if (points.size() < kFewestOutlinePoints || !ChartSetFillPattern(document, paint, pattern))
         return;
-    Polygon* polygon = TbOpenPoly();
-    TbMoveTo(points.front().h, points.front().v);
-    for (const Point point : points.subspan(1)) TbLineTo(point.h, point.v);
-    TbLineTo(points.front().h, points.front().v);
-    TbClosePoly();
+    Polygon* polygon = toolbox::OpenPolygon();
+    toolbox::MoveTo(points.front().h, points.front().v);
+    for (const Point point : points.subspan(1)) toolbox::LineTo(point.h, point.v);
+    toolbox::LineTo(points.front().h, points.front().v);
+    toolbox::ClosePolygon();
     if (polygon == nullptr) return;
-    TbFillPoly(*polygon, pattern);
-    TbKillPoly(polygon);
+    toolbox::FillPolygon(*polygon, pattern);
+    toolbox::KillPolygon(polygon);
 }
 
 void StrokeOutline(ChartDocument& document, std::span<const Point> points, const ChartPen& pen) {
@@ -38,12 +38,12 @@ void StrokeOutline(ChartDocument& document, std::span<const Point> points, const
 
 bool OutlineHolds(std::span<const Point> points, Point point) {
     if (points.size() < kFewestOutlinePoints) return false;
-    TbOpenRgn();
-    TbMoveTo(points.front().h, points.front().v);
-    for (const Point each : points.subspan(1)) TbLineTo(each.h, each.v);
-    TbLineTo(points.front().h, points.front().v);
-    const Region region = TbCloseRgn();
-    return TbPtInRgn(point, region);
+    toolbox::OpenRegion();
+    toolbox::MoveTo(points.front().h, points.front().v);
+    for (const Point each : points.subspan(1)) toolbox::LineTo(each.h, each.v);
+    toolbox::LineTo(points.front().h, points.front().v);
+    const Region region = toolbox::CloseRegion();
+    return toolbox::PointInRegion(point, region);
 }
 
 bool PathNear(std::span<const Point> points, Point point) {
@@ -62,7 +62,7 @@ struct GraphDrawingScope::State {
 
 GraphDrawingScope::GraphDrawingScope(ChartDocument& document)
     : state_(std::make_unique<State>(document)) {
-    TbPenNormal();
+    toolbox::ResetPen();
     SetChartForeColour(0);
 }
 

@@ -355,11 +355,11 @@ void DrawXYMarker(ChartDocument& document, XYMarker shape, const Rect& marker,
     switch (shape) {
         case XYMarker::Circle:
             if (paint != nullptr && ChartSetFillPattern(document, *paint, pattern)) {
-                TbFillOval(marker, pattern);
+                toolbox::FillOval(marker, pattern);
             }
             if (pen != nullptr && pen->paint.paintKind != PaintKind::None) {
                 ChartSetPen(document, *pen);
-                TbFrameOval(marker);
+                toolbox::FrameOval(marker);
             }
             break;
         case XYMarker::Square:
@@ -425,7 +425,7 @@ struct PointClips {
     const Region* markers = nullptr;
 };
 void UseClip(const Region* clip) {
-    if (clip != nullptr) TbSetClip(*clip);
+    if (clip != nullptr) toolbox::SetClip(*clip);
 }
 
 PointHit DrawXYPoints(ChartDocument& document, PointPass pass, Point at, const Graph& graph,
@@ -542,9 +542,9 @@ void DrawXYChart(ChartDocument& document, Graph& graph) {
     const Region inFrame = Region(graph.frame) & scope.SavedClip();
     const Region lines = Region(graph.plotRect) & inFrame;
     const Region markers = Region(graph.plotRect.Inset(-kMarkerHalf, -kMarkerHalf)) & inFrame;
-    TbSetClip(lines);
+    toolbox::SetClip(lines);
     DrawXYPoints(document, PointPass::Draw, {}, graph, {&lines, &markers});
-    TbSetClip(inFrame);
+    toolbox::SetClip(inFrame);
     if (graph.labelPlacement != 0) XYValueLabels(document, LabelPass::Draw, {}, graph);
     if (graph.legend.visible == 1) DrawLegend(document, DrawPass::Draw, graph);
 }

@@ -68,7 +68,8 @@ RecordFile::~RecordFile() {
 
 ResultCode RecordFile::Open(const std::string& path) {
     Close();
-    const auto [code, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::ReadWrite);
+    const auto [code, file] =
+        toolbox::OpenFileWithPermission(path, kDefaultVolume, FilePermission::ReadWrite);
     if (code) return code;
     file_ = file;
     open_ = true;
@@ -76,31 +77,34 @@ ResultCode RecordFile::Open(const std::string& path) {
 }
 
 void RecordFile::Close() {
-    if (open_) DiscardResult(TbFSClose(file_), "closing in a destructor has nobody to tell");
+    if (open_)
+        DiscardResult(toolbox::CloseFile(file_), "closing in a destructor has nobody to tell");
     open_ = false;
 }
 
 ResultCode RecordFile::Read(int64_t offset, MutableByteSpan bytes) const {
     if (!open_) return kFileNotOpen;
     if (offset < 0) return kEndOfFile;
-    if (ResultCode code = TbSetFPos(file_, PositionMode::FromStart, offset)) return code;
+    if (ResultCode code = toolbox::SetFilePosition(file_, PositionMode::FromStart, offset))
+        return code;
     auto count = static_cast<int32_t>(bytes.size());
-    if (ResultCode code = TbFSRead(file_, count, bytes.data())) return code;
+    if (ResultCode code = toolbox::ReadFile(file_, count, bytes.data())) return code;
     return count == static_cast<int32_t>(bytes.size()) ? kNoError : kEndOfFile;
 }
 
 ResultCode RecordFile::Write(int64_t offset, ByteSpan bytes) const {
     if (!open_) return kFileNotOpen;
     if (offset < 0) return kBadParameter;
-    if (ResultCode code = TbSetFPos(file_, PositionMode::FromStart, offset)) {
+    if (ResultCode code = toolbox::SetFilePosition(file_, PositionMode::FromStart, offset)) {
         // Records are appended by writing past the end, which first grows the file.
-        const auto [sizeCode, size] = TbGetEOF(file_);
+        const auto [sizeCode, size] = toolbox::GetEndOfFile(file_);
         if (sizeCode || size > offset) return code;
-        if (ResultCode grown = TbSetEOF(file_, offset)) return grown;
-        if (ResultCode again = TbSetFPos(file_, PositionMode::FromStart, offset)) return again;
+        if (ResultCode grown = toolbox::SetEndOfFile(file_, offset)) return grown;
+        if (ResultCode again = toolbox::SetFilePosition(file_, PositionMode::FromStart, offset))
+            return again;
     }
     auto count = static_cast<int32_t>(bytes.size());
-    return TbFSWrite(file_, count, bytes.data());
+    return toolbox::WriteFile(file_, count, bytes.data());
 }
 
 }  // namespace kz::dossier

@@ -66,7 +66,7 @@ void ReadSettings(const std::string& path) {
     if (file == kNoResourceFile) return;
     {
         const CurrentResourceFileScope scope(file);
-        if (const Handle settings = TbGet1Resource(kSettingsType, kSettingsId)) {
+        if (const Handle settings = toolbox::GetResourceInCurrentFile(kSettingsType, kSettingsId)) {
             const Image image{
                 ByteVector(HandleBytes(settings).begin(), HandleBytes(settings).end())};
             if (image.Size() > kAlternativeRangesByte && image.Byte(kAlternativeRangesByte) != 0) {
@@ -78,7 +78,7 @@ void ReadSettings(const std::string& path) {
                 state.entrySize = dossier::kLongEntrySize;
         }
     }
-    TbCloseResFile(file);
+    toolbox::CloseResourceFile(file);
 }
 
 ResultCode OpenFiles(const std::string& path) {

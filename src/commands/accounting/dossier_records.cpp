@@ -78,7 +78,7 @@ ResultCode WriteHeader() {
     DossierState& state = Dossier();
     state.header.SetByte(hdr::kWriteMark, 0);
     if (ResultCode code = state.dossierFile.Write(0, state.header.Bytes())) return code;
-    return TbFlushVol(kDefaultVolume);
+    return toolbox::FlushVolume(kDefaultVolume);
 }
 
 // A new number goes after equal ones.
@@ -116,7 +116,7 @@ bool HasCurrentAccount() {
 
 PString255 ConvertToUpperCase(std::string_view text) {
     std::string upper(text.substr(0, kMaxPStringLength));
-    TbUppercaseText(upper);
+    toolbox::UppercaseText(upper);
     return PString255(upper);
 }
 

@@ -38,13 +38,13 @@ constexpr int32_t kNewVariableBlobSize = 4096;
 constexpr size_t kLongestBlobText = 32000;
 
 int32_t SizeOf(Handle blob) {
-    return blob == nullptr ? 0 : TbGetHandleSize(blob);
+    return blob == nullptr ? 0 : toolbox::GetHandleSize(blob);
 }
 
 // Resizes the block; the bytes it gains are zero. False without memory.
 bool ResizeZeroed(Handle blob, int32_t size) {
-    const int32_t old = TbGetHandleSize(blob);
-    if (TbSetHandleSize(blob, size) != kNoError) return false;
+    const int32_t old = toolbox::GetHandleSize(blob);
+    if (toolbox::SetHandleSize(blob, size) != kNoError) return false;
     if (size > old) std::memset(HandleBytes(blob).data() + old, 0, static_cast<size_t>(size - old));
     return true;
 }
@@ -58,13 +58,13 @@ struct WritableBlob {
     explicit WritableBlob(Frame frame, int index) {
         handle = GetParamBlobHandle(frame, index);
         if (handle == nullptr) {
-            handle = TbNewHandleClear(0);
+            handle = toolbox::NewHandleClear(0);
             made = handle != nullptr;
         }
     }
     // A block the writer made and did not store is freed.
     void Abandon() {
-        if (made) TbDisposeHandle(handle);
+        if (made) toolbox::DisposeHandle(handle);
         handle = nullptr;
     }
     bool Store(Frame frame, int index) {
@@ -282,9 +282,9 @@ void VariableToBlob(Frame frame) {
     SetOKVariable(false);
     Handle existing = GetParamBlobHandle(frame, parameters::VariableToBlob::kBlob);
     const bool made = existing == nullptr;
-    const Handle blob = made ? TbNewHandleClear(kNewVariableBlobSize) : existing;
+    const Handle blob = made ? toolbox::NewHandleClear(kNewVariableBlobSize) : existing;
     if (blob == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
-    const int32_t previous = made ? 0 : TbGetHandleSize(blob);
+    const int32_t previous = made ? 0 : toolbox::GetHandleSize(blob);
     int32_t start = 0;
     if (IsOptionMarkerParam(frame, parameters::VariableToBlob::kOffset)) {
         start = previous;
@@ -294,14 +294,15 @@ void VariableToBlob(Frame frame) {
     }
     const auto fail = [&](ResultCode code) {
         if (made) {
-            TbDisposeHandle(blob);
+            toolbox::DisposeHandle(blob);
         } else if (start >= 0 && start < previous) {
-            DiscardResult(TbSetHandleSize(blob, start), "shrinking a block cannot fail");
+            DiscardResult(toolbox::SetHandleSize(blob, start), "shrinking a block cannot fail");
         }
         RaiseRuntimeError(kBlobErrorItem, code);
     };
     if (start < 0) return fail(kOutsideBlob);
-    if (start > TbGetHandleSize(blob) && !ResizeZeroed(blob, start)) return fail(kMemoryFull);
+    if (start > toolbox::GetHandleSize(blob) && !ResizeZeroed(blob, start))
+        return fail(kMemoryFull);
 
     GrowBuffer buffer;
     AttachGrowBuffer(buffer, false, blob, start);
@@ -461,7 +462,7 @@ void DeleteFromBlob(Frame frame) {
     length = std::min(length, size - offset);
     uint8_t* bytes = HandleBytes(blob).data();
     std::memmove(bytes + offset, bytes + offset + length, size - offset - length);
-    DiscardResult(TbSetHandleSize(blob, size - length), "shrinking a block cannot fail");
+    DiscardResult(toolbox::SetHandleSize(blob, size - length), "shrinking a block cannot fail");
     if (StoreResizedHandleInParam(frame, parameters::DeleteFromBlob::kBlob, blob, ValueType::Blob))
         SetOKVariable(true);
 }
@@ -505,25 +506,26 @@ void DocumentToBlob(Frame frame) {
     SetOKVariable(false);
     const PString255 path = GetParamPath(frame, parameters::DocumentToBlob::kPath);
     if (path.empty()) return RaiseErrorWithText(kOpenDocumentErrorItem, kFileNotFound, path);
-    const auto [openCode, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::Read);
+    const auto [openCode, file] =
+        toolbox::OpenFileWithPermission(path, kDefaultVolume, FilePermission::Read);
     if (openCode != kNoError) return RaiseErrorWithText(kOpenDocumentErrorItem, openCode, path);
-    auto [code, length] = TbGetEOF(file);
+    auto [code, length] = toolbox::GetEndOfFile(file);
     Handle blob = nullptr;
     if (code == kNoError && length > INT32_MAX) code = kMemoryFull;
     if (code == kNoError) {
-        blob = TbNewHandleClear(static_cast<int32_t>(length));
+        blob = toolbox::NewHandleClear(static_cast<int32_t>(length));
         if (blob == nullptr) code = kMemoryFull;
     }
     if (code == kNoError) {
         auto count = static_cast<int32_t>(length);
-        code = TbFSRead(file, count, HandleBytes(blob).data());
+        code = toolbox::ReadFile(file, count, HandleBytes(blob).data());
         if (code == kNoError && count != length) code = kEndOfFile;
     }
-    const ResultCode closed = TbFSClose(file);
+    const ResultCode closed = toolbox::CloseFile(file);
     if (code == kNoError) code = closed;
     LastError = code;
     if (code != kNoError) {
-        if (blob != nullptr) TbDisposeHandle(blob);
+        if (blob != nullptr) toolbox::DisposeHandle(blob);
         return RaiseErrorWithText(kOpenDocumentErrorItem, code, path);
     }
     if (StoreResizedHandleInParam(frame, parameters::DocumentToBlob::kBlob, blob, ValueType::Blob))

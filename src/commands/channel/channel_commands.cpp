@@ -86,10 +86,10 @@ std::optional<SerialPort> PortOf(int32_t number) {
 bool OpenPort(const SerialPort& port) {
     ProcessRecord& process = *CurrentProcess;
     CommandProcessState& state = CommandState();
-    ResultCode code = TbOpenSerialDriver(SerialOutputDriver(port.pair));
+    ResultCode code = toolbox::OpenSerialDriver(SerialOutputDriver(port.pair));
     if (code == kNoError) {
         process.serialOutput = state.openedOutputDriver = SerialOutputDriver(port.pair);
-        code = TbOpenSerialDriver(SerialInputDriver(port.pair));
+        code = toolbox::OpenSerialDriver(SerialInputDriver(port.pair));
         if (code == kNoError)
             process.serialInput = state.openedInputDriver = SerialInputDriver(port.pair);
     }
@@ -103,8 +103,8 @@ void ConfigurePort(Frame frame, const SerialPort& port) {
     const auto configuration =
         static_cast<int16_t>(GetParamLong(frame, parameters::SetChannel::kSetting));
     for (const int16_t driver : {SerialOutputDriver(port.pair), SerialInputDriver(port.pair)}) {
-        LastError = TbSerReset(driver, configuration);
-        if (LastError == kNoError) LastError = TbSerHShake(driver, port.handshake);
+        LastError = toolbox::ResetSerialPort(driver, configuration);
+        if (LastError == kNoError) LastError = toolbox::SetSerialHandshake(driver, port.handshake);
     }
     SetOKVariable(true);
 }
@@ -121,11 +121,11 @@ void OpenDocumentChannel(Frame frame, int32_t number) {
                            DocumentVariable::Set);
     }
     if (!DocumentReply.good || path.empty()) return SetOKVariable(false);
-    ResultCode code = TbCreate(path, DocumentReply.folder, kDocumentCreator, kTextType);
+    ResultCode code = toolbox::CreateFile(path, DocumentReply.folder, kDocumentCreator, kTextType);
     if (code == kFileExists && number == kCreateTextDocument) {
-        code = TbFSDelete(path, DocumentReply.folder);
+        code = toolbox::DeleteFile(path, DocumentReply.folder);
         if (code == kNoError)
-            code = TbCreate(path, DocumentReply.folder, kDocumentCreator, kTextType);
+            code = toolbox::CreateFile(path, DocumentReply.folder, kDocumentCreator, kTextType);
     } else if (code == kFileExists) {
         code = kNoError;
     }
@@ -134,7 +134,8 @@ void OpenDocumentChannel(Frame frame, int32_t number) {
         SetOKVariable(false);
         return RaiseErrorWithText(kCreateChannelErrorItem, code, path);
     }
-    const auto [opened, file] = TbPBHOpen(path, DocumentReply.folder, FilePermission::ReadWrite);
+    const auto [opened, file] =
+        toolbox::OpenFileWithPermission(path, DocumentReply.folder, FilePermission::ReadWrite);
     LastError = opened;
     if (opened != kNoError) {
         SetOKVariable(false);
@@ -144,7 +145,7 @@ void OpenDocumentChannel(Frame frame, int32_t number) {
     CurrentProcess->serialOutput = file;
     CurrentProcess->serialInput = file;
     CommandState().channelIsDocument = true;
-    LastError = TbSetFPos(file, PositionMode::FromStart, 0);
+    LastError = toolbox::SetFilePosition(file, PositionMode::FromStart, 0);
 }
 
 void SetChannel(Frame frame) {
@@ -259,12 +260,14 @@ void ReceiveBuffer(Frame frame) {
     if (HasChannel() && !ChannelIsDocument()) {
         std::vector<uint8_t>& waiting = CommandState().receiveBuffer;
         bytes.swap(waiting);
-        const auto [code, available] = TbSerGetBuf(CurrentProcess->serialInput);
+        const auto [code, available] =
+            toolbox::CountSerialBytesWaiting(CurrentProcess->serialInput);
         if (code == kNoError && available > 0) {
             const size_t start = bytes.size();
             bytes.resize(start + static_cast<size_t>(available));
             int32_t count = available;
-            LastError = TbSerRead(CurrentProcess->serialInput, count, bytes.data() + start);
+            LastError =
+                toolbox::ReadSerialPort(CurrentProcess->serialInput, count, bytes.data() + start);
             bytes.resize(start + static_cast<size_t>(std::max(count, 0)));
         }
     }

@@ -27,7 +27,7 @@ void Stop(RuntimeErrorItem item, ResultCode code) {
 }
 
 bool InterruptKeysHeld() {
-    const KeyMap keys = TbGetKeys();
+    const KeyMap keys = toolbox::GetKeys();
     return keys.IsDown(kCommandKeyCode) && keys.IsDown(kShiftKeyCode) &&
            keys.IsDown(kOptionKeyCode);
 }
@@ -47,10 +47,11 @@ bool MayGoOn(uint32_t start) {
 }
 
 void WriteSerial(ByteSpan bytes) {
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     while (!bytes.empty() && ErrorVariable == 0) {
         int32_t written = 0;
-        if (const ResultCode code = TbSerWrite(CurrentProcess->serialOutput, bytes, written)) {
+        if (const ResultCode code =
+                toolbox::WriteSerialPort(CurrentProcess->serialOutput, bytes, written)) {
             return Stop(kSerialErrorItem, code);
         }
         bytes = bytes.subspan(static_cast<size_t>(written));
@@ -62,10 +63,10 @@ void WriteSerial(ByteSpan bytes) {
 void WriteDocument(ByteSpan bytes) {
     const FileRef file = CurrentProcess->serialOutput;
     auto count = static_cast<int32_t>(bytes.size());
-    ResultCode code = TbFSWrite(file, count, bytes.data());
+    ResultCode code = toolbox::WriteFile(file, count, bytes.data());
     if (code == kIoError) {
         count = static_cast<int32_t>(bytes.size());
-        code = TbFSWrite(file, count, bytes.data());
+        code = toolbox::WriteFile(file, count, bytes.data());
     }
     LastError = code;
     if (code != kNoError) Stop(kChannelWriteErrorItem, code);
@@ -73,7 +74,7 @@ void WriteDocument(ByteSpan bytes) {
 
 int32_t ReadSerial(MutableByteSpan buffer) {
     std::vector<uint8_t>& waiting = CommandState().receiveBuffer;
-    uint32_t start = TbTickCount();
+    uint32_t start = toolbox::TickCount();
     size_t delivered = 0;
     while (delivered < buffer.size() && ErrorVariable == 0) {
         if (!MayGoOn(start)) break;
@@ -85,7 +86,7 @@ int32_t ReadSerial(MutableByteSpan buffer) {
             continue;
         }
         const int16_t input = CurrentProcess->serialInput;
-        const auto [counted, available] = TbSerGetBuf(input);
+        const auto [counted, available] = toolbox::CountSerialBytesWaiting(input);
         if (counted != kNoError) {
             Stop(kSerialErrorItem, counted);
             break;
@@ -93,13 +94,13 @@ int32_t ReadSerial(MutableByteSpan buffer) {
         if (available > 0) {
             waiting.resize(static_cast<size_t>(available));
             int32_t count = available;
-            const ResultCode code = TbSerRead(input, count, waiting.data());
+            const ResultCode code = toolbox::ReadSerialPort(input, count, waiting.data());
             waiting.resize(static_cast<size_t>(std::max(count, 0)));
             if (code != kNoError) {
                 Stop(kSerialErrorItem, code);
                 break;
             }
-            start = TbTickCount();
+            start = toolbox::TickCount();
             continue;
         }
         DelayCurrentProcess(kIdleTicks);
@@ -109,7 +110,7 @@ int32_t ReadSerial(MutableByteSpan buffer) {
 
 int32_t ReadDocument(MutableByteSpan buffer) {
     auto count = static_cast<int32_t>(buffer.size());
-    const ResultCode code = TbFSRead(CurrentProcess->serialInput, count, buffer.data());
+    const ResultCode code = toolbox::ReadFile(CurrentProcess->serialInput, count, buffer.data());
     ChannelBytesRead = count;
     LastError = code;
     if (code == kEndOfFile) {
@@ -124,7 +125,7 @@ int32_t ReadDocument(MutableByteSpan buffer) {
 }  // namespace
 
 ResultOr<int32_t> CountSerialInput(int16_t inputReference) {
-    return TbSerGetBuf(inputReference);
+    return toolbox::CountSerialBytesWaiting(inputReference);
 }
 
 bool HasChannel() {
@@ -140,15 +141,15 @@ void CloseChannel() {
     ProcessRecord& process = *CurrentProcess;
     if (state.channelIsDocument) {
         LastError = CloseNotedDocument(process.serialOutput);
-        DiscardResult(TbFlushVol(kDefaultVolume),
+        DiscardResult(toolbox::FlushVolume(kDefaultVolume),
                       "the channel is already closed; flushing the volume is a courtesy");
         state.channelIsDocument = false;
     } else {
         if (state.openedOutputDriver != 0)
-            DiscardResult(TbCloseSerialDriver(state.openedOutputDriver),
+            DiscardResult(toolbox::CloseSerialDriver(state.openedOutputDriver),
                           "the channel is closing; the port has nothing left to send");
         if (state.openedInputDriver != 0)
-            DiscardResult(TbCloseSerialDriver(state.openedInputDriver),
+            DiscardResult(toolbox::CloseSerialDriver(state.openedInputDriver),
                           "the channel is closing; the port has nothing left to send");
     }
     state.openedOutputDriver = 0;

@@ -47,7 +47,8 @@ struct TypeDescription {
 TypeDescription DescribeType(FourCharCode type) {
     FileTypeRow row;
     if (FindFileTypeEntry(type, row)) return {row.extension, row.description};
-    std::string description(TbGetIndString(kClassLibraryStrings, kUnknownTypeItem).View());
+    std::string description(
+        toolbox::GetIndexedString(kClassLibraryStrings, kUnknownTypeItem).View());
     if (description.empty()) description = "Document";
     return {UpperCased(FirstThreeCharacters(type)), MacToWindowsText(description)};
 }
@@ -75,7 +76,7 @@ void TakeDialogChoice(const win32::FileChoice& choice, FourCharCode type, PStrin
         if (const auto [wdCode, reference] = WorkingDirectoryOf(host); wdCode == kNoError) {
             DocumentReply.folder = reference;
             CurrentDocumentFolder = reference;
-            LastError = TbSetVol(reference);
+            LastError = toolbox::SetDefaultVolume(reference);
         }
     }
     path = chosen;
@@ -112,9 +113,9 @@ std::vector<FourCharCode> TypesOffered(FourCharCode type, bool& withPrompt) {
         case kDataFilesOrData: withPrompt = true; return {"dat5"_code, "data"_code};
         case kReports: return {kReportType};
         case kApplicationTypes: {
-            const Handle stored = TbGetResource(kApplicationTypesResource, 0);
+            const Handle stored = toolbox::GetResource(kApplicationTypesResource, 0);
             if (stored == nullptr ||
-                TbGetHandleSize(stored) <
+                toolbox::GetHandleSize(stored) <
                     static_cast<int32_t>(kApplicationTypeCount * sizeof(FourCharCode)))
                 return {};
             std::vector<FourCharCode> types;
@@ -140,7 +141,7 @@ win32::FileDialog SaveDialogOf(const TypeDescription& described) {
 }
 
 DialogItemList AddedItemsOf(int16_t itemsId) {
-    const Handle stored = TbGetResource("DITL"_code, itemsId);
+    const Handle stored = toolbox::GetResource("DITL"_code, itemsId);
     if (stored == nullptr) return {};
     return DecodeDialogItems(HandleBytes(stored)).value_or(DialogItemList{});
 }
@@ -195,7 +196,8 @@ int16_t ChooseOpenDocument(PString255& path, FourCharCode type, DocumentVariable
         FourCharCode named = type;
         if (named == document_types::kAnyType) named = kTextType;
         if (named == document_types::kReports) named = kReportType;
-        if (!TbGetFInfo(path, kDefaultVolume).Ok() && !HasExtensionAfterLastFolder(path)) {
+        if (!toolbox::GetFileInfo(path, kDefaultVolume).Ok() &&
+            !HasExtensionAfterLastFolder(path)) {
             SetFileExtension(path, DefaultExtensionOf(named));
         }
         DocumentReply.good = true;
@@ -207,8 +209,8 @@ int16_t ChooseOpenDocument(PString255& path, FourCharCode type, DocumentVariable
             dialog.filters.push_back(FilterOf(offered));
         }
         if (withPrompt) {
-            dialog.title =
-                MacToWindowsText(TbGetIndString(kClassLibraryStrings, kOpenPromptItem).View());
+            dialog.title = MacToWindowsText(
+                toolbox::GetIndexedString(kClassLibraryStrings, kOpenPromptItem).View());
         }
         DocumentReply.good = false;
         const win32::FileChoice choice = win32::GetOpenFileName(dialog);

@@ -22,12 +22,12 @@ namespace kz {
 
 CommandProcessState::~CommandProcessState() {
     for (const FileRef file : openDocuments)
-        DiscardResult(TbFSClose(file), "the process is ending; nobody is left to tell");
+        DiscardResult(toolbox::CloseFile(file), "the process is ending; nobody is left to tell");
     if (openedOutputDriver != 0)
-        DiscardResult(TbCloseSerialDriver(openedOutputDriver),
+        DiscardResult(toolbox::CloseSerialDriver(openedOutputDriver),
                       "the process is ending; nobody is left to tell");
     if (openedInputDriver != 0)
-        DiscardResult(TbCloseSerialDriver(openedInputDriver),
+        DiscardResult(toolbox::CloseSerialDriver(openedInputDriver),
                       "the process is ending; nobody is left to tell");
 }
 
@@ -42,11 +42,12 @@ void NoteOpenDocument(FileRef file) {
 
 ResultCode CloseNotedDocument(FileRef file) {
     std::erase(CommandState().openDocuments, file);
-    return TbFSClose(file);
+    return toolbox::CloseFile(file);
 }
 
 DefaultFolderScope::DefaultFolderScope(VolumeRef folder) : saved_(DefaultFolder()) {
-    DiscardResult(TbSetVol(folder), "a folder that is gone leaves the default where it was");
+    DiscardResult(toolbox::SetDefaultVolume(folder),
+                  "a folder that is gone leaves the default where it was");
 }
 
 DefaultFolderScope::~DefaultFolderScope() {
@@ -68,16 +69,17 @@ std::string FolderPathOf(VolumeRef folder) {
 
 ResultCode ReadWholeDocument(PStringView path, ByteVector& bytes) {
     constexpr int64_t kLargestDocumentInMemory = int64_t{1} << 30;
-    const auto [opened, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::Read);
+    const auto [opened, file] =
+        toolbox::OpenFileWithPermission(path, kDefaultVolume, FilePermission::Read);
     if (opened != kNoError) return opened;
-    auto [code, length] = TbGetEOF(file);
+    auto [code, length] = toolbox::GetEndOfFile(file);
     if (code == kNoError && length >= kLargestDocumentInMemory) code = kMemoryFull;
     if (code == kNoError) {
         bytes.resize(static_cast<size_t>(length));
         auto count = static_cast<int32_t>(length);
-        code = TbFSRead(file, count, bytes.data());
+        code = toolbox::ReadFile(file, count, bytes.data());
     }
-    const ResultCode closed = TbFSClose(file);
+    const ResultCode closed = toolbox::CloseFile(file);
     return code != kNoError ? code : closed;
 }
 
@@ -116,10 +118,11 @@ FourCharCode TypeParam(Frame frame, int index, FourCharCode fallback) {
 
 // Creates the document empty, replacing one of that name. False with the error raised.
 bool CreateEmptyDocument(const PString255& path, FourCharCode type) {
-    ResultCode code = TbCreate(path, DocumentReply.folder, kDocumentCreator, type);
+    ResultCode code = toolbox::CreateFile(path, DocumentReply.folder, kDocumentCreator, type);
     if (code == kFileExists) {
-        code = TbFSDelete(path, DocumentReply.folder);
-        if (code == kNoError) code = TbCreate(path, DocumentReply.folder, kDocumentCreator, type);
+        code = toolbox::DeleteFile(path, DocumentReply.folder);
+        if (code == kNoError)
+            code = toolbox::CreateFile(path, DocumentReply.folder, kDocumentCreator, type);
     }
     LastError = code;
     if (code == kNoError) return true;
@@ -138,7 +141,8 @@ void OpenOrCreateDocument(Frame frame, Opening opening) {
     if (opening == Opening::Create) {
         ChooseSaveDocumentIfUnnamed(path, type);
     } else {
-        if (access == Access::NameOnly && !path.empty() && !TbGetFInfo(path, kDefaultVolume).Ok())
+        if (access == Access::NameOnly && !path.empty() &&
+            !toolbox::GetFileInfo(path, kDefaultVolume).Ok())
             path.Clear();
         ChooseOpenDocument(path, type, DocumentVariable::Set);
     }
@@ -146,17 +150,18 @@ void OpenOrCreateDocument(Frame frame, Opening opening) {
     if (!path.empty()) {
         const bool created = opening != Opening::Create || CreateEmptyDocument(path, type);
         if (created && ErrorVariable == 0 && access != Access::NameOnly) {
-            const auto [code, opened] = TbPBHOpen(path, DocumentReply.folder, PermissionOf(access));
+            const auto [code, opened] =
+                toolbox::OpenFileWithPermission(path, DocumentReply.folder, PermissionOf(access));
             LastError = code;
             if (code != kNoError) {
                 RaiseErrorWithText(kOpenDocumentErrorItem, code, path);
             } else {
                 file = opened;
                 NoteOpenDocument(file);
-                const auto [eofCode, length] = TbGetEOF(file);
+                const auto [eofCode, length] = toolbox::GetEndOfFile(file);
                 const int64_t position =
                     opening == Opening::Append && eofCode == kNoError ? length : 0;
-                LastError = TbSetFPos(file, PositionMode::FromStart, position);
+                LastError = toolbox::SetFilePosition(file, PositionMode::FromStart, position);
                 SetOKVariable(true);
             }
         } else if (created && ErrorVariable == 0) {
@@ -173,7 +178,7 @@ void CloseDocument(Frame frame) {
 void DeleteDocument(Frame frame) {
     SetOKVariable(false);
     const PString255 path = GetParamPath(frame, parameters::DeleteDocument::kPath);
-    const ResultCode code = path.empty() ? kBadFileName : TbFSDelete(path, kDefaultVolume);
+    const ResultCode code = path.empty() ? kBadFileName : toolbox::DeleteFile(path, kDefaultVolume);
     if (code == kNoError) SetOKVariable(true);
     LastError = kNoError;
 }

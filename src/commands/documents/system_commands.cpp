@@ -59,7 +59,7 @@ void GetVersionText(Frame frame) {
 void QueryEnvironment(Frame frame) {
     const std::string_view selector = GetParamText(frame, parameters::QueryEnvironment::kSelector);
     if (selector.size() < sizeof(FourCharCode)) return SetResultLong(frame, -1);
-    const auto [code, answer] = TbGestalt(MakeFourCharCode(selector));
+    const auto [code, answer] = toolbox::Gestalt(MakeFourCharCode(selector));
     if (HasParam(frame, parameters::QueryEnvironment::kAnswer))
         SetParamVariableLong(frame, parameters::QueryEnvironment::kAnswer, answer);
     SetResultLong(frame, code);
@@ -162,8 +162,8 @@ void SetDefaultFolderCommand(Frame frame) {
 
 void TestPathName(Frame frame) {
     DefaultFolderScope folder(StructureFolder);
-    const auto [code, entry] =
-        TbPBGetCatInfo(kDefaultVolume, 0, GetParamPath(frame, parameters::TestPathName::kPath));
+    const auto [code, entry] = toolbox::GetCatalogInfo(
+        kDefaultVolume, 0, GetParamPath(frame, parameters::TestPathName::kPath));
     SetResultLong(frame, code != kNoError ? int32_t{code} : entry.isFolder ? 0 : 1);
 }
 
@@ -173,7 +173,7 @@ struct DateAndTime {
 };
 
 DateAndTime SplitDateSeconds(DateSeconds when) {
-    const CalendarTime calendar = TbSecs2Date(when);
+    const CalendarTime calendar = toolbox::SecondsToDate(when);
     return {{calendar.day, calendar.month, calendar.year},
             calendar.hour * 3600 + calendar.minute * 60 + calendar.second};
 }
@@ -186,7 +186,7 @@ DateSeconds JoinDateSeconds(Date date, int32_t seconds) {
     calendar.hour = static_cast<int16_t>(seconds / 3600);
     calendar.minute = static_cast<int16_t>(seconds / 60 % 60);
     calendar.second = static_cast<int16_t>(seconds % 60);
-    return TbDate2Secs(calendar);
+    return toolbox::DateToSeconds(calendar);
 }
 
 void GetDocumentProperties(Frame frame) {
@@ -245,7 +245,7 @@ void GetDocumentSize(Frame frame) {
     SetOKVariable(false);
     if (IsDocumentParam(frame, parameters::GetDocumentSize::kDocument)) {
         const auto [code, length] =
-            TbGetEOF(GetParamDocument(frame, parameters::GetDocumentSize::kDocument));
+            toolbox::GetEndOfFile(GetParamDocument(frame, parameters::GetDocumentSize::kDocument));
         LastError = code;
         if (code != kNoError) return RaiseErrorWithText(kOpenDocumentErrorItem, code, "");
         SetResultReal(frame, static_cast<double>(length));
@@ -265,16 +265,16 @@ void SetDocumentSize(Frame frame) {
     SetOKVariable(false);
     const double size = std::max(0.0, GetParamReal(frame, parameters::SetDocumentSize::kSize));
     const ResultCode code =
-        TbSetEOF(GetParamDocument(frame, parameters::SetDocumentSize::kDocument),
-                 static_cast<int64_t>(size));
+        toolbox::SetEndOfFile(GetParamDocument(frame, parameters::SetDocumentSize::kDocument),
+                              static_cast<int64_t>(size));
     LastError = code;
     ErrorVariable = code;
     if (code == kNoError) SetOKVariable(true);
 }
 
 void GetDocumentPosition(Frame frame) {
-    const auto [code, position] =
-        TbGetFPos(GetParamDocument(frame, parameters::GetDocumentPosition::kDocument));
+    const auto [code, position] = toolbox::GetFilePosition(
+        GetParamDocument(frame, parameters::GetDocumentPosition::kDocument));
     LastError = code;
     SetResultReal(frame, code == kNoError ? static_cast<double>(position) : -1);
 }
@@ -288,15 +288,16 @@ void SetDocumentPosition(Frame frame) {
                              : kFromStart;
     ResultOr<int64_t> base = int64_t{0};
     if (mode == kFromEnd) {
-        base = TbGetEOF(file);
+        base = toolbox::GetEndOfFile(file);
     } else if (mode == kFromCurrent) {
-        base = TbGetFPos(file);
+        base = toolbox::GetFilePosition(file);
     } else if (mode != kFromStart) {
         return;
     }
     LastError = base.code;
     if (base.code != kNoError) return;
-    LastError = TbSetFPos(file, PositionMode::FromStart, std::max<int64_t>(base.value + offset, 0));
+    LastError = toolbox::SetFilePosition(file, PositionMode::FromStart,
+                                         std::max<int64_t>(base.value + offset, 0));
 }
 
 // What follows a full stop among the last four characters, in capitals; empty without one.

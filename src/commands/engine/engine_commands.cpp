@@ -115,8 +115,8 @@ void SetAboutItem(Frame frame) {
         GetParamText(frame, parameters::SetAboutItem::kItem).substr(0, kLongestAboutItem);
     if (item.ends_with(kSeparatorTail)) item.remove_suffix(kSeparatorTail.size());
     if (item.empty()) item = "  ";
-    if (const MenuHandle menu = TbGetMHandle(kApplicationMenuId))
-        TbSetItem(menu, 1, PString255(item));
+    if (const MenuHandle menu = toolbox::GetMenuHandle(kApplicationMenuId))
+        toolbox::SetMenuItemText(menu, 1, PString255(item));
     AboutMethodName.Assign(
         GetParamText(frame, parameters::SetAboutItem::kMethod).substr(0, kLongestAboutMethod));
 }

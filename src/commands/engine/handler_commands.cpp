@@ -27,7 +27,7 @@ PString31 MethodNameParam(Frame frame) {
 PString31 ProcessNameParam(Frame frame, int fallbackItem) {
     if (HasParam(frame, parameters::InstallEventMethod::kProcess))
         return PString31(GetParamText(frame, parameters::InstallEventMethod::kProcess));
-    PString31 name(TbGetIndString(kProcessNamesListId, fallbackItem).View());
+    PString31 name(toolbox::GetIndexedString(kProcessNamesListId, fallbackItem).View());
     return name;
 }
 

@@ -52,8 +52,8 @@ enum class Outcome { Accepted, Cancelled, NobodyAsked };
 // Over document windows the user may move a message out of the way; over a modal window it
 // stays where it opens.
 DialogWindowKind MessageWindowKind() {
-    return GetWindowLayer(TbFrontWindow()) < WindowLayer::Modal ? DialogWindowKind::Movable
-                                                                : DialogWindowKind::Modal;
+    return GetWindowLayer(toolbox::FrontWindow()) < WindowLayer::Modal ? DialogWindowKind::Movable
+                                                                       : DialogWindowKind::Modal;
 }
 
 // Runs the form with its variables set by `prepare` until a round ends it, then lets `collect`

@@ -51,7 +51,7 @@ void ChangeObjectTextStyle(Frame frame, TextAttribute attribute) {
     const int index = selection.next;
     int32_t value = 0;
     if (attribute == TextAttribute::Font && GetParamValue(frame, index).IsText()) {
-        value = TbGetFNum(GetParamText(frame, index));
+        value = toolbox::GetFontNumber(GetParamText(frame, index));
     } else {
         value = GetParamLong(frame, index);
     }

@@ -68,7 +68,7 @@ struct MenuItemParam {
 MenuItemParam GetMenuItemParam(Frame frame) {
     const MenuHandle menu = FindMenu(ParamLong(frame, parameters::GetMenuItemKey::kMenu));
     const int32_t item = ParamLong(frame, parameters::GetMenuItemKey::kItem);
-    if (menu == nullptr || item < 0 || item > TbCountMItems(menu)) return {};
+    if (menu == nullptr || item < 0 || item > toolbox::CountMenuItems(menu)) return {};
     return {menu, static_cast<int>(item)};
 }
 
@@ -88,18 +88,18 @@ void ChangeMenuItem(Frame frame, ItemChange change) {
         const std::string_view text =
             withText ? GetParamText(frame, parameters::SetMenuItemText::kText) : std::string_view();
         switch (change) {
-            case ItemChange::Enable: TbEnableItem(menu, item); break;
-            case ItemChange::Disable: TbDisableItem(menu, item); break;
+            case ItemChange::Enable: toolbox::EnableMenuItem(menu, item); break;
+            case ItemChange::Disable: toolbox::DisableMenuItem(menu, item); break;
             case ItemChange::Mark:
                 if (text.empty()) {
-                    TbSetItemCmd(menu, item, 0);
-                    TbCheckItem(menu, item, false);
+                    toolbox::SetMenuItemCommandKey(menu, item, 0);
+                    toolbox::CheckMenuItem(menu, item, false);
                 } else {
-                    TbCheckItem(menu, item, true);
-                    TbSetItemMark(menu, item, static_cast<uint8_t>(text.front()));
+                    toolbox::CheckMenuItem(menu, item, true);
+                    toolbox::SetMenuItemMark(menu, item, static_cast<uint8_t>(text.front()));
                 }
                 break;
-            case ItemChange::Text: TbSetItem(menu, item, text); break;
+            case ItemChange::Text: toolbox::SetMenuItemText(menu, item, text); break;
         }
         RequestMenuBarRedraw();
     });
@@ -170,7 +170,7 @@ struct ScreenAreaParameter {
 };
 
 Rect ScreenArea(Frame frame) {
-    if (HasParam(frame, ScreenAreaParameter::kWhole)) return TbGetDeviceList()->bounds;
+    if (HasParam(frame, ScreenAreaParameter::kWhole)) return toolbox::GetDeviceList()->bounds;
     return GetFrameContentRect();
 }
 void ScreenWidth(Frame frame) {
@@ -195,7 +195,7 @@ void CountMenuItems(Frame frame) {
     int count = 0;
     AsTargetProcess(frame, parameters::CountMenuItems::kProcess, [&] {
         if (const MenuHandle menu = FindMenu(ParamLong(frame, parameters::CountMenuItems::kMenu)))
-            count = TbCountMItems(menu);
+            count = toolbox::CountMenuItems(menu);
     });
     SetResultLong(frame, count);
 }
@@ -206,14 +206,14 @@ void AppendMenuItemsFromText(MenuHandle menu, std::string_view text) {
     std::string item;
     for (const char character : text) {
         if (character == ';') {
-            TbAppendMenuItem(menu, {.text = std::exchange(item, {})});
+            toolbox::AppendMenuItem(menu, {.text = std::exchange(item, {})});
             continue;
         }
         item += character;
         if (item.size() == kLongestItemText)
-            TbAppendMenuItem(menu, {.text = std::exchange(item, {})});
+            toolbox::AppendMenuItem(menu, {.text = std::exchange(item, {})});
     }
-    if (!item.empty()) TbAppendMenuItem(menu, {.text = item});
+    if (!item.empty()) toolbox::AppendMenuItem(menu, {.text = item});
 }
 
 struct AppendMenuItemsParameter {
@@ -237,8 +237,9 @@ void InsertMenuItem(Frame frame) {
     AsTargetProcess(frame, InsertMenuItemParameter::kProcess, [&] {
         const MenuItemParam place = GetMenuItemParam(frame);
         if (place.menu == nullptr || place.item <= 0) return;
-        TbInsMenuItem(place.menu, GetParamText(frame, InsertMenuItemParameter::kItems), place.item);
-        TbDrawMenuBar();
+        toolbox::InsertMenuItem(place.menu, GetParamText(frame, InsertMenuItemParameter::kItems),
+                                place.item);
+        toolbox::DrawMenuBar();
     });
 }
 
@@ -250,8 +251,8 @@ void DeleteMenuItem(Frame frame) {
     AsTargetProcess(frame, DeleteMenuItemParameter::kProcess, [&] {
         const MenuItemParam place = GetMenuItemParam(frame);
         if (place.menu == nullptr || place.item <= 0) return;
-        TbDelMenuItem(place.menu, place.item);
-        TbDrawMenuBar();
+        toolbox::DeleteMenuItem(place.menu, place.item);
+        toolbox::DrawMenuBar();
     });
 }
 
@@ -259,7 +260,7 @@ void GetMenuItemText(Frame frame) {
     PString255 text;
     AsTargetProcess(frame, parameters::GetMenuItemText::kProcess, [&] {
         if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
-            text = TbGetItem(place.menu, place.item);
+            text = toolbox::GetMenuItemText(place.menu, place.item);
         }
     });
     SetResultText(frame, text);
@@ -269,8 +270,9 @@ void SetMenuItemMark(Frame frame) {
     AsTargetProcess(frame, parameters::SetMenuItemMark::kProcess, [&] {
         const MenuItemParam place = GetMenuItemParam(frame);
         if (place.menu == nullptr || place.item == 0) return;
-        TbSetItemMark(place.menu, place.item,
-                      static_cast<uint8_t>(ParamLong(frame, parameters::SetMenuItemMark::kMark)));
+        toolbox::SetMenuItemMark(
+            place.menu, place.item,
+            static_cast<uint8_t>(ParamLong(frame, parameters::SetMenuItemMark::kMark)));
     });
 }
 
@@ -278,7 +280,7 @@ void GetMenuItemKey(Frame frame) {
     int32_t key = 0;
     AsTargetProcess(frame, parameters::GetMenuItemKey::kProcess, [&] {
         if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
-            key = TbGetItemCmd(place.menu, place.item);
+            key = toolbox::GetMenuItemCommandKey(place.menu, place.item);
         }
     });
     SetResultLong(frame, key);
@@ -290,7 +292,7 @@ void SetMenuItemStyle(Frame frame) {
     AsTargetProcess(frame, parameters::SetMenuItemStyle::kProcess, [&] {
         const MenuItemParam place = GetMenuItemParam(frame);
         if (place.menu == nullptr || place.item == 0) return;
-        TbSetItemStyle(
+        toolbox::SetMenuItemStyle(
             place.menu, place.item,
             static_cast<uint8_t>(ParamLong(frame, parameters::SetMenuItemStyle::kStyle)) &
                 kMenuItemStyleBits);
@@ -301,7 +303,7 @@ void GetMenuItemStyle(Frame frame) {
     int32_t style = 0;
     AsTargetProcess(frame, parameters::GetMenuItemStyle::kProcess, [&] {
         if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
-            style = TbGetItemStyle(place.menu, place.item) & kMenuItemStyleBits;
+            style = toolbox::GetMenuItemStyle(place.menu, place.item) & kMenuItemStyleBits;
         }
     });
     SetResultLong(frame, style);
@@ -311,7 +313,7 @@ void GetMenuItemMark(Frame frame) {
     std::string mark;
     AsTargetProcess(frame, parameters::GetMenuItemMark::kProcess, [&] {
         if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
-            if (const uint8_t code = TbGetItemMark(place.menu, place.item); code != 0) {
+            if (const uint8_t code = toolbox::GetMenuItemMark(place.menu, place.item); code != 0) {
                 mark = std::string(1, static_cast<char>(code));
             }
         }
@@ -323,7 +325,7 @@ void GetMenuTitle(Frame frame) {
     PString255 title;
     AsTargetProcess(frame, parameters::GetMenuTitle::kProcess, [&] {
         if (const MenuHandle menu = FindMenu(ParamLong(frame, parameters::GetMenuTitle::kMenu)))
-            title = TbGetMenuTitle(menu);
+            title = toolbox::GetMenuTitle(menu);
     });
     SetResultText(frame, title);
 }
@@ -355,7 +357,7 @@ void HideToolBarCommand(Frame) {
 
 int16_t FreeMenuId() {
     int16_t id = kFirstPopUpMenuId;
-    while (TbGetMHandle(id) != nullptr) ++id;
+    while (toolbox::GetMenuHandle(id) != nullptr) ++id;
     return id;
 }
 
@@ -366,18 +368,18 @@ struct PopUpMenuParameter {
 void PopUpMenu(Frame frame) {
     const std::string_view items = GetParamText(frame, PopUpMenuParameter::kItems);
     if (items.empty()) return SetResultLong(frame, 0);
-    const Point where = TbGetMouse() + Point{1, 1};
+    const Point where = toolbox::GetMouse() + Point{1, 1};
     const int16_t id = FreeMenuId();
-    const MenuHandle menu = TbNewMenu(id, "");
+    const MenuHandle menu = toolbox::NewMenu(id, "");
     if (menu == nullptr) return SetResultLong(frame, 0);
     AppendMenuItemsFromText(menu, items);
     const int shown =
         std::clamp(GetOptionalParamLong(frame, PopUpMenuParameter::kShownItem).value_or(1), 1,
-                   std::max(TbCountMItems(menu), 1));
-    TbInsertMenu(menu, kAsSubmenu);
-    const MenuChoice choice = TbPopUpMenuSelect(menu, where.v, where.h, shown);
-    TbDeleteMenu(id);
-    TbDisposeMenu(menu);
+                   std::max(toolbox::CountMenuItems(menu), 1));
+    toolbox::InsertMenu(menu, kAsSubmenu);
+    const MenuChoice choice = toolbox::PopUpMenuSelect(menu, where.v, where.h, shown);
+    toolbox::DeleteMenu(id);
+    toolbox::DisposeMenu(menu);
     SetResultLong(frame, choice.item);
 }
 

@@ -43,7 +43,7 @@ void OpenProcessWindowCommand(Frame frame) {
     HideDebuggerWindow();
     const ScopedPort port;
     if (!HasParam(frame, parameters::OpenProcessWindow::kLeft)) {
-        if (WindowRecord* window = CurrentProcessWindow()) TbSelectWindow(window);
+        if (WindowRecord* window = CurrentProcessWindow()) toolbox::SelectWindow(window);
     } else {
         const Rect bounds(
             static_cast<int16_t>(GetParamLong(frame, parameters::OpenProcessWindow::kTop)),

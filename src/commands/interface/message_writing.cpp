@@ -23,15 +23,15 @@ constexpr int kBoxTextInset = 5;
 constexpr int16_t kParkedBelow = -5000;
 
 void UseMessageFont() {
-    TbTextFont(InterfaceFonts.mainFont);
-    TbTextSize(InterfaceFonts.mainSmallSize);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFont(InterfaceFonts.mainFont);
+    toolbox::SetTextSize(InterfaceFonts.mainSmallSize);
+    toolbox::SetTextFace(kPlainFace);
 }
 
 // How many characters of the text, from its start, fit in `room` pixels.
 size_t FittingLength(std::string_view text, int room) {
     size_t length = 0;
-    while (length < text.size() && TbTextWidth(text.substr(0, length + 1)) <= room) ++length;
+    while (length < text.size() && toolbox::TextWidth(text.substr(0, length + 1)) <= room) ++length;
     return length;
 }
 
@@ -67,10 +67,10 @@ private:
     // the one before.
     void Draw(std::string_view text) {
         if (text.empty()) return;
-        const int width = TbTextWidth(text);
+        const int width = toolbox::TextWidth(text);
         const int h = rightToLeft_ ? area_.right - (pen_.h - area_.left) - width : pen_.h;
-        TbMoveTo(h, pen_.v + metrics_.ascent);
-        TbDrawText(text);
+        toolbox::MoveTo(h, pen_.v + metrics_.ascent);
+        toolbox::DrawText(text);
         pen_.h = static_cast<int16_t>(pen_.h + width);
     }
 
@@ -81,13 +81,13 @@ private:
             pen_.v = static_cast<int16_t>(next);
             return;
         }
-        TbEraseRgn(TbScrollRect(area_, 0, -metrics_.lineHeight));
+        toolbox::EraseRegion(toolbox::ScrollRect(area_, 0, -metrics_.lineHeight));
     }
 
     const Rect area_;
     Point& pen_;
     const MessageMetrics metrics_;
-    const bool rightToLeft_ = TbGetSysJust() == kRightToLeft;
+    const bool rightToLeft_ = toolbox::GetSystemTextDirection() == kRightToLeft;
 };
 
 }  // namespace
@@ -95,8 +95,8 @@ private:
 MessageMetrics GetMessageMetrics() {
     const ScopedTextState saved;
     UseMessageFont();
-    const FontInfo font = TbGetFontInfo();
-    return {static_cast<int16_t>(std::max(1, TbCharWidth('0'))),
+    const FontInfo font = toolbox::GetFontInfo();
+    return {static_cast<int16_t>(std::max(1, toolbox::CharacterWidth('0'))),
             static_cast<int16_t>(std::max(1, font.LineHeight())), font.ascent};
 }
 
@@ -122,20 +122,21 @@ Point MessagePenAt(const WindowRecord* window, int32_t column, int32_t row) {
 
 void DrawMessageBox(WindowRecord* window, std::string_view message) {
     if (window == nullptr) return;
-    if (window->contentRegion.Bounds().top < kParkedBelow) TbMoveWindow(window, 0, 0, false);
+    if (window->contentRegion.Bounds().top < kParkedBelow)
+        toolbox::MoveWindow(window, 0, 0, WindowSelection::Unchanged);
     const ScopedPort port(window);
     const ScopedPen pen;
     const ScopedTextState text;
     const Rect box(kBoxPlace.top, kBoxPlace.left, kBoxPlace.bottom,
                    static_cast<int16_t>(window->portRect.right - kBoxPlace.right));
-    TbEraseRect(box);
-    TbPenSize(1, 1);
-    TbFrameRect(box);
-    TbPenSize(2, 2);
-    TbFrameRect(box.Inset(2, 2));
-    TbPenNormal();
+    toolbox::EraseRect(box);
+    toolbox::SetPenSize(1, 1);
+    toolbox::FrameRect(box);
+    toolbox::SetPenSize(2, 2);
+    toolbox::FrameRect(box.Inset(2, 2));
+    toolbox::ResetPen();
     UseMessageFont();
-    TbTextBox(message, box.Inset(kBoxTextInset, kBoxTextInset), TextAlignment::Left);
+    toolbox::DrawTextBox(message, box.Inset(kBoxTextInset, kBoxTextInset), TextAlignment::Left);
 }
 
 }  // namespace kz

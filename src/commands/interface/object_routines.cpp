@@ -110,7 +110,7 @@ Handle MadeExtras(Handle object) {
 // The extras end with their extra text, the entry filter; the handle takes its length.
 void SetExtraText(Handle extras, PStringView text) {
     const int32_t length = static_cast<int32_t>(std::min(text.size(), kMaxPStringLength));
-    if (TbSetHandleSize(extras, kEmptyObjectExtrasSize + length) != kNoError) return;
+    if (toolbox::SetHandleSize(extras, kEmptyObjectExtrasSize + length) != kNoError) return;
     const std::span<uint8_t> bytes = HandleBytes(extras);
     bytes[kEmptyObjectExtrasSize - 1] = static_cast<uint8_t>(length);
     std::memcpy(bytes.data() + kEmptyObjectExtrasSize, text.data(), static_cast<size_t>(length));
@@ -121,7 +121,7 @@ void MoveObjectAndControl(Handle object, int16_t offset) {
     base.rect = base.rect.Moved(offset, offset);
     if (const ControlHandle control = ObjectScrollBar(object)) {
         const Rect bounds = (*control)->bounds;
-        TbMoveControl(control, bounds.left + offset, bounds.top + offset);
+        toolbox::MoveControl(control, bounds.left + offset, bounds.top + offset);
     }
 }
 
@@ -129,7 +129,7 @@ void SetVisible(Handle object, FormWindow& window, bool visible) {
     const FormObjectRef ref(object, &window);
     ref.Invalidate();
     const ControlHandle control = ObjectScrollBar(object);
-    if (control != nullptr) visible ? TbShowControl(control) : TbHideControl(control);
+    if (control != nullptr) visible ? toolbox::ShowControl(control) : toolbox::HideControl(control);
     FormObject& base = ObjectOf(object);
     base.changed = 1;
     if (visible) {
@@ -184,14 +184,14 @@ void GiveEntryTheObjectsFont(TextEditHandle edit, int16_t font, int16_t size, ui
     FontInfo info;
     {
         const ScopedTextState saved;
-        TbTextFont(font);
-        TbTextSize(size);
-        TbTextFace(style);
-        info = TbGetFontInfo();
+        toolbox::SetTextFont(font);
+        toolbox::SetTextSize(size);
+        toolbox::SetTextFace(style);
+        info = toolbox::GetFontInfo();
     }
     record.lineHeight = static_cast<int16_t>(std::max(1, info.LineHeight()));
     record.fontAscent = static_cast<int16_t>(info.ascent);
-    TbTECalText(edit);
+    toolbox::TextEditCalculateText(edit);
 }
 
 }  // namespace
@@ -287,7 +287,7 @@ void RefreshEditedObject(Handle object, FormWindow& window) {
     if (!CurrentProcess->isWebProcess && window.window != nullptr) {
         const Rect place = FormObjectRef(object, &window).GetWindowRect();
         const ScopedPort port(window.window);
-        TbInvalRect(place.Inset(-kRefreshMargin, -kRefreshMargin));
+        toolbox::InvalidateRect(place.Inset(-kRefreshMargin, -kRefreshMargin));
     }
     if (window.entryObject != object || window.entryText == nullptr) return;
     const TextStyleFields fields = StyleFieldsOf(object);

@@ -34,7 +34,7 @@ void CloseWindowCommand(Frame frame) {
         return;
     }
     while (ProcessWindowDepth() > 0) {
-        if (WindowRecord* window = CurrentProcessWindow()) TbDisposeWindow(window);
+        if (WindowRecord* window = CurrentProcessWindow()) toolbox::DisposeWindow(window);
         PopProcessWindow();
     }
 }
@@ -44,10 +44,10 @@ uint8_t LookSettingOf(int32_t look) {
 }
 
 void InvalidateVisibleWindows() {
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (window->visible == 0) continue;
         const ScopedPort port(window);
-        TbInvalRect(window->portRect);
+        toolbox::InvalidateRect(window->portRect);
     }
 }
 

@@ -60,15 +60,16 @@ bool IsPictureTarget(Frame frame, int index) {
 // The document's bytes after its header, with the picture's header in the form of memory and a
 // zero trailer.
 ResultOr<OwnedHandle> ReadPictDocument(FileRef file) {
-    const auto [sizeCode, size] = TbGetEOF(file);
+    const auto [sizeCode, size] = toolbox::GetEndOfFile(file);
     if (sizeCode) return Failure{sizeCode};
     const int64_t length = size - kPictDocumentHeader;
     if (length < 0 || length > INT32_MAX - kPictureTrailerSize) return Failure{kEndOfFile};
-    OwnedHandle picture(TbNewHandleClear(static_cast<int32_t>(length) + kPictureTrailerSize));
+    OwnedHandle picture(
+        toolbox::NewHandleClear(static_cast<int32_t>(length) + kPictureTrailerSize));
     if (picture == nullptr) return Failure{kMemoryFull};
     int32_t count = static_cast<int32_t>(length);
-    ResultCode code = TbSetFPos(file, PositionMode::FromStart, kPictDocumentHeader);
-    if (code == kNoError) code = TbFSRead(file, count, HandleBytes(picture.get()).data());
+    ResultCode code = toolbox::SetFilePosition(file, PositionMode::FromStart, kPictDocumentHeader);
+    if (code == kNoError) code = toolbox::ReadFile(file, count, HandleBytes(picture.get()).data());
     if (code == kNoError && count != length) code = kEndOfFile;
     if (code) return Failure{code};
     SwapPictureHeader(HandleBytes(picture.get()).first(static_cast<size_t>(length)));
@@ -76,7 +77,7 @@ ResultOr<OwnedHandle> ReadPictDocument(FileRef file) {
 }
 
 void ReadPictFileCommand(Frame frame) {
-    if (!TbGestalt(kImageCompressionService).Ok()) {
+    if (!toolbox::Gestalt(kImageCompressionService).Ok()) {
         return RaiseNotAvailable();
     }
     if (!IsPictureTarget(frame, parameters::ReadPictFile::kPicture)) return;
@@ -92,10 +93,10 @@ ResultCode WritePictDocument(FileRef file, std::span<const uint8_t> picture) {
     const std::array<uint8_t, kPictDocumentHeader> header{};
     int32_t headerCount = kPictDocumentHeader;
     auto dataCount = static_cast<int32_t>(stored.size());
-    if (ResultCode code = TbSetFPos(file, PositionMode::FromStart, 0)) return code;
-    if (ResultCode code = TbFSWrite(file, headerCount, header.data())) return code;
-    if (ResultCode code = TbFSWrite(file, dataCount, stored.data())) return code;
-    return TbSetEOF(file, kPictDocumentHeader + static_cast<int64_t>(stored.size()));
+    if (ResultCode code = toolbox::SetFilePosition(file, PositionMode::FromStart, 0)) return code;
+    if (ResultCode code = toolbox::WriteFile(file, headerCount, header.data())) return code;
+    if (ResultCode code = toolbox::WriteFile(file, dataCount, stored.data())) return code;
+    return toolbox::SetEndOfFile(file, kPictDocumentHeader + static_cast<int64_t>(stored.size()));
 }
 
 void WritePictFileCommand(Frame frame) {
@@ -115,7 +116,8 @@ void PictureToGifCommand(Frame frame) {
     const Handle picture = GetParamPictureHandle(frame, parameters::PictureToGif::kPicture);
     OwnedHandle gif(picture != nullptr ? GifWriter(picture) : nullptr);
     if (gif == nullptr) {
-        (void)StoreBlobInParam(frame, parameters::PictureToGif::kBlob, OwnedHandle(TbNewHandle(0)));
+        (void)StoreBlobInParam(frame, parameters::PictureToGif::kBlob,
+                               OwnedHandle(toolbox::NewHandle(0)));
         if (picture != nullptr) RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
         return;
     }
@@ -140,11 +142,11 @@ void SetBlobSizeCommand(Frame frame) {
     Handle blob = GetParamBlobHandle(frame, parameters::SetBlobSize::kBlob);
     OwnedHandle made;
     if (blob == nullptr) {
-        made.reset(TbNewHandle(0));
+        made.reset(toolbox::NewHandle(0));
         blob = made.get();
     }
-    const int32_t oldSize = blob != nullptr ? TbGetHandleSize(blob) : 0;
-    if (blob == nullptr || TbSetHandleSize(blob, size) != kNoError) {
+    const int32_t oldSize = blob != nullptr ? toolbox::GetHandleSize(blob) : 0;
+    if (blob == nullptr || toolbox::SetHandleSize(blob, size) != kNoError) {
         return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     }
     if (size > oldSize) {

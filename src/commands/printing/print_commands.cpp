@@ -200,7 +200,7 @@ void EndOwnPrintJob() {
 void RunPrintSettings(Frame) {
     HideDebuggerWindow();
     EndOwnPrintJob();
-    TbInitCursor();
+    toolbox::SetArrowCursor();
     bool accepted = false;
     if (OpenPrinting() == kNoError) {
         accepted = PageSetupDialog(EnginePrintRecord()) &&

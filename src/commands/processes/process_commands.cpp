@@ -115,7 +115,7 @@ struct GetFrontmostProcessParameter {
 void GetFrontmostProcessCommand(Frame frame) {
     const WindowPtr window = HasParam(frame, GetFrontmostProcessParameter::kDocumentWindows)
                                  ? GetFrontNonFloatingWindow()
-                                 : TbFrontWindow();
+                                 : toolbox::FrontWindow();
     SetResultLong(frame, window == nullptr ? 0 : GetWindowProcess(window));
 }
 

@@ -109,7 +109,8 @@ void ModifyRecordThroughForm(Frame frame) {
     UnloadCurrentRecord(target.table);
     LoadRecord(record, target.table);
     if (state.record == nullptr) {
-        if (!InTransaction()) ShowAttentionAlert(TbGetIndString(kEntryTextsList, kRecordGoneItem));
+        if (!InTransaction())
+            ShowAttentionAlert(toolbox::GetIndexedString(kEntryTextsList, kRecordGoneItem));
         return;
     }
     if (state.lockedElsewhere) return ShowRecordInUseMessage(target.table);
@@ -479,7 +480,7 @@ void RejectEntry(Frame frame) {
 // The form window of the running method when the method draws in it now; null otherwise.
 FormWindow* WindowDrawnIn(Frame frame) {
     FormWindow* window = RunningWindow(frame);
-    if (window == nullptr || window->window == nullptr || TbGetPort() != window->window) {
+    if (window == nullptr || window->window == nullptr || toolbox::GetPort() != window->window) {
         return nullptr;
     }
     return window;
@@ -490,7 +491,7 @@ template <typename Shows>
 void InvalidatePageObjects(const FormWindow& window, Shows shows) {
     for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
         if (shows(object)) {
-            TbInvalRect(ObjectOf(object).rect.Moved(-window.scrollH, -window.scrollV));
+            toolbox::InvalidateRect(ObjectOf(object).rect.Moved(-window.scrollH, -window.scrollV));
         }
     }
 }

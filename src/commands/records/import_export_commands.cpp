@@ -55,7 +55,7 @@ void ExchangeWithSettings(Frame frame) {
     // An empty BLOB holds no handle: it is given one, so that it receives what the editor leaves.
     OwnedHandle received;
     if (withSettings && settings == nullptr) {
-        received = OwnedHandle(TbNewHandle(0));
+        received = OwnedHandle(toolbox::NewHandle(0));
         settings = received.get();
     }
     const bool showEditor =

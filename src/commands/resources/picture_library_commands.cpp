@@ -46,7 +46,8 @@ OwnedHandle CopyLibraryPicture(int16_t number) {
     const bool purgeable = ResFileWasPurgeable(picture);
     ResFileMarkNonPurgeable(picture);
     const std::span<const uint8_t> bytes = HandleBytes(picture);
-    OwnedHandle copy(TbNewHandleClear(static_cast<int32_t>(bytes.size()) + kPictureTrailerSize));
+    OwnedHandle copy(
+        toolbox::NewHandleClear(static_cast<int32_t>(bytes.size()) + kPictureTrailerSize));
     if (copy) std::ranges::copy(bytes, HandleBytes(copy.get()).begin());
     if (purgeable) ResFileMarkPurgeable(picture);
     if (!copy) RaiseRuntimeError(kPictureErrorItem, kMemoryFull);
@@ -68,7 +69,8 @@ void SetLibraryPicture(Frame frame) {
     std::optional<int16_t> number =
         PictureNumberParam(frame, parameters::SetLibraryPicture::kNumber);
     const Handle picture = GetParamPictureHandle(frame, parameters::SetLibraryPicture::kPicture);
-    if (!number || picture == nullptr || TbGetHandleSize(picture) <= kPictureTrailerSize) return;
+    if (!number || picture == nullptr || toolbox::GetHandleSize(picture) <= kPictureTrailerSize)
+        return;
     (void)StorePictureInLibrary(
         picture, *number, PString31(GetParamText(frame, parameters::SetLibraryPicture::kName)),
         StoreBy::Id, PictureTrailer::Strip);

@@ -62,19 +62,20 @@ public:
         if (HasParam(frame, fileIndex)) {
             const auto file = static_cast<ResourceFileRef>(GetParamTime(frame, fileIndex) & 0xFFFF);
             if (IsLanguageResFile(file)) {
-                TbUseResFile(file);
+                toolbox::UseResourceFile(file);
                 oneFile_ = true;
                 return;
             }
         }
         const ResourceFileRef fallback =
             LanguageResFiles().empty() ? MainResourceFile() : LanguageResFiles().back();
-        if (fallback != kNoResourceFile) TbUseResFile(fallback);
+        if (fallback != kNoResourceFile) toolbox::UseResourceFile(fallback);
     }
 
     bool OneFile() const { return oneFile_; }
     Handle Get(FourCharCode type, ResourceId id) const {
-        return oneFile_ ? TbGet1Resource(type, id) : TbGetResource(type, id);
+        return oneFile_ ? toolbox::GetResourceInCurrentFile(type, id)
+                        : toolbox::GetResource(type, id);
     }
 
 private:
@@ -98,42 +99,42 @@ std::optional<ResourceId> IdParam(Frame frame, int index) {
 // A copy of the resource's bytes, the purge state left as it was. Null when it is missing.
 OwnedHandle CopyResource(Handle resource, int32_t trailer, RuntimeErrorItem item) {
     if (resource == nullptr) return OwnedHandle();
-    const HandleState state = TbHGetState(resource);
-    TbHNoPurge(resource);
-    TbLoadResource(resource);
+    const HandleState state = toolbox::GetHandleState(resource);
+    toolbox::MakeHandleUnpurgeable(resource);
+    toolbox::LoadResource(resource);
     const std::span<const uint8_t> bytes = HandleBytes(resource);
-    OwnedHandle copy(TbNewHandleClear(static_cast<int32_t>(bytes.size()) + trailer));
+    OwnedHandle copy(toolbox::NewHandleClear(static_cast<int32_t>(bytes.size()) + trailer));
     if (copy) std::copy(bytes.begin(), bytes.end(), HandleBytes(copy.get()).begin());
-    TbHSetState(resource, state);
+    toolbox::SetHandleState(resource, state);
     if (!copy) RaiseRuntimeError(item, kMemoryFull);
     return copy;
 }
 
 // Writes the bytes as the resource of the current file, adding it when it is missing.
 void WriteResource(FourCharCode type, ResourceId id, ByteSpan bytes) {
-    Handle resource = TbGet1Resource(type, id);
+    Handle resource = toolbox::GetResourceInCurrentFile(type, id);
     if (resource == nullptr) {
-        resource = TbNewHandleClear(0);
+        resource = toolbox::NewHandleClear(0);
         if (resource == nullptr) return RaiseRuntimeError(kWriteErrorItem, kMemoryFull);
-        TbAddResource(resource, type, id);
-        if (const ResultCode code = TbResError(); code != kNoError) {
-            TbDisposeHandle(resource);
+        toolbox::AddResource(resource, type, id);
+        if (const ResultCode code = toolbox::ResourceError(); code != kNoError) {
+            toolbox::DisposeHandle(resource);
             return RaiseRuntimeError(kWriteErrorItem, code);
         }
     }
-    const HandleState state = TbHGetState(resource);
-    TbHNoPurge(resource);
-    ResultCode code = TbSetHandleSize(resource, static_cast<int32_t>(bytes.size()));
+    const HandleState state = toolbox::GetHandleState(resource);
+    toolbox::MakeHandleUnpurgeable(resource);
+    ResultCode code = toolbox::SetHandleSize(resource, static_cast<int32_t>(bytes.size()));
     if (code == kNoError) {
         std::copy(bytes.begin(), bytes.end(), HandleBytes(resource).begin());
-        TbChangedResource(resource);
-        code = TbResError();
+        toolbox::MarkResourceChanged(resource);
+        code = toolbox::ResourceError();
         if (code == kNoError) {
-            TbWriteResource(resource);
-            code = TbResError();
+            toolbox::WriteResource(resource);
+            code = toolbox::ResourceError();
         }
     }
-    TbHSetState(resource, state);
+    toolbox::SetHandleState(resource, state);
     LastError = code;
     if (code != kNoError) return RaiseRuntimeError(kWriteErrorItem, code);
     SetOKVariable(true);
@@ -142,7 +143,7 @@ void WriteResource(FourCharCode type, ResourceId id, ByteSpan bytes) {
 // The strings of a 'STR#' resource, as far as its bytes hold them.
 std::vector<std::string> StringListItems(Handle resource) {
     if (resource == nullptr) return {};
-    TbLoadResource(resource);
+    toolbox::LoadResource(resource);
     return DecodeStringList(HandleBytes(resource));
 }
 
@@ -167,18 +168,19 @@ void OpenResourceFile(Frame frame, bool create) {
     ResourceFileRef file = 0;
     if (!path.empty()) {
         if (create) {
-            TbCreateResFile(path);
-            if (TbResError() == kFileExists && TbFSDelete(path, DocumentReply.folder) == kNoError)
-                TbCreateResFile(path);
-            if (const ResultCode code = TbResError(); code != kNoError) {
+            toolbox::CreateResourceFile(path);
+            if (toolbox::ResourceError() == kFileExists &&
+                toolbox::DeleteFile(path, DocumentReply.folder) == kNoError)
+                toolbox::CreateResourceFile(path);
+            if (const ResultCode code = toolbox::ResourceError(); code != kNoError) {
                 LastError = code;
                 RaiseErrorWithText(kCreateDocumentErrorItem, code, path);
             }
         }
         if (ErrorVariable == 0) {
             const ResourceLoadingOffScope loadingOff;
-            const ResourceFileRef opened = TbOpenResFile(path);
-            ResultCode code = TbResError();
+            const ResourceFileRef opened = toolbox::OpenResourceFile(path);
+            ResultCode code = toolbox::ResourceError();
             if (opened == kNoResourceFile && code == kNoError) code = -1;
             LastError = code;
             if (code != kNoError) {
@@ -198,8 +200,8 @@ bool IsClosableResFile(ResourceFileRef file) {
 }
 
 void CloseLanguageResFile(ResourceFileRef file) {
-    TbUpdateResFile(file);
-    if (IsClosableResFile(file)) TbCloseResFile(file);
+    toolbox::UpdateResourceFile(file);
+    if (IsClosableResFile(file)) toolbox::CloseResourceFile(file);
 }
 
 void CloseResourceFile(Frame frame) {
@@ -213,9 +215,9 @@ void CloseResourceFile(Frame frame) {
 void ListResourceTypes(Frame frame) {
     const ResourceChoice choice(frame, parameters::ListResourceTypes::kFile);
     std::vector<std::string> types;
-    const int count = TbCount1Types();
+    const int count = toolbox::CountTypesInCurrentFile();
     for (int index = 1; index <= count; ++index)
-        types.push_back(FourCharCodeText(TbGet1IndType(index)));
+        types.push_back(FourCharCodeText(toolbox::GetIndexedTypeInCurrentFile(index)));
     (void)StoreTextArrayParam(frame, parameters::ListResourceTypes::kTypes, types);
 }
 
@@ -224,14 +226,16 @@ void ListResources(Frame frame) {
     if (!type) return;
     const ResourceChoice choice(frame, parameters::ListResources::kFile);
     const ResourceLoadingOffScope loadingOff;
-    const int count = choice.OneFile() ? TbCount1Resources(*type) : TbCountResources(*type);
+    const int count = choice.OneFile() ? toolbox::CountResourcesInCurrentFile(*type)
+                                       : toolbox::CountResources(*type);
     std::vector<int32_t> numbers;
     std::vector<std::string> names;
     for (int index = 1; index <= count; ++index) {
-        const Handle resource =
-            choice.OneFile() ? TbGet1IndResource(*type, index) : TbGetIndResource(*type, index);
+        const Handle resource = choice.OneFile()
+                                    ? toolbox::GetIndexedResourceInCurrentFile(*type, index)
+                                    : toolbox::GetIndexedResource(*type, index);
         if (resource == nullptr) continue;
-        const ResourceInfo info = TbGetResInfo(resource);
+        const ResourceInfo info = toolbox::GetResourceInfo(resource);
         numbers.push_back(info.id);
         names.emplace_back(info.name.View());
     }
@@ -248,10 +252,10 @@ void DeleteResource(Frame frame) {
     const ResourceLoadingOffScope loadingOff;
     const Handle resource = choice.Get(*type, *id);
     if (resource == nullptr) return;
-    TbRmveResource(resource);
-    if (const ResultCode code = TbResError(); code != kNoError)
+    toolbox::RemoveResource(resource);
+    if (const ResultCode code = toolbox::ResourceError(); code != kNoError)
         return RaiseRuntimeError(kRemoveErrorItem, code);
-    TbDisposeHandle(resource);
+    toolbox::DisposeHandle(resource);
     SetOKVariable(true);
 }
 
@@ -281,23 +285,23 @@ void SetPictureResource(Frame frame) {
 // bounds in a world of its own, so that the current port is left alone. Null without memory.
 OwnedHandle RecordColorIcon(const ColorIcon& icon) {
     const Rect& bounds = icon.Bounds();
-    GraphicsWorld* world = TbNewGWorld(32, bounds);
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, bounds);
     if (world == nullptr) return {};
     OwnedHandle picture;
     {
         const ScopedPort port(world);
         const ScopedClip clip(bounds);
-        picture.reset(TbOpenPicture(bounds));
+        picture.reset(toolbox::OpenPicture(bounds));
         if (picture) {
-            TbPlotColorIcon(bounds, &icon);
-            TbClosePicture();
-            if (TbQDError() != kNoError) picture.reset();
+            toolbox::PlotColorIcon(bounds, &icon);
+            toolbox::ClosePicture();
+            if (toolbox::DrawingError() != kNoError) picture.reset();
         }
     }
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
     if (!picture) return {};
-    const int32_t size = TbGetHandleSize(picture.get());
-    if (TbSetHandleSize(picture.get(), size + kPictureTrailerSize) != kNoError) return {};
+    const int32_t size = toolbox::GetHandleSize(picture.get());
+    if (toolbox::SetHandleSize(picture.get(), size + kPictureTrailerSize) != kNoError) return {};
     std::fill_n(HandleBytes(picture.get()).begin() + size, kPictureTrailerSize, uint8_t{0});
     return picture;
 }
@@ -428,9 +432,9 @@ void ArrayToStringList(Frame frame) {
 enum class InfoOperation : uint8_t { SetName, GetName, SetAttributes, GetAttributes };
 
 void MarkAndWrite(Handle resource) {
-    TbChangedResource(resource);
-    TbWriteResource(resource);
-    LastError = TbResError();
+    toolbox::MarkResourceChanged(resource);
+    toolbox::WriteResource(resource);
+    LastError = toolbox::ResourceError();
 }
 
 void ResourceInformation(Frame frame, InfoOperation operation) {
@@ -448,16 +452,21 @@ void ResourceInformation(Frame frame, InfoOperation operation) {
     const Handle resource = choice.Get(*type, *id);
     if (resource == nullptr) return;
     switch (operation) {
-        case InfoOperation::GetName: SetResultText(frame, TbGetResInfo(resource).name); break;
-        case InfoOperation::GetAttributes: SetResultLong(frame, TbGetResAttrs(resource)); break;
+        case InfoOperation::GetName:
+            SetResultText(frame, toolbox::GetResourceInfo(resource).name);
+            break;
+        case InfoOperation::GetAttributes:
+            SetResultLong(frame, toolbox::GetResourceAttributes(resource));
+            break;
         case InfoOperation::SetName:
-            TbSetResInfo(resource, *id,
-                         PString255(GetParamText(frame, parameters::SetResourceName::kName)));
+            toolbox::SetResourceInfo(
+                resource, *id, PString255(GetParamText(frame, parameters::SetResourceName::kName)));
             MarkAndWrite(resource);
             break;
         case InfoOperation::SetAttributes:
-            TbSetResAttrs(resource, static_cast<int16_t>(GetParamLong(
-                                        frame, parameters::SetResourceAttributes::kAttributes)));
+            toolbox::SetResourceAttributes(
+                resource, static_cast<int16_t>(
+                              GetParamLong(frame, parameters::SetResourceAttributes::kAttributes)));
             MarkAndWrite(resource);
             break;
     }
@@ -511,7 +520,7 @@ std::span<const CommandHandlerEntry> ResourceCommandHandlers() {
 void UseDefaultResFile() {
     const ResourceFileRef fallback =
         LanguageResFiles().empty() ? MainResourceFile() : LanguageResFiles().back();
-    if (fallback != kNoResourceFile) TbUseResFile(fallback);
+    if (fallback != kNoResourceFile) toolbox::UseResourceFile(fallback);
 }
 
 }  // namespace kz

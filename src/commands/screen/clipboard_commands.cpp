@@ -25,20 +25,20 @@ std::optional<FourCharCode> TypeParam(Frame frame, int index) {
 }
 
 int32_t ScrapSize(FourCharCode type) {
-    return TbGetScrap(nullptr, type);
+    return toolbox::GetScrap(nullptr, type);
 }
 
 // A new handle with the scrap's data of that type, `extra` zero bytes after it; empty when there
 // is none. Null without memory.
 OwnedHandle ScrapData(FourCharCode type, int32_t extra = 0) {
-    OwnedHandle data(TbNewHandleClear(0));
+    OwnedHandle data(toolbox::NewHandleClear(0));
     if (data == nullptr) return data;
-    if (ScrapSize(type) <= 0 || TbGetScrap(data.get(), type) <= 0) {
-        DiscardResult(TbSetHandleSize(data.get(), 0), "emptying a block cannot fail");
+    if (ScrapSize(type) <= 0 || toolbox::GetScrap(data.get(), type) <= 0) {
+        DiscardResult(toolbox::SetHandleSize(data.get(), 0), "emptying a block cannot fail");
         return data;
     }
-    const int32_t size = TbGetHandleSize(data.get());
-    if (TbSetHandleSize(data.get(), size + extra) != kNoError) return nullptr;
+    const int32_t size = toolbox::GetHandleSize(data.get());
+    if (toolbox::SetHandleSize(data.get(), size + extra) != kNoError) return nullptr;
     std::fill_n(HandleBytes(data.get()).begin() + size, extra, 0);
     return data;
 }
@@ -62,13 +62,13 @@ void GetClipboardDataCommand(Frame frame) {
     if (!type) return;
     OwnedHandle data = ScrapData(*type);
     if (data == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
-    const bool found = TbGetHandleSize(data.get()) > 0;
+    const bool found = toolbox::GetHandleSize(data.get()) > 0;
     if (StoreBlobInParam(frame, GetClipboardDataParameter::kData, std::move(data)) && found)
         SetOKVariable(true);
 }
 
 void ClearClipboardCommand(Frame) {
-    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
+    DiscardResult(toolbox::ClearScrap(), "emptying the clipboard cannot fail");
 }
 
 struct AppendClipboardDataParameter {
@@ -80,9 +80,11 @@ void AppendClipboardDataCommand(Frame frame) {
     SetOKVariable(false);
     const std::optional<FourCharCode> type = TypeParam(frame, AppendClipboardDataParameter::kType);
     if (!type) return;
-    if (ScrapSize(*type) > 0) DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
-    SetOKVariable(TbPutScrap(*type, GetParamBytes(frame, AppendClipboardDataParameter::kData)) ==
-                  kNoError);
+    if (ScrapSize(*type) > 0)
+        DiscardResult(toolbox::ClearScrap(), "emptying the clipboard cannot fail");
+    SetOKVariable(
+        toolbox::PutScrap(*type, GetParamBytes(frame, AppendClipboardDataParameter::kData)) ==
+        kNoError);
 }
 
 struct SetClipboardPictureParameter {
@@ -91,11 +93,11 @@ struct SetClipboardPictureParameter {
 
 void SetClipboardPictureCommand(Frame frame) {
     SetOKVariable(false);
-    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
+    DiscardResult(toolbox::ClearScrap(), "emptying the clipboard cannot fail");
     const ByteSpan picture = GetParamBytes(frame, SetClipboardPictureParameter::kPicture);
     if (picture.size() <= kPictureTrailerSize) return;
     const ByteSpan drawn = picture.first(picture.size() - kPictureTrailerSize);
-    SetOKVariable(TbPutScrap(kPictureType, drawn) == kNoError);
+    SetOKVariable(toolbox::PutScrap(kPictureType, drawn) == kNoError);
 }
 
 struct GetClipboardPictureParameter {
@@ -107,8 +109,9 @@ void GetClipboardPictureCommand(Frame frame) {
     OwnedHandle picture = ScrapData(kPictureType, kPictureTrailerSize);
     if (picture == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
     // Without a picture the variable is emptied.
-    const bool found = TbGetHandleSize(picture.get()) > 0;
-    if (!found) DiscardResult(TbSetHandleSize(picture.get(), 0), "emptying a block cannot fail");
+    const bool found = toolbox::GetHandleSize(picture.get()) > 0;
+    if (!found)
+        DiscardResult(toolbox::SetHandleSize(picture.get(), 0), "emptying a block cannot fail");
     if (StorePictureInParam(frame, GetClipboardPictureParameter::kPicture, std::move(picture)) &&
         found)
         SetOKVariable(true);
@@ -120,10 +123,11 @@ struct SetClipboardTextParameter {
 
 void SetClipboardTextCommand(Frame frame) {
     SetOKVariable(false);
-    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
+    DiscardResult(toolbox::ClearScrap(), "emptying the clipboard cannot fail");
     const std::string_view text = GetParamText(frame, SetClipboardTextParameter::kText);
-    SetOKVariable(TbPutScrap(kTextType, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()),
-                                                 text.size())) == kNoError);
+    SetOKVariable(
+        toolbox::PutScrap(kTextType, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()),
+                                              text.size())) == kNoError);
 }
 
 // A text longer than a text value holds is not taken at all.

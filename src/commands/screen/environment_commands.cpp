@@ -37,7 +37,7 @@ struct BeepParameter {
 void BeepCommand(Frame frame) {
     const int32_t ticks =
         GetOptionalParamLong(frame, BeepParameter::kTicks).value_or(kDefaultBeepTicks);
-    if (ticks > 0) TbSysBeep(ticks);
+    if (ticks > 0) toolbox::SystemBeep(ticks);
 }
 
 struct PlaySoundParameter {
@@ -59,11 +59,12 @@ struct FontListParameter {
 
 void FontListCommand(Frame frame) {
     std::vector<std::string> names;
-    if (MenuHandle menu = TbNewMenu(kScratchMenuId, "")) {
-        TbAddResMenu(menu, kFontMenuType);
-        const int count = TbCountMItems(menu);
-        for (int item = 1; item <= count; ++item) names.emplace_back(TbGetItem(menu, item).View());
-        TbDisposeMenu(menu);
+    if (MenuHandle menu = toolbox::NewMenu(kScratchMenuId, "")) {
+        toolbox::AddResourceMenu(menu, kFontMenuType);
+        const int count = toolbox::CountMenuItems(menu);
+        for (int item = 1; item <= count; ++item)
+            names.emplace_back(toolbox::GetMenuItemText(menu, item).View());
+        toolbox::DisposeMenu(menu);
     }
     StoreTextArrayParam(frame, FontListParameter::kNames, names);
 }
@@ -73,7 +74,7 @@ struct FontNumberParameter {
 };
 
 void FontNumberCommand(Frame frame) {
-    SetResultLong(frame, TbGetFNum(GetParamText(frame, FontNumberParameter::kName)));
+    SetResultLong(frame, toolbox::GetFontNumber(GetParamText(frame, FontNumberParameter::kName)));
 }
 
 struct FontNameParameter {
@@ -81,11 +82,12 @@ struct FontNameParameter {
 };
 
 void FontNameCommand(Frame frame) {
-    SetResultText(frame, TbGetFontName(GetParamLong(frame, FontNameParameter::kFont)).View());
+    SetResultText(frame,
+                  toolbox::GetFontName(GetParamLong(frame, FontNameParameter::kFont)).View());
 }
 
 void TickCountCommand(Frame frame) {
-    SetResultLong(frame, static_cast<int32_t>(TbTickCount()));
+    SetResultLong(frame, static_cast<int32_t>(toolbox::TickCount()));
 }
 
 void MillisecondsCommand(Frame frame) {
@@ -94,7 +96,7 @@ void MillisecondsCommand(Frame frame) {
 
 // The count of items that the list holds, 0 when there is none.
 int ItemsInList(ResourceId id) {
-    const Handle list = TbGetResource(kStringListType, id);
+    const Handle list = toolbox::GetResource(kStringListType, id);
     return list != nullptr ? StringListCount(HandleBytes(list)) : 0;
 }
 
@@ -106,7 +108,7 @@ void GetSystemStringCommand(Frame frame) {
     SetOKVariable(false);
     const int32_t item = GetParamLong(frame, GetSystemStringParameter::kItem);
     if (item < 1 || item > ItemsInList(kSystemStringList)) return SetResultText(frame, {});
-    SetResultText(frame, TbGetIndString(kSystemStringList, item).View());
+    SetResultText(frame, toolbox::GetIndexedString(kSystemStringList, item).View());
     SetOKVariable(true);
 }
 

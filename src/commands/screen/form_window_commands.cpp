@@ -115,7 +115,8 @@ Placement ReadPlacement(Frame frame, int first) {
 }
 
 bool ToolBarShown() {
-    return ToolBarWindow != nullptr && TbIsWindow(ToolBarWindow) && ToolBarWindow->visible != 0;
+    return ToolBarWindow != nullptr && toolbox::IsWindow(ToolBarWindow) &&
+           ToolBarWindow->visible != 0;
 }
 
 // What a window's frame takes at each side of the content: top, left, bottom, right.

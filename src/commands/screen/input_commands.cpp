@@ -25,7 +25,7 @@ namespace {
 using Frame = const CommandFrame&;
 
 bool IsKeyDown(int keyCode) {
-    return TbGetKeys().IsDown(keyCode);
+    return toolbox::GetKeys().IsDown(keyCode);
 }
 
 void ShiftDownCommand(Frame frame) {
@@ -61,8 +61,9 @@ struct GetMouseParameter {
 };
 
 void GetMouseCommand(Frame frame) {
-    const Point where =
-        IsOptionMarkerParam(frame, GetMouseParameter::kGlobal) ? TbGetGlobalMouse() : TbGetMouse();
+    const Point where = IsOptionMarkerParam(frame, GetMouseParameter::kGlobal)
+                            ? toolbox::GetGlobalMouse()
+                            : toolbox::GetMouse();
     const int32_t buttons = MouseButtons();
     if (!SetParamVariableLong(frame, GetMouseParameter::kHorizontal, where.h)) return;
     if (!SetParamVariableLong(frame, GetMouseParameter::kVertical, where.v)) return;
@@ -77,7 +78,7 @@ void SetCursorCommand(Frame frame) {
     const int32_t id = GetOptionalParamLong(frame, SetCursorParameter::kCursor).value_or(0);
     const Cursor* cursor = &ArrowCursor();
     if (id != 0) {
-        cursor = TbGetCursor(id);
+        cursor = toolbox::GetCursor(id);
         if (cursor == nullptr) return;
     }
     SetCursorUnlessCovered(*cursor, nullptr);
@@ -106,7 +107,7 @@ void PostKeyCommand(Frame frame) {
         GetOptionalParamLong(frame, PostKeyParameter::kModifiers).value_or(0));
     const int process =
         GetOptionalParamLong(frame, PostKeyParameter::kProcess).value_or(RunningProcess());
-    Post(EventKind::KeyDown, character, TbTickCount(), {}, modifiers, process);
+    Post(EventKind::KeyDown, character, toolbox::TickCount(), {}, modifiers, process);
 }
 
 // The window whose coordinates a local point of a click posted to the process is in.
@@ -114,16 +115,16 @@ WindowPtr ClickWindow(int process) {
     WindowPtr running = nullptr;
     if (const FormWindow* form = CurrentFormState().currentFormWindow) running = form->window;
     if (process == RunningProcess()) return running;
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (window->visible != 0 && GetWindowProcess(window) == process) return window;
     }
     return running;
 }
 
 Point LocalToGlobal(WindowPtr window, Point local) {
-    if (window == nullptr || !TbIsWindow(window)) return local;
+    if (window == nullptr || !toolbox::IsWindow(window)) return local;
     const ScopedPort scope(window);
-    return TbLocalToGlobal(local);
+    return toolbox::LocalToGlobal(local);
 }
 
 struct PostClickParameter {
@@ -145,7 +146,7 @@ void PostClickCommand(Frame frame) {
         process = GetParamLong(frame, PostClickParameter::kProcess);
     }
     const Point where = global ? point : LocalToGlobal(ClickWindow(process), point);
-    Post(EventKind::MouseDown, 0, TbTickCount(), where, 0, process);
+    Post(EventKind::MouseDown, 0, toolbox::TickCount(), where, 0, process);
 }
 
 struct PostEventParameter {

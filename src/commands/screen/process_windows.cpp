@@ -40,18 +40,18 @@ bool StaysInFrame(int16_t type) {
 WindowRecord* OpenProcessWindow(const Rect& bounds, int16_t type, SeparateWindow separate,
                                 PStringView title, PStringView entryTitle, CloseBox closeBox) {
     const bool apart = separate == SeparateWindow::Yes && !StaysInFrame(type);
-    if (apart) TbLayerOption(OptionAccess::Set, kSeparateWindowOption, kSeparateWindowValue);
+    if (apart) toolbox::LayerOption(OptionAccess::Set, kSeparateWindowOption, kSeparateWindowValue);
     const bool withCloseBox = closeBox == CloseBox::With || !title.empty();
     const WindowPtr window = NewWindowOnScreen(nullptr, bounds, title, true, type, kInFrontOfAll,
                                                withCloseBox, kProcessWindowReference);
-    if (apart) TbLayerOption(OptionAccess::Set, kSeparateWindowOption, 0);
+    if (apart) toolbox::LayerOption(OptionAccess::Set, kSeparateWindowOption, 0);
     if (window == nullptr) return nullptr;
 
     std::vector<ProcessWindowEntry>& stack = Stack();
     if (!stack.empty()) {
         ProcessWindowEntry& top = stack.back();
         top.drawingSetting = CommandState().drawingSetting;
-        if (TbIsWindow(top.window) && top.window->kind == kTopPlainWindowKind)
+        if (toolbox::IsWindow(top.window) && top.window->kind == kTopPlainWindowKind)
             top.window->kind = kCoveredPlainWindowKind;
     }
     CommandState().drawingSetting = 0;
@@ -60,16 +60,16 @@ WindowRecord* OpenProcessWindow(const Rect& bounds, int16_t type, SeparateWindow
 
     // Forms that the process shows from now on are drawn in it.
     ProcessWindow = window;
-    TbSetPort(window);
+    toolbox::SetPort(window);
     CommandState().drawingPosition = Point(0, 0);
-    TbTextFont(InterfaceFonts.mainFont);
-    TbTextSize(InterfaceFonts.mainSmallSize);
+    toolbox::SetTextFont(InterfaceFonts.mainFont);
+    toolbox::SetTextSize(InterfaceFonts.mainSmallSize);
     return window;
 }
 
 WindowRecord* CurrentProcessWindow() {
     const std::vector<ProcessWindowEntry>& stack = Stack();
-    if (stack.empty() || !TbIsWindow(stack.back().window)) return nullptr;
+    if (stack.empty() || !toolbox::IsWindow(stack.back().window)) return nullptr;
     return stack.back().window;
 }
 
@@ -103,12 +103,12 @@ WindowRecord* GetWindowParam(const CommandFrame& frame, int index) {
     if (HasParam(frame, index)) {
         const int32_t reference = GetParamLong(frame, index);
         WindowRecord* window = Ref32<WindowRecord>::FromValue(reference).Get();
-        if (TbIsWindow(window)) return window;
+        if (toolbox::IsWindow(window)) return window;
         return FindExternalWindow(reference);
     }
     if (WindowRecord* current = CurrentProcessWindow()) return current;
-    if (TbIsWindow(ProcessWindow)) return ProcessWindow;
-    return TbIsWindow(CurrentProcess->frontWindow) ? CurrentProcess->frontWindow : nullptr;
+    if (toolbox::IsWindow(ProcessWindow)) return ProcessWindow;
+    return toolbox::IsWindow(CurrentProcess->frontWindow) ? CurrentProcess->frontWindow : nullptr;
 }
 
 }  // namespace kz

@@ -10,11 +10,11 @@
 
 #include "platform/geometry.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/windows.h"
 
 namespace kz {
 
 struct CommandFrame;
-struct WindowRecord;
 
 struct ProcessWindowEntry {
     WindowRecord* window = nullptr;
@@ -26,7 +26,6 @@ struct ProcessWindowEntry {
 
 // The method asked for its window to be a window of its own, apart from the frame.
 enum class SeparateWindow : uint8_t { No, Yes };
-enum class CloseBox : uint8_t { Without, With };
 
 // Opens a visible window in front and pushes it: it becomes the process's current window and the
 // current port, with the drawing position at its top left and the engine's current font. A window

@@ -54,7 +54,7 @@ enum class Floating : uint8_t { Excluded, Included };
 std::vector<WindowPtr> FrontWindows(Floating floating) {
     std::vector<WindowPtr> windows;
     if (CurrentProcess->isWebProcess) return windows;
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (!IsListable(window)) continue;
         if (floating == Floating::Excluded && window->kind == kFloatingWindowKind) continue;
         windows.push_back(window);
@@ -76,7 +76,7 @@ void EraseWindowCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, EraseWindowParameter::kWindow);
     if (window == nullptr) return;
     const ScopedPort port(window);
-    TbEraseRect(window->portRect);
+    toolbox::EraseRect(window->portRect);
     if (window == CurrentProcessWindow()) ProcessDrawingPosition() = Point(0, 0);
 }
 
@@ -88,7 +88,7 @@ void RedrawWindowCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, RedrawWindowParameter::kWindow);
     if (window == nullptr) return;
     const ScopedPort port(window);
-    TbInvalRect(window->portRect);
+    toolbox::InvalidateRect(window->portRect);
 }
 
 struct ShowWindowParameter {
@@ -97,7 +97,7 @@ struct ShowWindowParameter {
 
 void ShowWindowCommand(Frame frame) {
     if (const WindowPtr window = GetWindowParam(frame, ShowWindowParameter::kWindow))
-        TbShowWindow(window);
+        toolbox::ShowWindow(window);
 }
 
 struct HideWindowParameter {
@@ -106,7 +106,7 @@ struct HideWindowParameter {
 
 void HideWindowCommand(Frame frame) {
     if (const WindowPtr window = GetWindowParam(frame, HideWindowParameter::kWindow))
-        TbHideWindow(window);
+        toolbox::HideWindow(window);
 }
 
 struct SetWindowTitleParameter {
@@ -127,7 +127,8 @@ struct GetWindowTitleParameter {
 
 void GetWindowTitleCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, GetWindowTitleParameter::kWindow);
-    SetResultText(frame, window == nullptr ? std::string_view{} : TbGetWTitle(window).View());
+    SetResultText(frame,
+                  window == nullptr ? std::string_view{} : toolbox::GetWindowTitle(window).View());
 }
 
 // Place and size ---------------------------------------------------------------------------------
@@ -175,9 +176,9 @@ void NoteResized(WindowPtr window) {
         if (FormWindow* form = FindFormWindowOf(window))
             SendFormWindowEvent(*form, form_window_event::kRelayout);
     }
-    if (!TbIsWindow(window)) return;
+    if (!toolbox::IsWindow(window)) return;
     const ScopedPort port(window);
-    TbInvalRect(window->portRect);
+    toolbox::InvalidateRect(window->portRect);
 }
 
 struct SetWindowRectParameter {
@@ -195,12 +196,12 @@ void SetWindowRectCommand(Frame frame) {
     if (wanted.Width() < 0 || wanted.Height() < 0) return;
     const LiftedFormLimits lifted(window);
     if (window == CurrentProcess->ownWindow) CurrentProcess->ownWindowPlaced = true;
-    TbSelectWindow(window);
-    TbMoveWindow(window, wanted.left, wanted.top, false);
+    toolbox::SelectWindow(window);
+    toolbox::MoveWindow(window, wanted.left, wanted.top, WindowSelection::Unchanged);
     const bool resized =
         wanted.Width() != window->portRect.Width() || wanted.Height() != window->portRect.Height();
     if (!resized) return;
-    TbSizeWindow(window, wanted.Width(), wanted.Height(), true);
+    toolbox::SizeWindow(window, wanted.Width(), wanted.Height(), NewArea::Invalidated);
     NoteResized(window);
 }
 
@@ -211,7 +212,7 @@ struct MaximizeWindowParameter {
 void MaximizeWindowCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, MaximizeWindowParameter::kWindow);
     if (window == nullptr || !window->hasZoomBox) return;
-    win32::Window* native = TbGetWindowHWND(window);
+    win32::Window* native = toolbox::GetNativeWindow(window);
     if (native != nullptr && !win32::IsZoomed(native))
         win32::ShowWindow(native, win32::ShowCommand::Maximize);
 }
@@ -223,7 +224,7 @@ struct RestoreWindowParameter {
 void RestoreWindowCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, RestoreWindowParameter::kWindow);
     if (window == nullptr || !window->hasZoomBox) return;
-    win32::Window* native = TbGetWindowHWND(window);
+    win32::Window* native = toolbox::GetNativeWindow(window);
     if (native != nullptr && win32::IsZoomed(native))
         win32::ShowWindow(native, win32::ShowCommand::Restore);
 }
@@ -231,12 +232,12 @@ void RestoreWindowCommand(Frame frame) {
 // The user moves the front window from where the cursor is, once the process has let go.
 void DragWindowCommand(Frame) {
     if (CurrentProcess->isWebProcess) return;
-    const WindowPtr front = TbFrontWindow();
-    win32::Window* native = front == nullptr ? nullptr : TbGetWindowHWND(front);
+    const WindowPtr front = toolbox::FrontWindow();
+    win32::Window* native = front == nullptr ? nullptr : toolbox::GetNativeWindow(front);
     if (native == nullptr) return;
     win32::PostMessage(native, win32::Message::NonClientLeftDown,
                        static_cast<uintptr_t>(HitArea::Caption),
-                       win32::PackPoint(TbGetGlobalMouse()));
+                       win32::PackPoint(toolbox::GetGlobalMouse()));
     YieldToScheduler();
 }
 
@@ -304,7 +305,7 @@ void FindWindowCommand(Frame frame) {
     if (CurrentProcess->isWebProcess) return;
     const Point where{GetParamShort(frame, FindWindowParameter::kVertical),
                       GetParamShort(frame, FindWindowParameter::kHorizontal)};
-    const WindowHit hit = TbFindWindow(where);
+    const WindowHit hit = toolbox::FindWindow(where);
     if (!SetParamVariableLong(frame, FindWindowParameter::kPart, static_cast<int32_t>(hit.part)))
         return;
     SetResultLong(frame, hit.window == nullptr ? 0 : Reference(hit.window));
@@ -322,7 +323,7 @@ struct GetScreenRectParameter {
 };
 
 void GetScreenRectCommand(Frame frame) {
-    const ScreenDevice* main = TbGetDeviceList();
+    const ScreenDevice* main = toolbox::GetDeviceList();
     if (main == nullptr) return;
     const int32_t values[] = {main->bounds.left, main->bounds.top, main->bounds.right,
                               main->bounds.bottom};
@@ -336,7 +337,7 @@ struct GetScreenDepthParameter {
 };
 
 void GetScreenDepthCommand(Frame frame) {
-    const ScreenDevice* main = TbGetDeviceList();
+    const ScreenDevice* main = toolbox::GetDeviceList();
     constexpr int32_t kNoDepth = -1;
     constexpr int32_t kNoColourFlag = 255;
     if (!SetParamVariableLong(frame, GetScreenDepthParameter::kDepth,
@@ -366,7 +367,7 @@ void SetFormTimerCommand(Frame frame) {
     FormWindow* window = CurrentFormState().currentFormWindow;
     if (window == nullptr) return;
     window->timerPeriod = GetParamLong(frame, SetFormTimerParameter::kTicks);
-    window->timerLast = TbTickCount();
+    window->timerLast = toolbox::TickCount();
 }
 
 void GetEditedTextCommand(Frame frame) {

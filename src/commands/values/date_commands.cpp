@@ -35,18 +35,18 @@ void GetYear(Frame frame) {
 // 1 is Sunday. The calendar carries a day or a month out of range over, as the date's own
 // arithmetic does.
 void GetDayOfWeek(Frame frame) {
-    const CalendarTime calendar =
-        TbSecs2Date(TbDate2Secs(CalendarOf(GetParamDate(frame, parameters::GetDayOfWeek::kDate))));
+    const CalendarTime calendar = toolbox::SecondsToDate(
+        toolbox::DateToSeconds(CalendarOf(GetParamDate(frame, parameters::GetDayOfWeek::kDate))));
     SetResultLong(frame, calendar.dayOfWeek);
 }
 
 void GetCurrentDate(Frame frame) {
-    const CalendarTime now = TbSecs2Date(TbReadDateTime());
+    const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
     SetResultDate(frame, Date{.day = now.day, .month = now.month, .year = now.year});
 }
 
 void GetCurrentTime(Frame frame) {
-    const CalendarTime now = TbSecs2Date(TbReadDateTime());
+    const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
     SetResultTime(frame, now.hour * 3600 + now.minute * 60 + now.second);
 }
 

@@ -165,7 +165,7 @@ void ComputeMath(Frame frame) {
 }
 
 void GetRandomNumber(Frame frame) {
-    SetResultLong(frame, TbRandom() & 0x7FFF);
+    SetResultLong(frame, toolbox::Random() & 0x7FFF);
 }
 
 void SetRealComparisonPrecision(Frame frame) {
@@ -178,7 +178,7 @@ void SetRealComparisonPrecision(Frame frame) {
 // Units of the currency to one euro, from the program's 'euro' resources; 0 when it has none.
 double EuroRate(std::string_view code) {
     const CurrentResourceFileScope rates(ApplicationResourceFile);
-    const Handle resource = TbGet1NamedResource(kEuroRateType, PString31(code));
+    const Handle resource = toolbox::GetNamedResourceInCurrentFile(kEuroRateType, PString31(code));
     if (resource == nullptr) return 0;
     ByteReader reader(HandleBytes(resource), kNativeOrder);
     const double rate = reader.Double();

@@ -110,13 +110,13 @@ void ConvertToUppercase(Frame frame) {
             text += c;
     }
     text.resize(std::min(text.size(), kMaxTextLength));
-    TbUppercaseText(text);
+    toolbox::UppercaseText(text);
     SetResultText(frame, text);
 }
 
 void ConvertToLowercase(Frame frame) {
     std::string text(GetParamText(frame, parameters::ConvertToLowercase::kSource));
-    TbLowercaseText(text);
+    toolbox::LowercaseText(text);
     SetResultText(frame, text);
 }
 
@@ -209,14 +209,14 @@ void OverwriteText(Frame frame) {
 // A conversion that the layer refuses gives an empty text.
 void ConvertCharacterSet(Frame frame) {
     const OwnedHandle source = GetParamTextHandle(frame, parameters::ConvertCharacterSet::kSource);
-    const OwnedHandle converted(TbNewHandle(0));
-    if (source == nullptr || converted == nullptr || TbGetHandleSize(source.get()) == 0) {
+    const OwnedHandle converted(toolbox::NewHandle(0));
+    if (source == nullptr || converted == nullptr || toolbox::GetHandleSize(source.get()) == 0) {
         return SetResultText(frame, "");
     }
     const auto target =
         static_cast<uint16_t>(GetParamLong(frame, parameters::ConvertCharacterSet::kTarget));
-    if (TbTransliterateText(source.get(), converted.get(), target,
-                            GetParamLong(frame, parameters::ConvertCharacterSet::kMask)) !=
+    if (toolbox::TransliterateText(source.get(), converted.get(), target,
+                                   GetParamLong(frame, parameters::ConvertCharacterSet::kMask)) !=
         kNoError) {
         return SetResultText(frame, "");
     }

@@ -32,7 +32,7 @@ bool IsFlushDue() {
 // running. Only what they change meanwhile is left for the commit, which does not yield.
 ResultCode FlushCache() {
     FlushRequested = false;
-    LastFlushTicks = TbTickCount();
+    LastFlushTicks = toolbox::TickCount();
     if (!HasUnflushedChanges()) return kNoError;
 
     FlushInProgress = true;
@@ -58,7 +58,7 @@ bool FlushInProgress = false;
 void CacheFlushProcessBody() {
     CurrentProcess->startupPending = false;
     StopRequested = false;
-    LastFlushTicks = TbTickCount();
+    LastFlushTicks = toolbox::TickCount();
     while (!StopRequested) {
         if (IsFlushDue()) {
             FlushOrTellUser();

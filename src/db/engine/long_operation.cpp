@@ -20,7 +20,7 @@ constexpr int32_t kTicksBeforeThermometer = 30;
 }  // namespace
 
 LongOperation::LongOperation(int16_t titleItem, TableNumber table)
-    : titleItem_(titleItem), table_(table), startTicks_(TbTickCount()) {}
+    : titleItem_(titleItem), table_(table), startTicks_(toolbox::TickCount()) {}
 
 LongOperation::~LongOperation() {
     HideThermometer();

@@ -25,7 +25,8 @@ enum MenuItemFlag : uint16_t {
 };
 
 struct MenuItemDefinition {
-    // May be a reference to a string list, and may hold the characters that TbAppendMenu reads.
+    // May be a reference to a string list, and may hold the characters that toolbox::AppendMenu
+    // reads.
     PString63 text;
     uint16_t flags = kMenuItemEnabled;
     int16_t icon = 0;

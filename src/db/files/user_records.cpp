@@ -25,7 +25,7 @@ void WriteMethodName(ByteWriter& writer, PStringView name) {
     const size_t start = writer.Size();
     writer.WritePStringField(name, kMethodField);
     for (size_t i = start + 1 + name.size(); i < start + kOlderMethodField; ++i) {
-        writer.Patch(i, static_cast<uint8_t>(TbRandom()));
+        writer.Patch(i, static_cast<uint8_t>(toolbox::Random()));
     }
 }
 

@@ -155,7 +155,7 @@ std::string InformationItem::GetValueText(const ExplorerContext& /*context*/) {
             const int32_t lowest = CurrentCallChain().lowestFreeStack;
             return lowest >= 0 ? FormatByteSize(lowest) : std::string();
         }
-        case FreeMemory: return FormatByteSize(TbFreeMem());
+        case FreeMemory: return FormatByteSize(toolbox::FreeMemory());
         case QueryDestination: return QueryDestinationText();
         case QueryLimit: return std::to_string(CurrentDatabaseState().query.limit);
         default: return {};
@@ -240,7 +240,7 @@ HeapFigures MeasureEngineHeap() {
 
 HeapFigures MeasureLayerHeap() {
     const auto handles = static_cast<int64_t>(LiveHandleCount());
-    return {.bytes = kLayerHeapBytes - TbFreeMem() + handles * kBlockHeaderBytes,
+    return {.bytes = kLayerHeapBytes - toolbox::FreeMemory() + handles * kBlockHeaderBytes,
             .handles = handles};
 }
 

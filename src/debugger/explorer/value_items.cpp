@@ -545,9 +545,10 @@ ResultCode ExpressionItem::ReadFromSwapStream(SwapStream& stream, int32_t /*mode
     const ResultCode status =
         ChainSteps(ReadFieldReference(stream, table), [&] { return stream.GetHandle(block); });
     if (status != 0) return status;
-    std::optional<MethodCode> code = MethodCode::FromBlock(ByteSpan(
-        reinterpret_cast<const uint8_t*>(*block), static_cast<size_t>(TbGetHandleSize(block))));
-    TbDisposeHandle(block);
+    std::optional<MethodCode> code =
+        MethodCode::FromBlock(ByteSpan(reinterpret_cast<const uint8_t*>(*block),
+                                       static_cast<size_t>(toolbox::GetHandleSize(block))));
+    toolbox::DisposeHandle(block);
     if (!code) return kEndOfFile;
     code_ = std::move(*code);
     text_ = DetokenizeCode(code_);

@@ -154,8 +154,9 @@ std::optional<DebuggerLayout> ReadStoredLayout() {
     const OwnedHandle stored =
         GetPreferenceHandle(kLayoutResource, LayoutResourceId(), PreferenceStore::Structure);
     if (stored == nullptr) return std::nullopt;
-    return DecodeDebuggerLayout(ByteSpan(static_cast<const uint8_t*>(*stored.get()),
-                                         static_cast<size_t>(TbGetHandleSize(stored.get()))));
+    return DecodeDebuggerLayout(
+        ByteSpan(static_cast<const uint8_t*>(*stored.get()),
+                 static_cast<size_t>(toolbox::GetHandleSize(stored.get()))));
 }
 
 std::string FrameName(const CallFrame& frame) {
@@ -178,7 +179,7 @@ void SetItemText(PaneBase& item, std::string_view text) {
 
 std::string HandleText(const OwnedHandle& text) {
     return std::string(reinterpret_cast<const char*>(*text.get()),
-                       static_cast<size_t>(TbGetHandleSize(text.get())));
+                       static_cast<size_t>(toolbox::GetHandleSize(text.get())));
 }
 
 Rect Centred(Rect rect) {
@@ -198,7 +199,7 @@ Rect Centred(Rect rect) {
 // The layout ------------------------------------------------------------------------------------
 
 std::optional<DebuggerLayout> DecodeDebuggerLayout(ByteSpan bytes) {
-    const Handle data = TbNewHandle(static_cast<int32_t>(bytes.size()));
+    const Handle data = toolbox::NewHandle(static_cast<int32_t>(bytes.size()));
     if (data == nullptr) return std::nullopt;
     std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(*data));
     MemorySwapStream stream;
@@ -235,30 +236,30 @@ ByteVector EncodeDebuggerLayout(const DebuggerLayout& layout) {
         [&] { return stream.PutLong(layout.paneSettings[1]); });
     const Handle data = stream.DetachBuffer();
     if (status != 0 || data == nullptr) {
-        if (data != nullptr) TbDisposeHandle(data);
+        if (data != nullptr) toolbox::DisposeHandle(data);
         return {};
     }
     const auto* begin = static_cast<const uint8_t*>(*data);
-    ByteVector bytes(begin, begin + TbGetHandleSize(data));
-    TbDisposeHandle(data);
+    ByteVector bytes(begin, begin + toolbox::GetHandleSize(data));
+    toolbox::DisposeHandle(data);
     return bytes;
 }
 
 // The call chain ---------------------------------------------------------------------------------
 
 void CallChainItem::DrawSelf() {
-    TbEraseRect(frame_);
+    toolbox::EraseRect(frame_);
     const std::vector<CallFrame>& frames = CurrentCallChain().frames;
-    TbTextFont(kApplicationFont);
-    TbTextSize(kSystemFontSize);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kSystemFontSize);
     int16_t top = frame_.top;
     for (auto frame = frames.rbegin(); frame != frames.rend() && top < frame_.bottom; ++frame) {
-        TbTextFace(frame->key == shown_ ? kBoldFace : kPlainFace);
-        TbMoveTo(static_cast<int16_t>(frame_.left + 4), static_cast<int16_t>(top + 12));
-        TbDrawText(FrameName(*frame));
+        toolbox::SetTextFace(frame->key == shown_ ? kBoldFace : kPlainFace);
+        toolbox::MoveTo(static_cast<int16_t>(frame_.left + 4), static_cast<int16_t>(top + 12));
+        toolbox::DrawText(FrameName(*frame));
         top = static_cast<int16_t>(top + kRowHeight);
     }
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFace(kPlainFace);
 }
 
 bool CallChainItem::Clicked(Point point, EventModifiers /*modifiers*/) {
@@ -275,8 +276,8 @@ bool CallChainItem::Clicked(Point point, EventModifiers /*modifiers*/) {
 
 void SplitBarItem::DrawSelf() {
     const ScopedColors colours;
-    TbRGBForeColor(kSplitBarColor);
-    TbPaintRect(frame_);
+    toolbox::SetForegroundColor(kSplitBarColor);
+    toolbox::PaintRect(frame_);
 }
 
 void SplitBarItem::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
@@ -441,7 +442,7 @@ void DebuggerWindow::MoveSplit(Split split, Point point) {
     kept = percent;
     Layout();
     const ScopedPort port(GetToolboxWindow());
-    TbInvalRect(GetToolboxWindow()->portRect);
+    toolbox::InvalidateRect(GetToolboxWindow()->portRect);
 }
 
 DebuggerLayout DebuggerWindow::CurrentLayout() const {
@@ -449,7 +450,7 @@ DebuggerLayout DebuggerWindow::CurrentLayout() const {
     if (WindowPtr window = GetToolboxWindow()) {
         const ScopedPort port(window);
         const Rect local = window->portRect;
-        const Point corner = TbLocalToGlobal(local.TopLeft());
+        const Point corner = toolbox::LocalToGlobal(local.TopLeft());
         layout.window = local.Moved(corner.h - local.left, corner.v - local.top);
     }
     return layout;
@@ -585,8 +586,8 @@ void DebuggerWindow::Obey(int32_t command, intptr_t value) {
 
 void DebuggerWindow::HandleKey(const EventRecord& event) {
     // A key typed while another window is in front only brings this one forward.
-    if (TbFrontWindow() != GetToolboxWindow()) {
-        TbSelectWindow(GetToolboxWindow());
+    if (toolbox::FrontWindow() != GetToolboxWindow()) {
+        toolbox::SelectWindow(GetToolboxWindow());
         return;
     }
     auto character = static_cast<uint8_t>(event.Character());
@@ -615,7 +616,7 @@ void DebuggerWindow::HandleKey(const EventRecord& event) {
 bool DebuggerWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers modifiers) {
     if (menu != kEditMenuId) return KitWindow::DoMenuCommand(menu, item, modifiers);
     // The system's own edit items, numbered from 0, go first.
-    if (TbSystemEdit(item - 1)) return true;
+    if (toolbox::SystemEdit(item - 1)) return true;
     for (const auto& [number, edit] : kEditItems) {
         if (number == item) return (this->*edit)();
     }
@@ -645,8 +646,9 @@ DebuggerWindow* CreateDebuggerWindow(const MethodContext* key) {
     if (layout.window.IsEmpty()) layout.window = Rect(0, 0, kWindowHeight, kWindowWidth);
     const std::string title = "Debugger: " + std::string(CurrentProcess->name.View());
     layout.window = Centred(layout.window);
-    WindowPtr toolbox = TbNewCWindow(nullptr, layout.window, PString255(title), false,
-                                     kZoomDocumentWindow, kInFrontOfAll, true, 0);
+    WindowPtr toolbox =
+        toolbox::NewColorWindow(nullptr, layout.window, PString255(title), WindowShown::No,
+                                kZoomDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     if (toolbox == nullptr) return nullptr;
     auto window = std::make_unique<DebuggerWindow>(layout);
     // The window has no item list; its items are its own, and its place the layout's.
@@ -655,10 +657,11 @@ DebuggerWindow* CreateDebuggerWindow(const MethodContext* key) {
         const ScopedPort port(toolbox);
         window->MakeItems();
         if (stored && kept.watches != nullptr)
-            window->GetWatchPane()->GetList().ReadRowsStream(TbHandToHand(kept.watches.get()));
+            window->GetWatchPane()->GetList().ReadRowsStream(
+                toolbox::CopyHandle(kept.watches.get()));
         window->ShowFrame(key);
     }
-    TbShowWindow(toolbox);
+    toolbox::ShowWindow(toolbox);
     kept.window = std::move(window);
     return kept.window.get();
 }
@@ -669,8 +672,8 @@ DebuggerWindow* OpenDebuggerWindow(const MethodContext* key) {
     WindowPtr toolbox = window->GetToolboxWindow();
     const ScopedPort port(toolbox);
     window->ShowFrame(key);
-    TbShowWindow(toolbox);
-    TbSelectWindow(toolbox);
+    toolbox::ShowWindow(toolbox);
+    toolbox::SelectWindow(toolbox);
     return window;
 }
 
@@ -708,7 +711,7 @@ void DisposeDebuggerWindow(DebuggerWindow* window) {
     SaveDebuggerLayout(LayoutWrite::CacheOnly);
     WindowPtr toolbox = window->GetToolboxWindow();
     Windows()[CurrentProcess].window.reset();
-    if (toolbox != nullptr) TbDisposeWindow(toolbox);
+    if (toolbox != nullptr) toolbox::DisposeWindow(toolbox);
 }
 
 void ForgetDebuggerWindow() {
@@ -721,7 +724,7 @@ void HideDebuggerWindow() {
     if (window == nullptr || window->GetToolboxWindow() == nullptr) return;
     if (Windows()[CurrentProcess].active || CurrentProcess->debugger->evaluating) return;
     SaveDebuggerLayout(LayoutWrite::CacheOnly);
-    TbHideWindow(window->GetToolboxWindow());
+    toolbox::HideWindow(window->GetToolboxWindow());
 }
 
 void ReleaseDebuggerState() {
@@ -729,7 +732,7 @@ void ReleaseDebuggerState() {
         if (kept.window == nullptr) continue;
         WindowPtr toolbox = kept.window->GetToolboxWindow();
         kept.window.reset();
-        if (toolbox != nullptr) TbDisposeWindow(toolbox);
+        if (toolbox != nullptr) toolbox::DisposeWindow(toolbox);
     }
     Windows().clear();
 }

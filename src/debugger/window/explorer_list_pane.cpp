@@ -164,7 +164,7 @@ void ExplorerListPane::RefreshRows(bool force) {
 void ExplorerListPane::UpdateContents(int32_t flag) {
     RowListPane::UpdateContents(flag);
     if (refreshInterval_ <= 0) return;
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (std::abs(static_cast<int64_t>(now) - lastRefresh_) <= refreshInterval_) return;
     lastRefresh_ = now;
     if (!CanAskPaneProcess()) {
@@ -331,7 +331,7 @@ void ExplorerListPane::ReadRowsStream(Handle handle) {
     MemorySwapStream stream;
     stream.SetBuffer(handle);
     if (stream.ReadHeader() != 0) {
-        TbDisposeHandle(stream.DetachBuffer());
+        toolbox::DisposeHandle(stream.DetachBuffer());
         return;
     }
     const ProcessSwitcher inPane(process_);
@@ -344,7 +344,7 @@ void ExplorerListPane::ReadRowsStream(Handle handle) {
         const ExplorerRow row = FindOrInsertItem(rows_, item);
         if (row != kNoExplorerRow && (flags & row_flag::kExpanded) != 0) rows_.ExpandRow(row);
     }
-    TbDisposeHandle(stream.DetachBuffer());
+    toolbox::DisposeHandle(stream.DetachBuffer());
     Changed();
 }
 

@@ -99,7 +99,8 @@ void ExplorerPaneItem::DrawSelf() {
     pixels.PushOrigin(-list_.GetScrollH(), -list_.GetScrollV());
     list_.Draw(pixels);
     pixels.PopOrigin();
-    TbCopyBits(*pixels.GetPixels(), CurrentPort().surface, Rect(0, 0, height, width), frame_);
+    toolbox::CopyBits(*pixels.GetPixels(), CurrentPort().surface, Rect(0, 0, height, width),
+                      frame_);
 }
 
 void ExplorerPaneItem::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {

@@ -111,13 +111,13 @@ void ListView::MeasureFont() {
     fontNumber_ = MethodFontNumber();
     fontSize_ = kMethodFontSize;
     if (window_ == nullptr) return;
-    TbTextFont(fontNumber_);
-    TbTextSize(fontSize_);
-    TbTextFace(kPlainFace);
-    const FontInfo info = TbGetFontInfo();
+    toolbox::SetTextFont(fontNumber_);
+    toolbox::SetTextSize(fontSize_);
+    toolbox::SetTextFace(kPlainFace);
+    const FontInfo info = toolbox::GetFontInfo();
     ascent_ = info.ascent;
     lineHeight_ = static_cast<int16_t>(std::max(info.LineHeight(), 1));
-    indentWidth_ = static_cast<int16_t>(TbStringWidth(PString255(kIndentUnit)));
+    indentWidth_ = static_cast<int16_t>(toolbox::StringWidth(PString255(kIndentUnit)));
 }
 
 void ListView::SetMethodRecord(DebuggerMethodRecord* record) {
@@ -179,12 +179,12 @@ int16_t& ListView::BreakWord(int16_t line) {
 // Drawing ----------------------------------------------------------------------------------------
 
 void ListView::DrawSelf() {
-    TbEraseRect(frame_);
-    TbPenNormal();
-    TbRGBForeColor(kRuleColour);
-    TbMoveTo(static_cast<int16_t>(frame_.left + kMarkColumnRight), frame_.top);
-    TbLineTo(static_cast<int16_t>(frame_.left + kMarkColumnRight), frame_.bottom);
-    TbRGBForeColor(RGBColor{0, 0, 0});
+    toolbox::EraseRect(frame_);
+    toolbox::ResetPen();
+    toolbox::SetForegroundColor(kRuleColour);
+    toolbox::MoveTo(static_cast<int16_t>(frame_.left + kMarkColumnRight), frame_.top);
+    toolbox::LineTo(static_cast<int16_t>(frame_.left + kMarkColumnRight), frame_.bottom);
+    toolbox::SetForegroundColor(RGBColor{0, 0, 0});
     if (record_ == nullptr || record_->lines == nullptr) return;
     const std::vector<int> levels = IndentLevels(*record_->lines);
     const int16_t last = std::min<int16_t>(firstLine_ + visibleLines_, LineCount() + 1);
@@ -201,18 +201,18 @@ void ListView::DrawMarks(int16_t line) {
         const Rect mark{top, static_cast<int16_t>(frame_.left + kMarginWidth),
                         static_cast<int16_t>(top + kMarkSize),
                         static_cast<int16_t>(frame_.left + kMarkColumnRight)};
-        if (ColorIcon* icon = TbGetColorIcon(kCurrentLineIcon)) {
-            TbPlotColorIcon(mark, icon);
-            TbDisposeColorIcon(icon);
+        if (ColorIcon* icon = toolbox::GetColorIcon(kCurrentLineIcon)) {
+            toolbox::PlotColorIcon(mark, icon);
+            toolbox::DisposeColorIcon(icon);
         }
     }
     const int16_t breakIcon = BreakpointIcon(BreakWord(line));
     if (breakIcon == 0) return;
     const Rect mark{top, frame_.left, static_cast<int16_t>(top + kMarkSize),
                     static_cast<int16_t>(frame_.left + kMarginWidth)};
-    if (ColorIcon* icon = TbGetColorIcon(breakIcon)) {
-        TbPlotColorIcon(mark, icon);
-        TbDisposeColorIcon(icon);
+    if (ColorIcon* icon = toolbox::GetColorIcon(breakIcon)) {
+        toolbox::PlotColorIcon(mark, icon);
+        toolbox::DisposeColorIcon(icon);
     }
 }
 
@@ -223,21 +223,22 @@ void ListView::DrawLine(int16_t line, int level) {
         // The window may draw its items off screen: the editor draws where the items do, and
         // where its keys are typed afterwards.
         (*lineEditor_)->destRect = (*lineEditor_)->viewRect = EditorRect(line);
-        (*lineEditor_)->port = TbGetPort();
-        TbTEUpdate(RowRect(line), lineEditor_);
+        (*lineEditor_)->port = toolbox::GetPort();
+        toolbox::TextEditUpdate(RowRect(line), lineEditor_);
         (*lineEditor_)->port = GetWindowPort();
         return;
     }
     const Rect text = TextRect();
     const Rect row = RowRect(line);
-    TbTextFont(fontNumber_);
-    TbTextSize(fontSize_);
-    TbTextFace(kPlainFace);
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextFont(fontNumber_);
+    toolbox::SetTextSize(fontSize_);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     const ScopedClip clip{Region(text)};
-    TbMoveTo(static_cast<int16_t>(text.left - horizontalOffset_ + level * indentWidth_),
-             static_cast<int16_t>(row.top + ascent_));
-    TbDrawText(DetokenizeCode((*record_->lines)[static_cast<size_t>(line - 1)], record_->table));
+    toolbox::MoveTo(static_cast<int16_t>(text.left - horizontalOffset_ + level * indentWidth_),
+                    static_cast<int16_t>(row.top + ascent_));
+    toolbox::DrawText(
+        DetokenizeCode((*record_->lines)[static_cast<size_t>(line - 1)], record_->table));
 }
 
 // The mouse ------------------------------------------------------------------------------------
@@ -280,7 +281,7 @@ void ListView::ToggleBreakpoint(int16_t line, EventModifiers modifiers) {
         }
     }
     const Rect row = RowRect(line);
-    TbEraseRect(
+    toolbox::EraseRect(
         {row.top, frame_.left, row.bottom, static_cast<int16_t>(frame_.left + kMarginWidth)});
     DrawMarks(line);
 }
@@ -326,9 +327,9 @@ bool ListView::TokenAt(Point point, size_t& index, Rect& span) {
     if (line == 0 || point.h < frame_.left + kTextLeft) return false;
     const MethodCode& code = (*record_->lines)[static_cast<size_t>(line - 1)];
     const std::vector<int> levels = IndentLevels(*record_->lines);
-    TbTextFont(fontNumber_);
-    TbTextSize(fontSize_);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFont(fontNumber_);
+    toolbox::SetTextSize(fontSize_);
+    toolbox::SetTextFace(kPlainFace);
     const Rect row = RowRect(line);
     int h = frame_.left + kTextLeft - horizontalOffset_ +
             levels[static_cast<size_t>(line - 1)] * indentWidth_;
@@ -340,10 +341,11 @@ bool ListView::TokenAt(Point point, size_t& index, Rect& span) {
     for (Token read = ReadToken(code, offset); read.kind != TokenKind::End;
          read = ReadToken(code, offset), ++index) {
         if (!first) {
-            h += TbStringWidth(PString255(SpaceBetweenTokens(beforePrevious, previous, read)));
+            h += toolbox::StringWidth(
+                PString255(SpaceBetweenTokens(beforePrevious, previous, read)));
         }
         first = false;
-        const int width = TbStringWidth(PString255(GetTokenText(read, record_->table)));
+        const int width = toolbox::StringWidth(PString255(GetTokenText(read, record_->table)));
         if (point.h >= h && point.h < h + width) {
             span = {row.top, static_cast<int16_t>(h), row.bottom, static_cast<int16_t>(h + width)};
             return true;
@@ -409,15 +411,15 @@ bool ListView::InSelection(Point point) const {
     if (lineEditor_ == nullptr || LineAt(point) != editedLine_) return false;
     const TextEditRecord& edit = **lineEditor_;
     if (edit.selStart == edit.selEnd) return false;
-    const int offset = TbTEGetOffset(point, lineEditor_);
+    const int offset = toolbox::TextEditGetOffset(point, lineEditor_);
     return offset >= edit.selStart && offset < edit.selEnd;
 }
 
 Rect ListView::SelectionRect() const {
     const TextEditRecord& edit = **lineEditor_;
     const Rect row = RowRect(editedLine_);
-    return {row.top, TbTEGetPoint(edit.selStart, lineEditor_).h, row.bottom,
-            TbTEGetPoint(edit.selEnd, lineEditor_).h};
+    return {row.top, toolbox::TextEditGetPoint(edit.selStart, lineEditor_).h, row.bottom,
+            toolbox::TextEditGetPoint(edit.selEnd, lineEditor_).h};
 }
 
 std::string ListView::SelectedText() const {
@@ -434,13 +436,13 @@ std::string ListView::SelectedText() const {
 Handle ListView::GetSelectedText() const {
     const std::string text = SelectedText();
     if (text.empty()) return nullptr;
-    const Handle handle = TbNewHandle(static_cast<int32_t>(text.size()));
+    const Handle handle = toolbox::NewHandle(static_cast<int32_t>(text.size()));
     if (handle != nullptr) std::copy(text.begin(), text.end(), *handle);
     return handle;
 }
 
 void ListView::DisposeLineEditor() {
-    if (lineEditor_ != nullptr) TbTEDispose(lineEditor_);
+    if (lineEditor_ != nullptr) toolbox::TextEditDispose(lineEditor_);
     lineEditor_ = nullptr;
     editedLine_ = -1;
     editPending_ = false;
@@ -448,23 +450,23 @@ void ListView::DisposeLineEditor() {
 
 ListView::PressEnd ListView::TrackPress(const Rect& span) {
     const Rect grown = span.Inset(-kPressSlack, -kPressSlack);
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     bool inverted = !span.IsEmpty();
-    if (inverted) TbInvertRect(span);
-    while (TbStillDown()) {
-        const bool inside = grown.Contains(TbGetMouse());
+    if (inverted) toolbox::InvertRect(span);
+    while (toolbox::StillDown()) {
+        const bool inside = grown.Contains(toolbox::GetMouse());
         if (span.IsEmpty()) continue;
         if (inside != inverted) {
-            TbInvertRect(span);
+            toolbox::InvertRect(span);
             inverted = inside;
         }
-        if (inside && TbTickCount() - start > kDragDelayTicks) {
-            TbInvertRect(span);
+        if (inside && toolbox::TickCount() - start > kDragDelayTicks) {
+            toolbox::InvertRect(span);
             return PressEnd::Drag;
         }
     }
-    if (inverted) TbInvertRect(span);
-    return grown.Contains(TbGetMouse()) ? PressEnd::Inside : PressEnd::Outside;
+    if (inverted) toolbox::InvertRect(span);
+    return grown.Contains(toolbox::GetMouse()) ? PressEnd::Inside : PressEnd::Outside;
 }
 
 // With Command on the selection the window watches it; else a press on a name or the selection
@@ -495,19 +497,19 @@ void ListView::PressText(Point point, EventModifiers modifiers) {
         window_->GetEventHandler()->StartDrag(point, this);
         return;
     }
-    EditLine(line, point, TbGetMouse(), end, modifiers);
+    EditLine(line, point, toolbox::GetMouse(), end, modifiers);
     if (window_ != nullptr) window_->ClearTrackedItem();
 }
 
 TextEditHandle ListView::NewLineEditor(int16_t line) {
-    TbTextFont(fontNumber_);
-    TbTextSize(fontSize_);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFont(fontNumber_);
+    toolbox::SetTextSize(fontSize_);
+    toolbox::SetTextFace(kPlainFace);
     const Rect where = EditorRect(line);
-    const TextEditHandle editor = TbTENew(where, where);
+    const TextEditHandle editor = toolbox::TextEditNew(where, where);
     if (editor == nullptr) return nullptr;
     (*editor)->lineBreaking = LineBreaking::AtReturnsOnly;
-    TbTESetText(LineText(line), editor);
+    toolbox::TextEditSetText(LineText(line), editor);
     return editor;
 }
 
@@ -520,16 +522,16 @@ void ListView::EditLine(int16_t line, Point from, Point to, PressEnd end,
     const bool extend = (modifiers & kShiftKey) != 0;
     if (end != PressEnd::Inside) {
         if (lineEditor_ != nullptr && editedLine_ == line) {
-            TbTEClick(from, extend, lineEditor_);
+            toolbox::TextEditClick(from, extend, lineEditor_);
             Invalidate();
             return;
         }
         const TextEditHandle probe = NewLineEditor(line);
         if (probe == nullptr) return;
-        TbTEActivate(probe);
-        TbTEClick(from, extend, probe);
+        toolbox::TextEditActivate(probe);
+        toolbox::TextEditClick(from, extend, probe);
         if ((*probe)->selStart == (*probe)->selEnd) {
-            TbTEDispose(probe);
+            toolbox::TextEditDispose(probe);
             return;
         }
         DisposeLineEditor();
@@ -544,10 +546,10 @@ void ListView::EditLine(int16_t line, Point from, Point to, PressEnd end,
         if (lineEditor_ == nullptr) return;
         editedLine_ = line;
     }
-    const int first = TbTEGetOffset(from, lineEditor_);
-    const int last = TbTEGetOffset(to, lineEditor_);
-    TbTESetSelect(std::min(first, last), std::max(first, last), lineEditor_);
-    TbTEActivate(lineEditor_);
+    const int first = toolbox::TextEditGetOffset(from, lineEditor_);
+    const int last = toolbox::TextEditGetOffset(to, lineEditor_);
+    toolbox::TextEditSetSelection(std::min(first, last), std::max(first, last), lineEditor_);
+    toolbox::TextEditActivate(lineEditor_);
     Invalidate();
 }
 
@@ -593,7 +595,7 @@ bool ListView::HandleKey(uint8_t character, EventModifiers modifiers) {
             static_cast<void>(ObeyCommand(source_command::kDropEdit, 0, this));
             return true;
         default:
-            TbTEKeyWithModifiers(character, modifiers, lineEditor_);
+            toolbox::TextEditKeyWithModifiers(character, modifiers, lineEditor_);
             Invalidate();
             return true;
     }
@@ -602,10 +604,11 @@ bool ListView::HandleKey(uint8_t character, EventModifiers modifiers) {
 bool ListView::Copy() {
     const std::string text = SelectedText();
     if (text.empty()) return false;
-    DiscardResult(TbZeroScrap(), "a scrap that cannot be emptied is written over");
-    DiscardResult(TbPutScrap("TEXT"_code,
-                             ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())),
-                  "a copy that finds no room leaves the scrap empty");
+    DiscardResult(toolbox::ClearScrap(), "a scrap that cannot be emptied is written over");
+    DiscardResult(
+        toolbox::PutScrap("TEXT"_code,
+                          ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())),
+        "a copy that finds no room leaves the scrap empty");
     return true;
 }
 

@@ -192,7 +192,7 @@ void ProcessListPane::AddRows() {
 
 void ProcessListPane::UpdateProcessViewer(Sampling sampling) {
     const bool force = sampling == Sampling::Now;
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     const uint32_t passed = now - lastUpdate_;
     if (!force && passed <= static_cast<uint32_t>(intervalSeconds_ * kTicksPerSecond)) return;
     const int elapsed = force ? 1 : std::max(static_cast<int>(passed / kTicksPerSecond), 1);
@@ -568,7 +568,7 @@ void CpuUsagePane::MouseEntered(const PanePoint& /*point*/) {
     if (tip_ != TipState::Idle) return;
     tip_ = TipState::Waiting;
     const bool tipShowing = TheTipController != nullptr && TheTipController->GetTipFlag() == 0;
-    hoverTick_ = TbTickCount() - (tipShowing ? SystemServices::GetTipDelay() : 0);
+    hoverTick_ = toolbox::TickCount() - (tipShowing ? SystemServices::GetTipDelay() : 0);
 }
 
 void CpuUsagePane::MouseExited(const PanePoint& /*point*/) {
@@ -585,7 +585,7 @@ void CpuUsagePane::MouseDragged(const PanePoint& /*point*/) {
 
 void CpuUsagePane::UpdateContents(int32_t flag) {
     Pane::UpdateContents(flag);
-    const uint32_t waited = TbTickCount() - hoverTick_;
+    const uint32_t waited = toolbox::TickCount() - hoverTick_;
     const auto delay = static_cast<uint32_t>(SystemServices::GetTipDelay());
     if (tip_ == TipState::Waiting && waited >= delay) {
         tip_ = TipState::Shown;

@@ -229,7 +229,8 @@ public:
     void OnClose(bool cancelled) override {
         if (cancelled || !accepted_ || formula_ == nullptr) return;
         const ByteVector block = working_.ToBlock();
-        if (TbSetHandleSize(formula_, static_cast<int32_t>(block.size())) != kNoError) return;
+        if (toolbox::SetHandleSize(formula_, static_cast<int32_t>(block.size())) != kNoError)
+            return;
         std::ranges::copy(block, *formula_);
     }
 
@@ -356,16 +357,16 @@ private:
     void PopUpGroupAt(Point global) {
         const HierListItem* row = RoutineRowAt(global);
         if (row == nullptr || (row->kind != kCommandThemeRow && row->kind >= 0)) return;
-        if (!TbStillDown()) return;
+        if (!toolbox::StillDown()) return;
         const std::vector<std::string> names = GroupRoutineNames(*row);
         if (names.empty()) return;
-        MenuHandle menu = TbNewMenu(kRoutineMenuId, {});
+        MenuHandle menu = toolbox::NewMenu(kRoutineMenuId, {});
         if (menu == nullptr) return;
-        for (const std::string& name : names) TbAppendMenuItem(menu, {.text = name});
-        TbInsertMenu(menu, kAsSubmenu);
-        const MenuChoice choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
-        TbDeleteMenu(kRoutineMenuId);
-        TbDisposeMenu(menu);
+        for (const std::string& name : names) toolbox::AppendMenuItem(menu, {.text = name});
+        toolbox::InsertMenu(menu, kAsSubmenu);
+        const MenuChoice choice = toolbox::PopUpMenuSelect(menu, global.v, global.h, 0);
+        toolbox::DeleteMenu(kRoutineMenuId);
+        toolbox::DisposeMenu(menu);
         if (choice.item < 1 || choice.item > std::ssize(names)) return;
         InsertText(names[static_cast<size_t>(choice.item) - 1]);
         Update();
@@ -376,7 +377,7 @@ private:
         Point local;
         {
             const ScopedPort port(dialog_->formWindow->window);
-            local = TbGlobalToLocal(global);
+            local = toolbox::GlobalToLocal(global);
         }
         return HierListRowItem(&routines, HierListRowAtPoint(&routines, local, nullptr));
     }
@@ -392,7 +393,8 @@ private:
     }
 
     std::string FormulaText() {
-        if (const TextEditHandle entry = FormulaEntry()) return TextOfHandle(TbTEGetText(entry));
+        if (const TextEditHandle entry = FormulaEntry())
+            return TextOfHandle(toolbox::TextEditGetText(entry));
         const OwnedHandle text(GetDialogVariableTextHandle(*dialog_, kFormulaArea));
         return text != nullptr ? TextOfHandle(text.get()) : std::string();
     }
@@ -408,9 +410,9 @@ private:
         if (text.empty()) return;
         modified_ = true;
         if (const TextEditHandle entry = FormulaEntry()) {
-            TbTEDelete(entry);
-            TbTEInsert(text, entry);
-            SetFormulaText(TextOfHandle(TbTEGetText(entry)));
+            toolbox::TextEditDelete(entry);
+            toolbox::TextEditInsert(text, entry);
+            SetFormulaText(TextOfHandle(toolbox::TextEditGetText(entry)));
             return;
         }
         SetFormulaText(FormulaText() + std::string(text));
@@ -453,7 +455,7 @@ private:
 
     void LoadFormula() {
         const FourCharCode types[] = {fileType_};
-        const StandardFileReply reply = TbSFGetFile(PString255(), types);
+        const StandardFileReply reply = toolbox::ChooseFileToOpen(PString255(), types);
         if (!reply.good) return;
         const ResultOr<std::string> path = HostPathOfSpec(reply.file);
         std::string text;
@@ -470,7 +472,7 @@ private:
         const PString255 proposed = lastSaved_.empty()
                                         ? GetIndStringCached(kDocumentNames, kProposedNameItem)
                                         : PString255(lastSaved_);
-        const StandardFileReply reply = TbSFPutFile(PString255(), proposed);
+        const StandardFileReply reply = toolbox::ChooseFileToSave(PString255(), proposed);
         if (!reply.good) return;
         const ResultOr<std::string> path = HostPathOfSpec(reply.file);
         const ResultCode code = path.Ok() ? SaveFormulaFile(path.value, FormulaText()) : path.code;
@@ -511,7 +513,7 @@ bool EditFormulaText(int table, int16_t mode, Handle text) {
     const OwnedHandle owned(formula);
     if (!EditFormula(table, formula, mode)) return false;
     const std::string edited = DetokenizeCode(CodeOfHandle(formula), fields);
-    if (TbSetHandleSize(text, static_cast<int32_t>(edited.size())) != kNoError) return false;
+    if (toolbox::SetHandleSize(text, static_cast<int32_t>(edited.size())) != kNoError) return false;
     std::ranges::copy(edited, *text);
     return true;
 }

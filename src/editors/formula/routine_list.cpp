@@ -77,7 +77,8 @@ void AppendCommands(HierList& list, HierListItem*& last, const FormulaCommandFil
     }
     for (size_t theme = 0; theme < kCommandThemeCount; ++theme) {
         if (ThemeCommands(filter, theme).empty()) continue;
-        const PString255 title = TbGetIndString(kThemeTitleList, static_cast<int>(theme) + 1);
+        const PString255 title =
+            toolbox::GetIndexedString(kThemeTitleList, static_cast<int>(theme) + 1);
         Append(list, last, title.ToString(), kCommandThemeRow, static_cast<int32_t>(theme));
     }
 }

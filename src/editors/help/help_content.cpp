@@ -70,7 +70,7 @@ void ReadHelpContentText(Handle text, int32_t& length, FourCharCode type, int16_
     length = 0;
     if (!LoadHelpContent(StructureResourceFile, type, id)) return;
     const int32_t size = Reader->GetLength();
-    if (TbSetHandleSize(text, size) != kNoError) return;
+    if (toolbox::SetHandleSize(text, size) != kNoError) return;
     length = Reader->CopyText(reinterpret_cast<char*>(HandleBytes(text).data()), size,
                               HelpContentText::Part::Whole);
 }

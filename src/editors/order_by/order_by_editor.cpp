@@ -104,8 +104,8 @@ void DrawDirectionMark(const Rect& row, bool ascending) {
     for (int step = 0; step <= kMarkHalfWidth; ++step) {
         const int v =
             ascending ? middle - kMarkHalfWidth / 2 + step : middle + kMarkHalfWidth / 2 - step;
-        TbMoveTo(centre - step, v);
-        TbLineTo(centre + step, v);
+        toolbox::MoveTo(centre - step, v);
+        toolbox::LineTo(centre + step, v);
     }
 }
 
@@ -117,8 +117,9 @@ void DrawCriterionRow(const HierListDrawRecord& draw) {
         SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
     }
     const int markLeft = draw.textRect.right - kMarkRightMargin - kMarkWidth;
-    TbMoveTo(draw.textStart.h, draw.textStart.v);
-    TbDrawString(looks::FitWithEllipsis(draw.item->text.View(), markLeft - draw.textStart.h));
+    toolbox::MoveTo(draw.textStart.h, draw.textStart.v);
+    toolbox::DrawString(
+        looks::FitWithEllipsis(draw.item->text.View(), markLeft - draw.textStart.h));
     DrawDirectionMark(draw.textRect, draw.item->value == kAscendingRow);
 }
 
@@ -266,7 +267,7 @@ private:
         Point local;
         {
             const ScopedPort port(dialog_->formWindow->window);
-            local = TbGlobalToLocal(global);
+            local = toolbox::GlobalToLocal(global);
         }
         const int markRight = criteria.content.right - kMarkRightMargin;
         if (local.h < markRight - kMarkWidth || local.h >= markRight) return false;

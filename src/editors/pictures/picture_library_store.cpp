@@ -73,7 +73,7 @@ void AddAndWrite(ByteSpan bytes, FourCharCode type, int16_t id) {
         return;
     }
     LastError = ResFileAddResource(record, type, id);
-    if (LastError != kNoError) return TbDisposeHandle(record);
+    if (LastError != kNoError) return toolbox::DisposeHandle(record);
     LastError = MarkResourceChanged(record, FileUpdate::Now);
 }
 
@@ -100,7 +100,7 @@ ResultCode PictureLibraryStore::WriteEntries(const PictureIndex& entries) {
     const ByteVector bytes = EncodePictureIndex(entries);
     const CurrentResFileScope scope(file_);
     if (Handle list = ResFileGet1Resource(listType_, listId_)) {
-        LastError = TbSetHandleSize(list, static_cast<int32_t>(bytes.size()));
+        LastError = toolbox::SetHandleSize(list, static_cast<int32_t>(bytes.size()));
         if (LastError != kNoError) return LastError;
         std::ranges::copy(bytes, HandleBytes(list).begin());
         LastError = MarkResourceChanged(list, FileUpdate::Now);
@@ -108,7 +108,7 @@ ResultCode PictureLibraryStore::WriteEntries(const PictureIndex& entries) {
         Handle made = NewHandleFrom(bytes);
         LastError = made != nullptr ? ResFileAddResource(made, listType_, listId_) : kMemoryFull;
         if (LastError != kNoError) {
-            TbDisposeHandle(made);
+            toolbox::DisposeHandle(made);
             return LastError;
         }
         LastError = MarkResourceChanged(made, FileUpdate::Now);
@@ -174,7 +174,7 @@ bool PictureLibraryStore::Add(PStringView name, int16_t id, Handle picture) {
         const CurrentResFileScope scope(file_);
         LastError = ResFileAddResource(picture, itemType_, id);
         if (LastError != kNoError) {
-            TbDisposeHandle(picture);
+            toolbox::DisposeHandle(picture);
             return false;
         }
         LastError = MarkResourceChanged(picture, FileUpdate::Now);
@@ -185,7 +185,7 @@ bool PictureLibraryStore::Add(PStringView name, int16_t id, Handle picture) {
     const ResultCode failure = LastError;
     const CurrentResFileScope scope(file_);
     ResFileRemoveResource(picture);
-    TbDisposeHandle(picture);
+    toolbox::DisposeHandle(picture);
     LastError = failure;
     return false;
 }
@@ -207,7 +207,7 @@ ResultCode PictureLibraryStore::RemoveAt(int index) {
         const bool held = ForgetCachedPicture(id);
         if (Handle picture = ResFileGet1Resource(itemType_, id)) {
             ResFileRemoveResource(picture);
-            if (!held) TbDisposeHandle(picture);
+            if (!held) toolbox::DisposeHandle(picture);
         }
         for (const FourCharCode type : companionTypes_) ResFileRemoveResourceById(type, id);
     }
@@ -241,9 +241,9 @@ void AddPictureSettings(ResFileRef file, int16_t id, const PictureSettings& sett
 }
 
 bool RepairPictureSettings(Handle record) {
-    if (record == nullptr || TbGetHandleSize(record) == kSettingsSize) return false;
+    if (record == nullptr || toolbox::GetHandleSize(record) == kSettingsSize) return false;
     const ByteVector defaults = EncodePictureSettings({});
-    if (TbSetHandleSize(record, kSettingsSize) != kNoError) return false;
+    if (toolbox::SetHandleSize(record, kSettingsSize) != kNoError) return false;
     std::ranges::copy(defaults, HandleBytes(record).begin());
     LastError = MarkResourceChanged(record, FileUpdate::Now);
     return true;
@@ -278,7 +278,7 @@ LibraryWindowSettings ReadLibraryWindowSettings(ResFileRef file, int16_t user) {
         AddAndWrite(EncodeWindowSettings({}), kLibraryWindowSettingsType, user);
         return {};
     }
-    if (TbGetHandleSize(record) != kWindowSettingsSize) return {};
+    if (toolbox::GetHandleSize(record) != kWindowSettingsSize) return {};
     return DecodeWindowSettings(HandleBytes(record));
 }
 
@@ -290,8 +290,8 @@ void WriteLibraryWindowSettings(ResFileRef file, int16_t user,
     if (record == nullptr || *record == nullptr) {
         return AddAndWrite(bytes, kLibraryWindowSettingsType, user);
     }
-    if (TbGetHandleSize(record) < kWindowSettingsSize) {
-        LastError = TbSetHandleSize(record, kWindowSettingsSize);
+    if (toolbox::GetHandleSize(record) < kWindowSettingsSize) {
+        LastError = toolbox::SetHandleSize(record, kWindowSettingsSize);
         if (LastError != kNoError) return;
     }
     std::ranges::copy(bytes, HandleBytes(record).begin());

@@ -379,7 +379,7 @@ ByteVector PolygonTool::ShapeInfo() const {
         const std::span<uint8_t> bytes = HandleBytes(stored);
         out.Bytes(ByteSpan(bytes.data(), bytes.size()));
     }
-    TbDisposeHandle(stored);
+    toolbox::DisposeHandle(stored);
     return out.Take();
 }
 
@@ -404,7 +404,7 @@ RegionTool::RegionTool(ByteSpan picture, ByteSpan region)
     if (stored == nullptr || !region_.Unflatten(stored)) {
         region_.SetToRect(0, 0, GetBounds().GetWidth(), GetBounds().GetHeight());
     }
-    TbDisposeHandle(stored);
+    toolbox::DisposeHandle(stored);
     region_.MoveTo(0, 0);
     if (Content() != nullptr) DrawPictureInto(*Content(), picture, GetBounds());
     MarkPasted();
@@ -456,7 +456,7 @@ ByteVector RegionTool::ShapeInfo() const {
     const std::span<uint8_t> bytes = stored != nullptr ? HandleBytes(stored) : std::span<uint8_t>{};
     out.I32(static_cast<int32_t>(bytes.size()));
     out.Bytes(ByteSpan(bytes.data(), bytes.size()));
-    TbDisposeHandle(stored);
+    toolbox::DisposeHandle(stored);
     return out.Take();
 }
 

@@ -177,7 +177,7 @@ std::optional<FieldValue> SearchValueOfText(FieldType type, std::string_view tex
 
 Rect EntryRect(const IndexedSearchDialog& dialog, int row, const FieldDescriptor& field) {
     const Rect content = dialog.window->portRect;
-    const int width = TbTextWidth(std::string(static_cast<size_t>(ShownLength(field)), 'W'));
+    const int width = toolbox::TextWidth(std::string(static_cast<size_t>(ShownLength(field)), 'W'));
     const int top = content.top + (row - 1) * dialog.rowHeight + kFirstRowTop;
     const int bottom = top + dialog.rowHeight - kRowPadding + 4;
     int left = content.left + kEntryLeft;
@@ -213,11 +213,11 @@ TextEditHandle ActiveEdit(const IndexedSearchDialog& dialog) {
 }
 
 void Activate(IndexedSearchDialog& dialog, int entry) {
-    if (const TextEditHandle edit = ActiveEdit(dialog)) TbTEDeactivate(edit);
+    if (const TextEditHandle edit = ActiveEdit(dialog)) toolbox::TextEditDeactivate(edit);
     dialog.active = entry;
     if (const TextEditHandle edit = ActiveEdit(dialog)) {
-        TbTESetSelect(0, kMaxEditLength, edit);
-        TbTEActivate(edit);
+        toolbox::TextEditSetSelection(0, kMaxEditLength, edit);
+        toolbox::TextEditActivate(edit);
     }
 }
 
@@ -229,7 +229,7 @@ void BuildIndexedFieldEntries(IndexedSearchDialog& dialog) {
         if (!IsListedField(field)) continue;
         const int row = static_cast<int>(dialog.entries.size()) % dialog.rowsPerPage + 1;
         const Rect place = EntryRect(dialog, row, field);
-        dialog.entries.push_back({number, TbTENew(place, place)});
+        dialog.entries.push_back({number, toolbox::TextEditNew(place, place)});
     }
     const int count = static_cast<int>(dialog.entries.size());
     dialog.pageCount = (count + dialog.rowsPerPage - 1) / dialog.rowsPerPage;
@@ -246,15 +246,15 @@ void PlaceEntries(IndexedSearchDialog& dialog) {
         if (!onPage) place = place.Moved(0, kAway);
         (*searched.edit)->destRect = place;
         (*searched.edit)->viewRect = place;
-        TbTECalText(searched.edit);
+        toolbox::TextEditCalculateText(searched.edit);
     }
 }
 
 void IndexedSearchUpdatePageButtons(IndexedSearchDialog& dialog) {
     const bool hasNext = dialog.page + 1 < dialog.pageCount;
     const bool hasPrevious = dialog.page > 0;
-    TbHiliteControl(dialog.nextPage, hasNext ? kNoControlPart : kInactiveControl);
-    TbHiliteControl(dialog.previousPage, hasPrevious ? kNoControlPart : kInactiveControl);
+    toolbox::HighlightControl(dialog.nextPage, hasNext ? kNoControlPart : kInactiveControl);
+    toolbox::HighlightControl(dialog.previousPage, hasPrevious ? kNoControlPart : kInactiveControl);
 }
 
 void IndexedSearchShowPage(IndexedSearchDialog& dialog, int page) {
@@ -264,7 +264,7 @@ void IndexedSearchShowPage(IndexedSearchDialog& dialog, int page) {
     PlaceEntries(dialog);
     Activate(dialog, FirstOfPage(dialog));
     IndexedSearchUpdatePageButtons(dialog);
-    TbInvalRect(dialog.window->portRect);
+    toolbox::InvalidateRect(dialog.window->portRect);
 }
 
 void IndexedSearchNextPage(IndexedSearchDialog& dialog) {
@@ -282,20 +282,21 @@ struct DimmedMenuBar {
     std::vector<std::pair<MenuHandle, uint32_t>> saved;
 
     DimmedMenuBar() {
-        for (const MenuHandle menu : TbGetBarMenus()) {
+        for (const MenuHandle menu : toolbox::GetMenuBarMenus()) {
             saved.emplace_back(menu, (*menu)->enableFlags);
             if ((*menu)->id != kEditMenuId) {
-                TbDisableItem(menu, 0);
+                toolbox::DisableMenuItem(menu, 0);
                 continue;
             }
-            TbDisableItem(menu, kUndoItem);
-            for (const int16_t item : {kCutItem, kCopyItem, kPasteItem}) TbEnableItem(menu, item);
+            toolbox::DisableMenuItem(menu, kUndoItem);
+            for (const int16_t item : {kCutItem, kCopyItem, kPasteItem})
+                toolbox::EnableMenuItem(menu, item);
         }
-        TbDrawMenuBar();
+        toolbox::DrawMenuBar();
     }
     ~DimmedMenuBar() {
         for (const auto& [menu, flags] : saved) (*menu)->enableFlags = flags;
-        TbDrawMenuBar();
+        toolbox::DrawMenuBar();
     }
     DimmedMenuBar(const DimmedMenuBar&) = delete;
     DimmedMenuBar& operator=(const DimmedMenuBar&) = delete;
@@ -304,21 +305,21 @@ struct DimmedMenuBar {
 void IndexedSearchEditMenu(IndexedSearchDialog& dialog, MenuChoice choice) {
     const TextEditHandle edit = ActiveEdit(dialog);
     if (choice.menuId == kEditMenuId && edit != nullptr) {
-        if (choice.item == kPasteItem && TbInfoScrap().count != dialog.scrapCountSeen) {
-            dialog.scrapCountSeen = TbInfoScrap().count;
-            static_cast<void>(TbGetScrap(TbTEScrapHandle(), kTextScrapType));
+        if (choice.item == kPasteItem && toolbox::GetScrapInfo().count != dialog.scrapCountSeen) {
+            dialog.scrapCountSeen = toolbox::GetScrapInfo().count;
+            static_cast<void>(toolbox::GetScrap(toolbox::TextEditScrapHandle(), kTextScrapType));
         }
-        if (choice.item == kCutItem) TbTECut(edit);
-        if (choice.item == kCopyItem) TbTECopy(edit);
-        if (choice.item == kPasteItem) TbTEPaste(edit);
+        if (choice.item == kCutItem) toolbox::TextEditCut(edit);
+        if (choice.item == kCopyItem) toolbox::TextEditCopy(edit);
+        if (choice.item == kPasteItem) toolbox::TextEditPaste(edit);
         if (choice.item == kCutItem || choice.item == kCopyItem) {
-            const Handle scrap = TbTEScrapHandle();
-            if (TbZeroScrap() == kNoError)
-                static_cast<void>(TbPutScrap(kTextScrapType, HandleBytes(scrap)));
-            dialog.scrapCountSeen = TbInfoScrap().count;
+            const Handle scrap = toolbox::TextEditScrapHandle();
+            if (toolbox::ClearScrap() == kNoError)
+                static_cast<void>(toolbox::PutScrap(kTextScrapType, HandleBytes(scrap)));
+            dialog.scrapCountSeen = toolbox::GetScrapInfo().count;
         }
     }
-    TbHiliteMenu(0);
+    toolbox::HighlightMenu(0);
 }
 
 // --- Drawing
@@ -326,39 +327,39 @@ void IndexedSearchEditMenu(IndexedSearchDialog& dialog, MenuChoice choice) {
 void DrawIndexedSearch(const IndexedSearchDialog& dialog) {
     const Rect content = dialog.window->portRect;
     const ScopedDrawingState state;
-    TbEraseRect(content);
-    TbTextFace(kBoldFace);
-    TbTextSize(kTitleSize);
+    toolbox::EraseRect(content);
+    toolbox::SetTextFace(kBoldFace);
+    toolbox::SetTextSize(kTitleSize);
     const PStringView title = TableName(dialog.table);
-    TbMoveTo((content.left + content.right - TbStringWidth(title)) / 2,
-             content.top + kTitleBaseline);
-    TbDrawString(title);
-    TbPenSize(2, 2);
-    TbMoveTo(content.left, content.top + kRuleTop);
-    TbLineTo(content.right, content.top + kRuleTop);
-    TbPenSize(1, 1);
-    TbTextSize(kDialogFontSize);
+    toolbox::MoveTo((content.left + content.right - toolbox::StringWidth(title)) / 2,
+                    content.top + kTitleBaseline);
+    toolbox::DrawString(title);
+    toolbox::SetPenSize(2, 2);
+    toolbox::MoveTo(content.left, content.top + kRuleTop);
+    toolbox::LineTo(content.right, content.top + kRuleTop);
+    toolbox::SetPenSize(1, 1);
+    toolbox::SetTextSize(kDialogFontSize);
     const int divider =
         dialog.mirrored ? content.right - kDividerFromEdge : content.left + kDividerFromEdge;
     for (int entry = FirstOfPage(dialog); entry <= LastOfPage(dialog); ++entry) {
         const SearchEntry& searched = dialog.entries[static_cast<size_t>(entry - 1)];
         const Rect row = RowRect(dialog, entry - FirstOfPage(dialog) + 1);
-        TbRGBForeColor(kRowPen);
-        TbFrameRoundRect(row, kCornerRadius, kCornerRadius);
-        TbMoveTo(divider, row.top);
-        TbLineTo(divider, row.bottom - 1);
-        TbRGBForeColor(kBlack);
+        toolbox::SetForegroundColor(kRowPen);
+        toolbox::FrameRoundRect(row, kCornerRadius, kCornerRadius);
+        toolbox::MoveTo(divider, row.top);
+        toolbox::LineTo(divider, row.bottom - 1);
+        toolbox::SetForegroundColor(kBlack);
         const PString31& name = dialog.fields->Field(searched.field).name;
         const int baseline = (*searched.edit)->destRect.top + (*searched.edit)->fontAscent;
-        TbTextFace(kBoldFace);
-        const int nameLeft = dialog.mirrored ? row.right - kNameMargin - TbStringWidth(name)
+        toolbox::SetTextFace(kBoldFace);
+        const int nameLeft = dialog.mirrored ? row.right - kNameMargin - toolbox::StringWidth(name)
                                              : row.left + kNameMargin;
-        TbMoveTo(nameLeft, baseline);
-        TbDrawString(name);
-        TbTextFace(kPlainFace);
-        TbTEUpdate(content, searched.edit);
+        toolbox::MoveTo(nameLeft, baseline);
+        toolbox::DrawString(name);
+        toolbox::SetTextFace(kPlainFace);
+        toolbox::TextEditUpdate(content, searched.edit);
     }
-    TbDrawControls(dialog.window);
+    toolbox::DrawControls(dialog.window);
 }
 
 // --- Opening and closing
@@ -379,7 +380,8 @@ ControlHandle NewButton(const IndexedSearchDialog& dialog, int right, int width,
     const Rect place{static_cast<int16_t>(bottom - kButtonHeight),
                      static_cast<int16_t>(right - width), static_cast<int16_t>(bottom),
                      static_cast<int16_t>(right)};
-    return TbNewControl(dialog.window, place, title, true, 0, 0, 1, kPushButton, 0);
+    return toolbox::NewControl(dialog.window, place, title, ControlShown::Yes, 0, 0, 1, kPushButton,
+                               0);
 }
 
 void AddButtons(IndexedSearchDialog& dialog) {
@@ -387,53 +389,53 @@ void AddButtons(IndexedSearchDialog& dialog) {
     dialog.ok = NewButton(dialog, right, kButtonWidth, GetIndStringCached(kSearchTexts, kOKItem));
     dialog.cancel = NewButton(dialog, right - kCancelOffset, kButtonWidth,
                               GetIndStringCached(kSearchTexts, kCancelItem));
-    TbTextSize(kPageButtonFontSize);
+    toolbox::SetTextSize(kPageButtonFontSize);
     const PString255 next = GetIndStringCached(kPageTexts, kNextPageItem);
     const PString255 previous = GetIndStringCached(kPageTexts, kPreviousPageItem);
-    const int nextWidth = TbStringWidth(next) + kPageButtonPadding;
-    const int previousWidth = TbStringWidth(previous) + kPageButtonPadding;
+    const int nextWidth = toolbox::StringWidth(next) + kPageButtonPadding;
+    const int previousWidth = toolbox::StringWidth(previous) + kPageButtonPadding;
     const int nextRight = right - kCancelOffset - kButtonWidth - kPageButtonGap;
     dialog.nextPage = NewButton(dialog, nextRight, nextWidth, next);
     dialog.previousPage =
         NewButton(dialog, nextRight - nextWidth - kPageButtonGap, previousWidth, previous);
-    TbTextSize(kDialogFontSize);
+    toolbox::SetTextSize(kDialogFontSize);
 }
 
 // False, with the window left unopened, when the table lists no field.
 bool OpenIndexedSearch(IndexedSearchDialog& dialog) {
-    dialog.window = TbNewCWindow(nullptr, SearchWindowBounds(), "", true, kDialogBoxWindow,
-                                 kInFrontOfAll, false, 0);
+    dialog.window = toolbox::NewColorWindow(nullptr, SearchWindowBounds(), "", WindowShown::Yes,
+                                            kDialogBoxWindow, kInFrontOfAll, CloseBox::Without, 0);
     if (dialog.window == nullptr) return false;
     dialog.window->kind = kSearchWindowKind;
-    TbSetPort(dialog.window);
-    TbTextFont(kApplicationFont);
-    TbTextSize(kDialogFontSize);
-    const FontInfo font = TbGetFontInfo();
+    toolbox::SetPort(dialog.window);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kDialogFontSize);
+    const FontInfo font = toolbox::GetFontInfo();
     dialog.rowHeight = static_cast<int16_t>(font.LineHeight() + kRowPadding);
     dialog.rowsPerPage = std::max(1, (kWindowHeight - kRowsMargin) / dialog.rowHeight);
-    dialog.mirrored = TbGetSysJust() != 0 && TwoByteScript;
+    dialog.mirrored = toolbox::GetSystemTextDirection() != 0 && TwoByteScript;
     BuildIndexedFieldEntries(dialog);
     if (dialog.entries.empty()) return false;
     AddButtons(dialog);
-    dialog.scrapCountSeen = TbInfoScrap().count;
+    dialog.scrapCountSeen = toolbox::GetScrapInfo().count;
     IndexedSearchShowPage(dialog, 0);
     return true;
 }
 
 void CloseIndexedSearch(IndexedSearchDialog& dialog) {
-    for (SearchEntry& entry : dialog.entries) TbTEDispose(entry.edit);
+    for (SearchEntry& entry : dialog.entries) toolbox::TextEditDispose(entry.edit);
     dialog.entries.clear();
-    if (dialog.window != nullptr) TbDisposeWindow(dialog.window);
+    if (dialog.window != nullptr) toolbox::DisposeWindow(dialog.window);
     dialog.window = nullptr;
 }
 
 // --- Events
 
 void ClickInContent(IndexedSearchDialog& dialog, const EventRecord& event) {
-    const Point local = TbGlobalToLocal(event.where);
-    const ControlHit hit = TbFindControl(local, dialog.window);
+    const Point local = toolbox::GlobalToLocal(event.where);
+    const ControlHit hit = toolbox::FindControl(local, dialog.window);
     if (hit.control != nullptr) {
-        if (TbTrackControl(hit.control, local) == kNoControlPart) return;
+        if (toolbox::TrackControl(hit.control, local) == kNoControlPart) return;
         if (hit.control == dialog.ok) dialog.outcome = Outcome::Accepted;
         if (hit.control == dialog.cancel) dialog.outcome = Outcome::Cancelled;
         if (hit.control == dialog.nextPage) IndexedSearchNextPage(dialog);
@@ -444,7 +446,7 @@ void ClickInContent(IndexedSearchDialog& dialog, const EventRecord& event) {
     const int entry = FirstOfPage(dialog) + row;
     if (row < 0 || entry > LastOfPage(dialog)) return;
     if (entry != dialog.active) Activate(dialog, entry);
-    TbTEClick(local, (event.modifiers & kShiftKey) != 0, ActiveEdit(dialog));
+    toolbox::TextEditClick(local, (event.modifiers & kShiftKey) != 0, ActiveEdit(dialog));
 }
 
 void TabToNextEntry(IndexedSearchDialog& dialog) {
@@ -455,24 +457,24 @@ void TabToNextEntry(IndexedSearchDialog& dialog) {
 void KeyDown(IndexedSearchDialog& dialog, const EventRecord& event) {
     const uint8_t character = event.Character();
     if ((event.modifiers & kCommandKey) != 0)
-        return IndexedSearchEditMenu(dialog, TbMenuKey(character));
+        return IndexedSearchEditMenu(dialog, toolbox::MenuKey(character));
     if (character == kEnterCharacter || character == kReturnCharacter) {
         dialog.outcome = Outcome::Accepted;
         return;
     }
     if (character == kTabCharacter) return TabToNextEntry(dialog);
     if (const TextEditHandle edit = ActiveEdit(dialog))
-        TbTEKeyWithModifiers(character, event.modifiers, edit);
+        toolbox::TextEditKeyWithModifiers(character, event.modifiers, edit);
 }
 
 void MouseDown(IndexedSearchDialog& dialog, const EventRecord& event) {
-    const WindowHit hit = TbFindWindow(event.where);
+    const WindowHit hit = toolbox::FindWindow(event.where);
     if (hit.part == WindowPart::MenuBar)
-        return IndexedSearchEditMenu(dialog, TbMenuSelect(event.where));
+        return IndexedSearchEditMenu(dialog, toolbox::MenuSelect(event.where));
     if (hit.window == dialog.window &&
         (hit.part == WindowPart::Content || hit.part == WindowPart::Grow))
         return ClickInContent(dialog, event);
-    if (hit.window != nullptr && hit.window != dialog.window) TbSelectWindow(hit.window);
+    if (hit.window != nullptr && hit.window != dialog.window) toolbox::SelectWindow(hit.window);
 }
 
 void HandleEvent(IndexedSearchDialog& dialog, const EventRecord& event) {
@@ -483,12 +485,12 @@ void HandleEvent(IndexedSearchDialog& dialog, const EventRecord& event) {
         case EventKind::AutoKey: return KeyDown(dialog, event);
         case EventKind::Update:
             if (event.Window() != dialog.window) return;
-            TbBeginUpdate(dialog.window);
+            toolbox::BeginUpdate(dialog.window);
             DrawIndexedSearch(dialog);
-            TbEndUpdate(dialog.window);
+            toolbox::EndUpdate(dialog.window);
             return;
         default:
-            if (const TextEditHandle edit = ActiveEdit(dialog)) TbTEIdle(edit);
+            if (const TextEditHandle edit = ActiveEdit(dialog)) toolbox::TextEditIdle(edit);
     }
 }
 
@@ -500,7 +502,7 @@ void RunEventLoop(IndexedSearchDialog& dialog) {
             break;
         }
         EventRecord event;
-        if (!TbWaitNextEvent(kEveryEvent, event, kCaretSleepTicks)) event = {};
+        if (!toolbox::WaitNextEvent(kEveryEvent, event, kCaretSleepTicks)) event = {};
         HandleEvent(dialog, event);
     }
 }

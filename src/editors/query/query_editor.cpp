@@ -735,7 +735,7 @@ private:
     // A file that cannot be read leaves the lines as they were.
     void LoadQueryFile() {
         const FourCharCode types[] = {kQueryFileType};
-        const StandardFileReply reply = TbSFGetFile(PString255(), types);
+        const StandardFileReply reply = toolbox::ChooseFileToOpen(PString255(), types);
         if (!reply.good) return;
         const ResultOr<std::string> path = HostPathOfSpec(reply.file);
         const ResultCode code = path.Ok() ? kz::LoadQueryFile(path.value, lines_) : path.code;
@@ -754,7 +754,7 @@ private:
         const PString255 proposed = lastSaved_.empty()
                                         ? GetIndStringCached(kDocumentNames, kProposedSearchName)
                                         : PString255(lastSaved_);
-        const StandardFileReply reply = TbSFPutFile(PString255(), proposed);
+        const StandardFileReply reply = toolbox::ChooseFileToSave(PString255(), proposed);
         if (!reply.good) return;
         const ResultOr<std::string> path = HostPathOfSpec(reply.file);
         const ResultCode code =

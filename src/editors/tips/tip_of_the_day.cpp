@@ -83,7 +83,7 @@ bool ShowsTipsAtStartUp() {
 int RandomTip(int count) {
     constexpr int kRandomRange = 65536;
     constexpr int kRandomOffset = 32768;
-    return 1 + (TbRandom() + kRandomOffset) * count / kRandomRange;
+    return 1 + (toolbox::Random() + kRandomOffset) * count / kRandomRange;
 }
 
 class TipOfTheDayDialog final : public FormController {
@@ -162,14 +162,15 @@ private:
 };
 
 void RunTipOfTheDay(const std::string& path) {
-    const ResourceFileRef opened = path.empty() ? kNoResourceFile : TbOpenResFile(PString255(path));
+    const ResourceFileRef opened =
+        path.empty() ? kNoResourceFile : toolbox::OpenResourceFile(PString255(path));
     if (!path.empty() && opened == kNoResourceFile) return;
     {
         ToolboxResourceFile file(opened != kNoResourceFile ? opened : ApplicationResourceFile);
         TipOfTheDayDialog dialog(file);
         static_cast<void>(dialog.DoModal(0));
     }
-    if (opened != kNoResourceFile) TbCloseResFile(opened);
+    if (opened != kNoResourceFile) toolbox::CloseResourceFile(opened);
 }
 
 bool TipOfTheDayIsShown() {

@@ -84,7 +84,7 @@ void ScheduleRebuild() {
 
 std::vector<int16_t> CurrentBarMenus() {
     std::vector<int16_t> ids;
-    for (const MenuHandle menu : TbGetBarMenus()) ids.push_back((*menu)->id);
+    for (const MenuHandle menu : toolbox::GetMenuBarMenus()) ids.push_back((*menu)->id);
     return ids;
 }
 
@@ -92,7 +92,7 @@ bool IsMenuItemEnabled(MenuHandle menu, int item) {
     const uint32_t flags = (*menu)->enableFlags;
     if ((flags & 1) == 0) return false;
     if (item <= kLastFlaggedMenuItem) return (flags >> item & 1) != 0;
-    return (TbGetItemStyle(menu, item) & kDisabledItemStyle) == 0;
+    return (toolbox::GetMenuItemStyle(menu, item) & kDisabledItemStyle) == 0;
 }
 
 // The 'Micn' resource of the menu, which the resource layer lends in the machine's order, as
@@ -100,7 +100,7 @@ bool IsMenuItemEnabled(MenuHandle menu, int item) {
 // is cut short.
 std::vector<MenuToolIcon> ResourceIcons(int16_t menuId) {
     std::vector<MenuToolIcon> icons;
-    const Handle resource = TbGetResource(kMenuToolIconsType, menuId);
+    const Handle resource = toolbox::GetResource(kMenuToolIconsType, menuId);
     if (resource == nullptr) return icons;
     ByteReader reader(HandleBytes(resource), kNativeOrder);
     const int count = reader.I16();
@@ -121,7 +121,7 @@ void BuildToolButtons() {
     Bar.buttons.clear();
     int h = 0;
     int16_t lastShownMenu = 0;
-    for (const MenuHandle menu : TbGetBarMenus()) {
+    for (const MenuHandle menu : toolbox::GetMenuBarMenus()) {
         const int16_t menuId = (*menu)->id;
         const RegisteredIcons* registered = FindRegistered(menuId);
         const std::vector<MenuToolIcon> icons =
@@ -132,7 +132,8 @@ void BuildToolButtons() {
                               .enabled = IsMenuItemEnabled(menu, entry.item),
                               .fromResource = registered == nullptr,
                               .picture = entry.picture};
-            const bool opensSubmenu = TbGetItemCmd(menu, entry.item) == kSubmenuKey;
+            const bool opensSubmenu =
+                toolbox::GetMenuItemCommandKey(menu, entry.item) == kSubmenuKey;
             if (entry.item == 0) h += kGapEntryWidth;
             button.shown = entry.item != 0 && !opensSubmenu;
             if (button.shown) {
@@ -154,7 +155,7 @@ bool RefreshEnabledFlags() {
     bool changed = false;
     for (ToolButton& button : Bar.buttons) {
         if (!button.shown) continue;
-        const MenuHandle menu = TbGetMHandle(button.menuId);
+        const MenuHandle menu = toolbox::GetMenuHandle(button.menuId);
         const bool enabled = menu != nullptr && IsMenuItemEnabled(menu, button.item);
         changed |= enabled != button.enabled;
         button.enabled = enabled;
@@ -178,20 +179,21 @@ Rect CentredIn(const Rect& area, const Rect& size) {
 
 void DrawButtonPicture(const ToolButton& button, const Rect& inside) {
     if (button.fromResource || button.picture < kPictureReferenceKind) {
-        ColorIcon* icon = TbGetColorIcon(button.picture);
+        ColorIcon* icon = toolbox::GetColorIcon(button.picture);
         if (icon == nullptr) return;
-        TbPlotColorIcon(CentredIn(inside, icon->Bounds()), icon);
-        TbDisposeColorIcon(icon);
+        toolbox::PlotColorIcon(CentredIn(inside, icon->Bounds()), icon);
+        toolbox::DisposeColorIcon(icon);
         return;
     }
     const auto id = static_cast<int16_t>(button.picture & 0xFFFF);
     switch (button.picture / kPictureReferenceKind) {
         case kPictResourceKind:
-            if (const Handle picture = TbGetPicture(id)) TbDrawPicture(picture, inside);
+            if (const Handle picture = toolbox::GetPicture(id))
+                toolbox::DrawPicture(picture, inside);
             break;
         case kLibraryPictureKind:
             if (const Handle picture = AcquireCachedPicture(id, "")) {
-                TbDrawPicture(picture, inside);
+                toolbox::DrawPicture(picture, inside);
                 ReleaseCachedPicture(id);
             }
             break;
@@ -202,17 +204,17 @@ void DrawButtonPicture(const ToolButton& button, const Rect& inside) {
 // A disabled icon shows through a grey veil of the bar's colour.
 void DimRect(const Rect& rect) {
     const ScopedPen pen;
-    TbRGBForeColor(TbGetSysColorRGB(SystemColor::ButtonFace));
-    TbPenMode(TransferMode::PatternOr);
-    TbPenPat(kGrayPattern);
-    TbPaintRect(rect);
+    toolbox::SetForegroundColor(toolbox::GetSystemColor(SystemColor::ButtonFace));
+    toolbox::SetPenMode(TransferMode::PatternOr);
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::PaintRect(rect);
 }
 
 void DrawButton(const ToolButton& button, Press press) {
     const Rect bevel = BevelRect(button);
     const ScopedColors colors;
-    TbRGBBackColor(TbGetSysColorRGB(SystemColor::ButtonFace));
-    TbEraseRect(bevel);
+    toolbox::SetBackgroundColor(toolbox::GetSystemColor(SystemColor::ButtonFace));
+    toolbox::EraseRect(bevel);
     looks::DrawGreyBevelEdges(bevel, press);
     const int shift = press == Press::Pressed ? 1 : 0;
     Rect inside = bevel.Inset(1, 1).Moved(shift, shift);
@@ -238,8 +240,8 @@ bool TrackButton(const ToolButton& button) {
     const Rect area = BevelRect(button);
     bool inside = true;
     DrawButton(button, Press::Pressed);
-    while (TbStillDown()) {
-        const bool now = area.Contains(TbGetMouse());
+    while (toolbox::StillDown()) {
+        const bool now = area.Contains(toolbox::GetMouse());
         if (now == inside) continue;
         inside = now;
         DrawButton(button, PressedWhen(inside));
@@ -249,12 +251,12 @@ bool TrackButton(const ToolButton& button) {
 }
 
 PString255 MenuItemText(int16_t menuId, int16_t item) {
-    if (const MenuHandle stored = TbGetMenu(menuId)) {
-        PString255 text = TbGetItem(stored, item);
-        TbReleaseResource(reinterpret_cast<Handle>(stored));
+    if (const MenuHandle stored = toolbox::GetMenu(menuId)) {
+        PString255 text = toolbox::GetMenuItemText(stored, item);
+        toolbox::ReleaseResource(reinterpret_cast<Handle>(stored));
         if (!text.empty()) return text;
     }
-    return TbGetItem(TbGetMHandle(menuId), item);
+    return toolbox::GetMenuItemText(toolbox::GetMenuHandle(menuId), item);
 }
 
 // The tip of the button under the point, in bar coordinates.
@@ -286,13 +288,14 @@ const std::vector<ToolButton>& CurrentToolButtons() {
 
 WindowRecord* ShowToolBar() {
     if (ToolBarWindow != nullptr) return ToolBarWindow;
-    const Rect screen = TbGetDeviceList()->bounds;
+    const Rect screen = toolbox::GetDeviceList()->bounds;
     const int16_t top = theme::kMenuBarHeight - 1;
     const Rect bounds{top, screen.left, static_cast<int16_t>(top + kToolBarStripHeight),
                       screen.right};
     SetNextWindowLayer(WindowLayer::ToolBar);
     WindowRecord* window =
-        TbNewCWindow(nullptr, bounds, "ToolBar", true, kPlainBoxWindow, kInFrontOfAll, false, 0);
+        toolbox::NewColorWindow(nullptr, bounds, "ToolBar", WindowShown::Yes, kPlainBoxWindow,
+                                kInFrontOfAll, CloseBox::Without, 0);
     if (window == nullptr) return nullptr;
     if (SchedulerWindowEntry* entry = FindSchedulerWindow(window)) entry->owner = kMainLoop;
     ToolBarWindow = window;
@@ -302,14 +305,14 @@ WindowRecord* ShowToolBar() {
 }
 
 void HideToolBar() {
-    if (ToolBarWindow != nullptr) TbDisposeWindow(std::exchange(ToolBarWindow, nullptr));
+    if (ToolBarWindow != nullptr) toolbox::DisposeWindow(std::exchange(ToolBarWindow, nullptr));
     Bar = {};
 }
 
 void ToolBarIdle() {
     if (ToolBarWindow == nullptr) return;
     if (!Bar.rebuildDue && TicksSince(Bar.lastCheck) < kIdleCheckTicks) return;
-    Bar.lastCheck = TbTickCount();
+    Bar.lastCheck = toolbox::TickCount();
     if (Bar.rebuildDue || CurrentBarMenus() != Bar.builtFromMenus) {
         BuildToolButtons();
         RequestToolBarRedraw();
@@ -323,14 +326,14 @@ void DrawToolBar() {
     const ScopedPort port(ToolBarWindow);
     const ScopedDrawingState state;
     const Rect whole = ToolBarWindow->portRect;
-    TbRGBBackColor(TbGetSysColorRGB(SystemColor::ButtonFace));
-    TbEraseRect(whole);
-    TbRGBForeColor(kTopLineGrey);
-    TbMoveTo(whole.left, whole.top);
-    TbLineTo(whole.right - 1, whole.top);
-    TbRGBForeColor(kWhite);
-    TbMoveTo(whole.left, whole.top + 1);
-    TbLineTo(whole.right - 1, whole.top + 1);
+    toolbox::SetBackgroundColor(toolbox::GetSystemColor(SystemColor::ButtonFace));
+    toolbox::EraseRect(whole);
+    toolbox::SetForegroundColor(kTopLineGrey);
+    toolbox::MoveTo(whole.left, whole.top);
+    toolbox::LineTo(whole.right - 1, whole.top);
+    toolbox::SetForegroundColor(kWhite);
+    toolbox::MoveTo(whole.left, whole.top + 1);
+    toolbox::LineTo(whole.right - 1, whole.top + 1);
     for (const ToolButton& button : Bar.buttons) {
         if (button.shown) DrawButton(button, Press::Released);
     }
@@ -340,7 +343,8 @@ void ClickToolBar(EventRecord& event) {
     if (ToolBarWindow == nullptr) return;
     const ScopedPort port(ToolBarWindow);
     const ScopedDrawingState state;
-    const ToolButton* button = ButtonAt(TbGlobalToLocal(event.where), kClickTop, kClickBottom);
+    const ToolButton* button =
+        ButtonAt(toolbox::GlobalToLocal(event.where), kClickTop, kClickBottom);
     if (button == nullptr || !button->enabled || !TrackButton(*button)) {
         event = EventRecord{};
         return;
@@ -359,7 +363,7 @@ void ToolBarSeeEvent(EventRecord& event) {
     }
     if (!MouseRestedForTip(ToolBarWindow)) return;
     const ScopedPort port(ToolBarWindow);
-    const Point where = TbGlobalToLocal(TbGetGlobalMouse());
+    const Point where = toolbox::GlobalToLocal(toolbox::GetGlobalMouse());
     if (!ToolBarWindow->portRect.Contains(where)) return;
     ShowToolButtonTip(where);
 }

@@ -150,7 +150,7 @@ void SetCurrentUser(int16_t user) {
     if (user == 0) return;
     if (UserRecord* record = GetUserRecord(user)) {
         ++record->loginCount;
-        const CalendarTime now = TbSecs2Date(TbReadDateTime());
+        const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
         record->lastLogin = Date{.day = now.day, .month = now.month, .year = now.year};
     }
 }

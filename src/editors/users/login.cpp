@@ -43,7 +43,7 @@ SuppliedCredentials Supplied;
 bool LastLoginCancelled = false;
 
 bool ShiftHeld() {
-    return TbGetKeys().IsDown(kShiftKeyCode);
+    return toolbox::GetKeys().IsDown(kShiftKeyCode);
 }
 
 // A user let in without a dialog, or the name to offer in the dialog.
@@ -112,7 +112,7 @@ DialogAnswer RunLoginDialog(DialogContext& dialog, Accept accept) {
         const std::optional<int16_t> user = accept(password);
         WipeClearText(password);
         if (user) return {.user = user, .shown = true};
-        TbSysBeep(1);
+        toolbox::SystemBeep(1);
         // The refused password is selected, so that the next one typed replaces it.
         GotoDialogObject(dialog, kPasswordVariable);
         SetDialogEntrySelection(dialog, 0, kWholeEntry);
@@ -172,10 +172,10 @@ public:
 
 private:
     static void Enable(bool enabled) {
-        const MenuHandle menu = TbGetMHandle(kApplicationMenuId);
+        const MenuHandle menu = toolbox::GetMenuHandle(kApplicationMenuId);
         if (menu == nullptr) return;
-        enabled ? TbEnableItem(menu, 0) : TbDisableItem(menu, 0);
-        TbDrawMenuBar();
+        enabled ? toolbox::EnableMenuItem(menu, 0) : toolbox::DisableMenuItem(menu, 0);
+        toolbox::DrawMenuBar();
     }
 };
 

@@ -82,7 +82,7 @@ public:
         WipeClearText(first);
         WipeClearText(second);
         if (same) return 1;
-        TbSysBeep(1);
+        toolbox::SystemBeep(1);
         done = false;
         return 0;
     }

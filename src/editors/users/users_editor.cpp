@@ -356,7 +356,7 @@ private:
         const int16_t selected = SelectedGroup();
         GroupRecord* group = GetGroupRecord(selected);
         if (group == nullptr || member == 0 || member == selected) return;
-        if (!MayAddTo(*group)) return TbSysBeep(1);
+        if (!MayAddTo(*group)) return toolbox::SystemBeep(1);
         if (std::ranges::find(group->members, member) != group->members.end()) return;
         group->members.push_back(member);
     }
@@ -373,7 +373,7 @@ private:
 
     void Export() {
         if (CurrentUserNumber != kAdministratorUser && !CurrentUserHasFullAccess()) return;
-        const StandardFileReply reply = TbSFPutFile(
+        const StandardFileReply reply = toolbox::ChooseFileToSave(
             GetIndStringCached(kPromptTexts, kExportPromptItem), PString255(kProposedFileName));
         if (!reply.good) return;
         const ResultOr<std::string> path = HostPathOfSpec(reply.file);
@@ -384,7 +384,7 @@ private:
     void Import() {
         if (CurrentUserNumber != kAdministratorUser && !CurrentUserHasFullAccess()) return;
         const FourCharCode types[] = {kUsersFileType};
-        const StandardFileReply reply = TbSFGetFile(PString255(), types);
+        const StandardFileReply reply = toolbox::ChooseFileToOpen(PString255(), types);
         if (!reply.good) return;
         const ResultOr<std::string> path = HostPathOfSpec(reply.file);
         if (!path.Ok() || ImportUsersAndGroups(path.value) != kNoError)

@@ -131,12 +131,12 @@ private:
     bool BeginPage() {
         BeginPrintJob(port_);
         if (port_ == nullptr || Failed()) return false;
-        TbSetPort(port_);
-        TbTextFont(kApplicationFont);
-        TbTextSize(kTextSize);
+        toolbox::SetPort(port_);
+        toolbox::SetTextFont(kApplicationFont);
+        toolbox::SetTextSize(kTextSize);
         v_ = port_->portRect.top;
         if (StructureHeader.printHeader) DrawHeader();
-        v_ += TbGetFontInfo().ascent;
+        v_ += toolbox::GetFontInfo().ascent;
         return true;
     }
 
@@ -148,34 +148,35 @@ private:
 
     void DrawHeader() {
         const Rect page = port_->portRect;
-        TbTextFace(kBoldFace);
-        TbMoveTo((page.left + page.right - TbStringWidth(title_)) / 2, page.top + kHeaderBaseline);
-        TbDrawString(title_);
-        TbTextFace(kPlainFace);
+        toolbox::SetTextFace(kBoldFace);
+        toolbox::MoveTo((page.left + page.right - toolbox::StringWidth(title_)) / 2,
+                        page.top + kHeaderBaseline);
+        toolbox::DrawString(title_);
+        toolbox::SetTextFace(kPlainFace);
         const std::string number = std::to_string(page_);
-        TbMoveTo(page.right - kPageNumberFromRight - TbTextWidth(number),
-                 page.top + kHeaderBaseline);
-        TbDrawText(number);
-        const CalendarTime now = TbSecs2Date(TbReadDateTime());
-        TbMoveTo(page.left + kDateLeft, page.top + kHeaderBaseline);
-        TbDrawText(
+        toolbox::MoveTo(page.right - kPageNumberFromRight - toolbox::TextWidth(number),
+                        page.top + kHeaderBaseline);
+        toolbox::DrawText(number);
+        const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
+        toolbox::MoveTo(page.left + kDateLeft, page.top + kHeaderBaseline);
+        toolbox::DrawText(
             DateToText(Date{.day = now.day, .month = now.month, .year = now.year}, kNumericDate));
         const int rule = page.top + kHeaderHeight - kHeaderRuleAbove;
-        TbMoveTo(page.left, rule);
-        TbLineTo(page.right, rule);
+        toolbox::MoveTo(page.left, rule);
+        toolbox::LineTo(page.right, rule);
         v_ = page.top + kHeaderHeight;
     }
 
     // PrintIdle draws the progress window, so each line sets the page's port again.
     void DrawLine(const Line& line) {
-        TbSetPort(port_);
-        TbMoveTo(port_->portRect.left + line.left, v_);
-        TbTextFace(line.leadFace);
-        TbDrawText(line.lead);
-        TbTextFace(line.nameFace);
-        TbDrawText(line.name);
-        TbTextFace(kPlainFace);
-        TbDrawText(line.tail);
+        toolbox::SetPort(port_);
+        toolbox::MoveTo(port_->portRect.left + line.left, v_);
+        toolbox::SetTextFace(line.leadFace);
+        toolbox::DrawText(line.lead);
+        toolbox::SetTextFace(line.nameFace);
+        toolbox::DrawText(line.name);
+        toolbox::SetTextFace(kPlainFace);
+        toolbox::DrawText(line.tail);
         v_ += LineHeight();
     }
 
@@ -186,7 +187,7 @@ private:
         return true;
     }
 
-    static int LineHeight() { return TbGetFontInfo().LineHeight(); }
+    static int LineHeight() { return toolbox::GetFontInfo().LineHeight(); }
     int Bottom() const { return port_->portRect.bottom; }
 
     PString255 title_;

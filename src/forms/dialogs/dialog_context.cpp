@@ -20,7 +20,7 @@ DialogContext* NewDialogContext() {
     }
     context->formWindow->dialogContext = context;
     context->formWindow->requestedPage = 1;
-    context->resourceFile = TbCurResFile();
+    context->resourceFile = toolbox::CurrentResourceFile();
     return context;
 }
 
@@ -41,8 +41,8 @@ void EnterDialogContext(DialogContext& context, DialogEntryRecord& entry) {
         entry.entered = false;
         return;
     }
-    entry.resourceFile = TbCurResFile();
-    TbUseResFile(context.resourceFile);
+    entry.resourceFile = toolbox::CurrentResourceFile();
+    toolbox::UseResourceFile(context.resourceFile);
     entry.inDialog = process.inDialog;
     entry.variables = language.variables;
     entry.compiledMode = CompiledMode;
@@ -66,7 +66,7 @@ void LeaveDialogContext(DialogContext& context, DialogEntryRecord& entry) {
     process.inDialog = entry.inDialog;
     CompiledMode = entry.compiledMode;
     CompiledCodeHook = entry.compiledHook;
-    TbUseResFile(entry.resourceFile);
+    toolbox::UseResourceFile(entry.resourceFile);
     entry.entered = false;
     --DialogNesting;
 }

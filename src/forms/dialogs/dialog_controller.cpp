@@ -62,8 +62,8 @@ bool DialogController::OpenModeless(PStringView formName) {
 bool DialogController::OpenForm(PStringView formName, const Rect& rect, DialogWindowKind kind,
                                 int16_t definition, CloseBox closeBox) {
     if (dialog_ == nullptr || !dialog_->notYetOpened || !IsDialogName(formName)) return false;
-    if (const Handle form = TbGetNamedResource(kFormType, formName)) {
-        dialog_->formId = TbGetResInfo(form).id;
+    if (const Handle form = toolbox::GetNamedResource(kFormType, formName)) {
+        dialog_->formId = toolbox::GetResourceInfo(form).id;
     }
     if (kind == DialogWindowKind::Modal) SetNextWindowLayer(WindowLayer::Modal);
     OnLoad();
@@ -163,7 +163,7 @@ PString255 DialogController::GetObjectText(PStringView variable) {
     if (window.entryText != nullptr && window.entryObject != nullptr &&
         ObjectOf(window.entryObject).kind == FormObjectKind::Active &&
         NameEqualsCString(ObjectAs<ActiveObject>(window.entryObject).variableName, variable)) {
-        const Handle text = TbTEGetText(window.entryText);
+        const Handle text = toolbox::TextEditGetText(window.entryText);
         const std::span<uint8_t> bytes = HandleBytes(text);
         return PString255(std::string_view(reinterpret_cast<const char*>(bytes.data()),
                                            std::min(bytes.size(), kMaxPStringLength)));
@@ -187,7 +187,7 @@ void DialogController::ModelessEventProc(DialogContext* dialog, EventRecord& eve
     DialogController* const controller = dialog->controller;
     if (controller == nullptr) return;
     if (event.what == EventKind::MouseDown &&
-        TbFindWindow(event.where).part == WindowPart::MenuBar) {
+        toolbox::FindWindow(event.where).part == WindowPart::MenuBar) {
         const MenuChoice choice = MenuSelectFromEvent(event);
         if (!choice) return;
         if (choice.menuId == kEditMenuId && choice.item >= 1 && choice.item <= kLastEditItem) {
@@ -295,7 +295,7 @@ Rect CenterDialogRect(int16_t width, int16_t height) {
 }
 
 FormDialogWindow::FormDialogWindow(DialogContext& dialog) {
-    if (dialog.formWindow != nullptr && TbIsWindow(dialog.formWindow->window)) {
+    if (dialog.formWindow != nullptr && toolbox::IsWindow(dialog.formWindow->window)) {
         DiscardResult(
             AttachWindow(dialog.formWindow->window),
             "a window that cannot be attached leaves the dialog without one, which it checks");

@@ -78,9 +78,9 @@ void ForEachNamed(DialogContext& dialog, PStringView name, Change change) {
 // Invalidates the rectangle, grown by `margin`, in the dialog window.
 void Invalidate(const DialogContext& dialog, const Rect& rect, int margin = 0) {
     const WindowPtr window = dialog.formWindow->window;
-    if (!TbIsWindow(window)) return;
+    if (!toolbox::IsWindow(window)) return;
     const ScopedPort port(window);
-    TbInvalRect(rect.Inset(-margin, -margin));
+    toolbox::InvalidateRect(rect.Inset(-margin, -margin));
 }
 
 void SetShown(DialogContext& dialog, Handle object, bool visible) {
@@ -132,7 +132,7 @@ std::optional<DialogStyle> ReadDialogStyle(Handle styles, int record) {
     const uint8_t size = reader.U8();
     const uint8_t face = reader.U8();
     if (!reader.Ok()) return std::nullopt;
-    return DialogStyle{TbGetFNum(name), size, face};
+    return DialogStyle{toolbox::GetFontNumber(name), size, face};
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ void SetDialogEntryFilter(DialogContext& dialog, PStringView variable, PStringVi
         const Handle extras = EntryControls(object);
         if (extras == nullptr) return;
         const size_t length = std::min(filter.size(), kMaxPStringLength);
-        if (TbSetHandleSize(extras, kEmptyObjectExtrasSize + static_cast<int32_t>(length)) !=
+        if (toolbox::SetHandleSize(extras, kEmptyObjectExtrasSize + static_cast<int32_t>(length)) !=
             kNoError) {
             return;
         }
@@ -214,7 +214,7 @@ void SetDialogObjectTitle(DialogContext& dialog, PStringView name, MatchBy match
             const Handle characters =
                 NewHandleFrom({reinterpret_cast<const uint8_t*>(title.data()), title.size()});
             if (characters == nullptr) return;
-            if (text.text != nullptr) TbDisposeHandle(text.text);
+            if (text.text != nullptr) toolbox::DisposeHandle(text.text);
             text.text = characters;
             text.textLength = static_cast<int16_t>(title.size());
         } else {
@@ -230,14 +230,15 @@ void RevertDialogObjectTitle(DialogContext& dialog, PStringView object) {
         if (!IsTextKind(ObjectOf(named).kind)) return;
         TextObject& text = ObjectAs<TextObject>(named);
         if (text.savedText == nullptr) return;
-        const Handle expanded = TbHandToHand(text.savedText);
+        const Handle expanded = toolbox::CopyHandle(text.savedText);
         if (expanded == nullptr) return;
-        [[maybe_unused]] const ResultCode cut = TbSetHandleSize(
-            expanded, std::min<int32_t>(text.savedTextLength, TbGetHandleSize(expanded)));
+        [[maybe_unused]] const ResultCode cut = toolbox::SetHandleSize(
+            expanded, std::min<int32_t>(text.savedTextLength, toolbox::GetHandleSize(expanded)));
         ExpandTextReferences(expanded, dialog.formWindow->tableFields, nullptr);
-        if (text.text != nullptr) TbDisposeHandle(text.text);
+        if (text.text != nullptr) toolbox::DisposeHandle(text.text);
         text.text = expanded;
-        text.textLength = static_cast<int16_t>(std::min<int32_t>(TbGetHandleSize(expanded), 32767));
+        text.textLength =
+            static_cast<int16_t>(std::min<int32_t>(toolbox::GetHandleSize(expanded), 32767));
         Invalidate(dialog, text.rect);
     });
 }
@@ -357,7 +358,7 @@ void SetDialogPageLocked(DialogContext& dialog, int16_t page, bool locked) {
 void ApplyDialogStyles(DialogContext& dialog) {
     constexpr FourCharCode kStyleType = "Styl"_code;
     constexpr int16_t kDialogStylesId = 804;
-    const Handle styles = TbGetResource(kStyleType, kDialogStylesId);
+    const Handle styles = toolbox::GetResource(kStyleType, kDialogStylesId);
     if (styles == nullptr) return;
     const std::optional<DialogStyle> designed = ReadDialogStyle(styles, 0);
     const std::optional<DialogStyle> replacement =
@@ -446,17 +447,18 @@ int16_t GetDialogCurrentPage(const DialogContext& dialog) {
 
 void SetDialogEntrySelection(DialogContext& dialog, int16_t start, int16_t end) {
     const FormWindow* const window = dialog.formWindow;
-    if (window == nullptr || window->entryText == nullptr || !TbIsWindow(window->window)) return;
+    if (window == nullptr || window->entryText == nullptr || !toolbox::IsWindow(window->window))
+        return;
     const ScopedPort port(window->window);
-    TbTESetSelect(start, end, window->entryText);
+    toolbox::TextEditSetSelection(start, end, window->entryText);
 }
 
 void EnableDialogMenuItem(MenuHandle menu, int16_t item, bool enabled) {
     if (menu == nullptr) return;
     if (enabled) {
-        TbEnableItem(menu, item);
+        toolbox::EnableMenuItem(menu, item);
     } else {
-        TbDisableItem(menu, item);
+        toolbox::DisableMenuItem(menu, item);
     }
 }
 
@@ -493,7 +495,7 @@ void BeginDialogListEdit(DialogContext& dialog, PStringView variable) {
     FormWindow* const window = dialog.formWindow;
     if (window == nullptr || window->entryObject == nullptr) return;
     HierList* const list = GetObjectHierList(window->entryObject);
-    if (list == nullptr || !TbIsWindow(window->window)) return;
+    if (list == nullptr || !toolbox::IsWindow(window->window)) return;
     const ScopedPort port(window->window);
     BeginHierListEdit(list);
     if (list->edit == nullptr) return;

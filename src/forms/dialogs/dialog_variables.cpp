@@ -22,7 +22,7 @@ Variable* Find(DialogContext& dialog, PStringView name) {
 std::string_view CutText(std::string_view text, size_t limit) {
     if (text.size() <= limit) return text;
     size_t cut = limit;
-    while (cut > 0 && !TbIsCharBoundary(text, static_cast<int32_t>(cut))) --cut;
+    while (cut > 0 && !toolbox::IsCharacterBoundary(text, static_cast<int32_t>(cut))) --cut;
     return text.substr(0, cut);
 }
 
@@ -152,7 +152,7 @@ Handle GetDialogVariableTextHandle(DialogContext& dialog, PStringView name) {
 
 void SetDialogVariableText(DialogContext& dialog, PStringView name, Handle owned) {
     if (!IsDialogName(name)) {
-        if (owned != nullptr) TbDisposeHandle(owned);
+        if (owned != nullptr) toolbox::DisposeHandle(owned);
         return;
     }
     OwnedValue value;
@@ -160,9 +160,9 @@ void SetDialogVariableText(DialogContext& dialog, PStringView name, Handle owned
     value->text.length = 0;
     value->text.characters = nullptr;
     if (owned != nullptr) {
-        const int32_t size = std::min<int32_t>(TbGetHandleSize(owned), kMaxTextLength);
-        if (TbSetHandleSize(owned, size) != kNoError) {
-            TbDisposeHandle(owned);
+        const int32_t size = std::min<int32_t>(toolbox::GetHandleSize(owned), kMaxTextLength);
+        if (toolbox::SetHandleSize(owned, size) != kNoError) {
+            toolbox::DisposeHandle(owned);
             owned = nullptr;
         }
         value->text.length = owned != nullptr ? static_cast<int16_t>(size) : int16_t{0};
@@ -173,7 +173,7 @@ void SetDialogVariableText(DialogContext& dialog, PStringView name, Handle owned
 
 void SetDialogVariablePicture(DialogContext& dialog, PStringView name, Handle owned) {
     if (!IsDialogName(name)) {
-        if (owned != nullptr) TbDisposeHandle(owned);
+        if (owned != nullptr) toolbox::DisposeHandle(owned);
         return;
     }
     Store(dialog, name, OwnedValue::OfPicture(owned));

@@ -61,7 +61,8 @@ std::optional<Rect> ReadRememberedPlace(PStringView dialogName) {
     std::optional<Rect> place;
     {
         const CurrentResourceFileScope current(PreferenceFileRef);
-        if (const Handle stored = TbGet1NamedResource(kRememberedPlaceType, dialogName)) {
+        if (const Handle stored =
+                toolbox::GetNamedResourceInCurrentFile(kRememberedPlaceType, dialogName)) {
             ByteReader reader(HandleBytes(stored));
             const Rect rect = reader.ReadRect();
             if (reader.Ok()) place = rect;
@@ -130,7 +131,8 @@ WindowPtr MakeWindow(const FormHeader& form, const DialogWindowOptions& options,
     if (options.kind == DialogWindowKind::Modal &&
         (definition == kDocumentWindow || definition == kZoomDocumentWindow)) {
         if (GetNextWindowLayer() < WindowLayer::Modal) SetNextWindowLayer(WindowLayer::Modal);
-        if (GetWindowLayer(TbFrontWindow()) >= WindowLayer::Modal) definition = kDialogBoxWindow;
+        if (GetWindowLayer(toolbox::FrontWindow()) >= WindowLayer::Modal)
+            definition = kDialogBoxWindow;
     }
     const WindowPtr window = NewWindowOnScreen(nullptr, bounds, WindowTitle(form, title), false,
                                                definition, kInFrontOfAll, options.closeBox, 0);
@@ -138,7 +140,7 @@ WindowPtr MakeWindow(const FormHeader& form, const DialogWindowOptions& options,
     // A non-modal dialog's window becomes one of the event loop's non-modal dialogs only when it
     // joins them; until then its process gets its events.
     if (options.kind == DialogWindowKind::Modal) window->kind = kModalDialogWindowKind;
-    TbSetPort(window);
+    toolbox::SetPort(window);
     return window;
 }
 
@@ -170,12 +172,12 @@ void OpenWindow(DialogContext& dialog, const DialogWindowOptions& options, const
     ApplyDialogStyles(dialog);
     (void)SendFormWindowEvent(window, form_window_event::kOpen);
     if (!resized.IsEmpty() && window.window != nullptr) {
-        TbSizeWindow(window.window, resized.Width(), resized.Height(), true);
+        toolbox::SizeWindow(window.window, resized.Width(), resized.Height(), NewArea::Invalidated);
         (void)SendFormWindowEvent(window, form_window_event::kRelayout);
     }
     if (!options.stayHidden && !ServesBrowser() && window.window != nullptr) {
-        TbShowWindow(window.window);
-        TbSelectWindow(window.window);
+        toolbox::ShowWindow(window.window);
+        toolbox::SelectWindow(window.window);
     }
     ProcessWindow = const_cast<WindowRecord*>(previous);
 }
@@ -291,7 +293,7 @@ DialogRound RunRound(DialogContext& dialog, DialogEventProcedure procedure) {
         // The user may resize the window while the event is awaited, or the form while it is
         // handled.
         const Rect before = window.window->portRect;
-        if (!TbWaitNextEvent(kEveryEvent, event, RoundSleep(window))) event = {};
+        if (!toolbox::WaitNextEvent(kEveryEvent, event, RoundSleep(window))) event = {};
         if (event.what == EventKind::Update && event.Window() != window.window) {
             if (procedure != nullptr) ServeOtherUpdate(event);
             event = {.what = EventKind::Idle};
@@ -341,7 +343,7 @@ bool ServesBrowser() {
 bool DialogCanBeAnswered() {
     if (ServesBrowser()) return BrowserCanAnswer();
     EventRecord waiting;
-    return TbUserCanAnswer() || TbEventAvail(kMouseAndKeyMask, waiting);
+    return toolbox::UserCanAnswer() || toolbox::EventAvailable(kMouseAndKeyMask, waiting);
 }
 
 // --- Opening
@@ -428,14 +430,15 @@ DialogContext* BuildFormDialog(PStringView title, PStringView dialogName, int16_
 DialogContext* OpenFormDialog(PStringView formName, const DialogWindowOptions& options,
                               DialogContext* context) {
     if (!IsDialogName(formName)) return nullptr;
-    const Handle resource = TbGetNamedResource(kFormType, formName);
+    const Handle resource = toolbox::GetNamedResource(kFormType, formName);
     if (resource == nullptr) return nullptr;
-    const ResourceInfo info = TbGetResInfo(resource);
-    const ResourceFileRef home = TbHomeResFile(resource);
+    const ResourceInfo info = toolbox::GetResourceInfo(resource);
+    const ResourceFileRef home = toolbox::HomeResourceFile(resource);
     int16_t codeId = 0;
     {
         const CurrentResourceFileScope current(home);
-        if (TbGet1Resource(kMethodCodeType, info.id) != nullptr) codeId = info.id;
+        if (toolbox::GetResourceInCurrentFile(kMethodCodeType, info.id) != nullptr)
+            codeId = info.id;
     }
     const CurrentResourceFileScope current(home);
     if (context != nullptr) context->resourceFile = home;
@@ -445,12 +448,12 @@ DialogContext* OpenFormDialog(PStringView formName, const DialogWindowOptions& o
 DialogContext* OpenFormDialogInChain(PStringView formName, PStringView title,
                                      const DialogWindowOptions& options, DialogContext* context) {
     if (!IsDialogName(formName)) return nullptr;
-    const Handle resource = TbGetNamedResource(kFormType, formName);
+    const Handle resource = toolbox::GetNamedResource(kFormType, formName);
     if (resource == nullptr) return nullptr;
-    const ResourceInfo info = TbGetResInfo(resource);
-    const int16_t codeId = TbGetResource(kMethodCodeType, info.id) != nullptr ? info.id : 0;
-    const CurrentResourceFileScope current(TbHomeResFile(resource));
-    if (context != nullptr) context->resourceFile = TbCurResFile();
+    const ResourceInfo info = toolbox::GetResourceInfo(resource);
+    const int16_t codeId = toolbox::GetResource(kMethodCodeType, info.id) != nullptr ? info.id : 0;
+    const CurrentResourceFileScope current(toolbox::HomeResourceFile(resource));
+    if (context != nullptr) context->resourceFile = toolbox::CurrentResourceFile();
     return BuildFormDialog(title, formName, info.id, codeId, options, context);
 }
 
@@ -504,18 +507,20 @@ void SaveDialogWindowRect(DialogContext& dialog) {
     if (!OpenPreferenceFile()) return;
     {
         const CurrentResourceFileScope current(PreferenceFileRef);
-        if (const Handle stored = TbGet1NamedResource(kRememberedPlaceType, dialog.dialogName)) {
-            if (TbSetHandleSize(stored, kRememberedPlaceSize) == kNoError) {
+        if (const Handle stored =
+                toolbox::GetNamedResourceInCurrentFile(kRememberedPlaceType, dialog.dialogName)) {
+            if (toolbox::SetHandleSize(stored, kRememberedPlaceSize) == kNoError) {
                 std::ranges::copy(writer.View(), HandleBytes(stored).begin());
-                TbChangedResource(stored);
-                TbWriteResource(stored);
+                toolbox::MarkResourceChanged(stored);
+                toolbox::WriteResource(stored);
             }
         } else if (const Handle fresh = NewHandleFrom(writer.View())) {
-            TbAddResource(fresh, kRememberedPlaceType, TbUnique1ID(kRememberedPlaceType),
-                          dialog.dialogName);
-            if (TbResError() != kNoError) TbDisposeHandle(fresh);
+            toolbox::AddResource(fresh, kRememberedPlaceType,
+                                 toolbox::UniqueResourceIdInCurrentFile(kRememberedPlaceType),
+                                 dialog.dialogName);
+            if (toolbox::ResourceError() != kNoError) toolbox::DisposeHandle(fresh);
         }
-        TbUpdateResFile(PreferenceFileRef);
+        toolbox::UpdateResourceFile(PreferenceFileRef);
     }
     ClosePreferenceFile();
 }
@@ -537,7 +542,7 @@ void CloseFormDialog(DialogContext* dialog) {
     const WindowPtr shown = window.window;
     window.window = nullptr;
     DisposeFormObjectList(window.formObjects);
-    if (!ServesBrowser() && TbIsWindow(shown)) TbDisposeWindow(shown);
+    if (!ServesBrowser() && toolbox::IsWindow(shown)) toolbox::DisposeWindow(shown);
     DisposeDialogContext(dialog);
 }
 
@@ -552,7 +557,7 @@ void SetDialogSizeLimit(DialogContext& dialog, int16_t limit, bool objectsFollow
     if (window.window == nullptr) return;
     dialog.sizeLimit = limit;
     const FormWindowSize size = GetDialogWindowSize(window.formObjects, &dialog);
-    TbSizeWindow(window.window, size.width, size.height, true);
+    toolbox::SizeWindow(window.window, size.width, size.height, NewArea::Invalidated);
     const bool follow = window.resizeObjects;
     if (!objectsFollow) window.resizeObjects = false;
     {
@@ -571,10 +576,10 @@ DialogContext* DialogOfWindow(const WindowRecord* window) {
 }
 
 void ShowDialogWindow(WindowRecord* window, bool show) {
-    if (!TbIsWindow(window)) return;
-    if (!show) return TbHideWindow(window);
-    TbShowWindow(window);
-    TbSelectWindow(window);
+    if (!toolbox::IsWindow(window)) return;
+    if (!show) return toolbox::HideWindow(window);
+    toolbox::ShowWindow(window);
+    toolbox::SelectWindow(window);
 }
 
 void ShowHiddenDialog(DialogContext& dialog) {
@@ -584,7 +589,7 @@ void ShowHiddenDialog(DialogContext& dialog) {
 void SetDialogTimer(DialogContext& dialog, int32_t period, uint32_t startTick) {
     FormWindow& window = *dialog.formWindow;
     window.timerPeriod = period;
-    if (period != 0) window.timerLast = startTick != 0 ? startTick : TbTickCount();
+    if (period != 0) window.timerLast = startTick != 0 ? startTick : toolbox::TickCount();
 }
 
 int16_t SendModelessDialogEvent(WindowRecord* window, const EventRecord& event) {

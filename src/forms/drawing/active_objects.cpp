@@ -57,9 +57,9 @@ uint8_t ButtonFlags(const ActiveObject& object, bool disabled) {
 }
 
 void SetObjectFont(const ActiveObject& object) {
-    TbTextFont(object.font);
-    TbTextSize(object.size);
-    TbTextFace(object.style);
+    toolbox::SetTextFont(object.font);
+    toolbox::SetTextSize(object.size);
+    toolbox::SetTextFace(object.style);
 }
 
 void DrawButton(const ActiveObject& object, const Rect& rect, bool disabled, Handle self,
@@ -123,17 +123,17 @@ void DrawPopupBox(const ActiveObject& object, const Rect& rect, const ValueCell&
                   bool disabled) {
     if (IsSingleBang(object.format)) return;
     const Rect box{rect.top, rect.left, rect.bottom - 2, rect.right - 2};
-    TbPaintRect(box.Moved(1, 1));
-    TbEraseRect(box);
-    TbFrameRect(box);
+    toolbox::PaintRect(box.Moved(1, 1));
+    toolbox::EraseRect(box);
+    toolbox::FrameRect(box);
     const Rect inside = box.Inset(1, 1);
     SetObjectFont(object);
     const ScopedClip clip(inside);
     const std::string text = CurrentItemText(object, value);
-    const FontInfo font = TbGetFontInfo();
-    TbMoveTo(inside.left + 2,
-             inside.top + (inside.Height() - font.LineHeight()) / 2 + font.ascent + font.leading);
-    TbDrawText(text);
+    const FontInfo font = toolbox::GetFontInfo();
+    toolbox::MoveTo(inside.left + 2, inside.top + (inside.Height() - font.LineHeight()) / 2 +
+                                         font.ascent + font.leading);
+    toolbox::DrawText(text);
     if (disabled) EmbossRect(rect);
 }
 
@@ -207,19 +207,19 @@ void DrawScrollableAreaRow(const ActiveObject& object, const Rect& row, const Va
         return;
     }
     const std::string text = RowText(object, element);
-    const bool right = object.alignment == 9 || TbGetSysJust() == kRightToLeft;
-    TbMoveTo(right ? row.right - 1 - TbTextWidth(text) : row.left, baseline);
-    TbDrawText(text);
+    const bool right = object.alignment == 9 || toolbox::GetSystemTextDirection() == kRightToLeft;
+    toolbox::MoveTo(right ? row.right - 1 - toolbox::TextWidth(text) : row.left, baseline);
+    toolbox::DrawText(text);
 }
 
 void DrawScrollableArea(const ActiveObject& object, Rect rect, const ValueCell& value,
                         bool disabled) {
     if (object.runValue != nullptr) rect.bottom = static_cast<int16_t>(rect.bottom - kBottomBand);
     const ScopedClip clip(rect);
-    TbEraseRect(rect);
+    toolbox::EraseRect(rect);
     SetObjectFont(object);
-    TbTextMode(TransferMode::SourceOr);
-    const FontInfo font = TbGetFontInfo();
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    const FontInfo font = toolbox::GetFontInfo();
     const int rowHeight = object.lineHeight > 0 ? object.lineHeight : font.LineHeight();
     if (value.IsArray() && rowHeight > 0) {
         const ArrayValue& array = AsArray(value);
@@ -256,7 +256,7 @@ void DrawInvertingButton(ActiveObject& object, const Rect& rect, const ValueCell
             break;
         default: object.runState1 = 0;
     }
-    if (!IsPrintingPort() && object.runState1 == 1) TbInvertRect(rect);
+    if (!IsPrintingPort() && object.runState1 == 1) toolbox::InvertRect(rect);
 }
 
 void DrawAreaValue(const ActiveObject& object, const Rect& rect, const ValueCell& value) {
@@ -385,7 +385,7 @@ const ValueCell& ShownVariableValue(const ValueCell& variable) {
 }  // namespace
 
 bool PortWindowIsActive() {
-    const WindowPtr window = TbWindowFromPort(&CurrentPort());
+    const WindowPtr window = toolbox::WindowFromPort(&CurrentPort());
     return window != nullptr && IsWindowActive(window);
 }
 
@@ -420,17 +420,17 @@ std::string CurrentItemText(const ActiveObject& object, const ValueCell& value) 
 
 void DrawVariableText(const ActiveObject& object, const Rect& rect, const ValueCell& value) {
     if (object.noBackground == 0) {
-        TbEraseRect(rect);
-        TbFillRect(rect, kWhitePattern);
+        toolbox::EraseRect(rect);
+        toolbox::FillRect(rect, kWhitePattern);
     }
     const ScopedTextState textState;
     SetObjectFont(object);
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     const ScopedClip clip(rect);
     std::string text = ValueText(value, object.format);
     if (ConcealsEntry(object.extras)) text.assign(text.size(), kConcealingCharacter);
     DrawObjectText(text, rect, object.textScroll, JustificationOfAlignment(object.alignment));
-    if (object.inverted != 0) TbInvertRect(rect);
+    if (object.inverted != 0) toolbox::InvertRect(rect);
 }
 
 void DrawActiveObject(Handle handle, Handle focus, ExternalAreas externalAreas) {
@@ -440,7 +440,7 @@ void DrawActiveObject(Handle handle, Handle focus, ExternalAreas externalAreas) 
     FitTextRectForPrinting(rect, object.font, object.size, object.style);
     rect = rect.Moved(DrawOffsetH, DrawOffsetV);
     SetFormObjectColors(object.foreColor, object.backColor, &object, nullptr);
-    TbPenNormal();
+    toolbox::ResetPen();
     const ObjectVariable variable = ReadObjectVariable(object);
     {
         const ScopedTextState textState;
@@ -449,7 +449,7 @@ void DrawActiveObject(Handle handle, Handle focus, ExternalAreas externalAreas) 
     }
     DrawBorder(object, rect);
     SetBlackOnWhite();
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 }  // namespace kz

@@ -49,8 +49,8 @@ bool IsGreyLook(LookDrawer drawer) {
 }
 
 void Line(int h1, int v1, int h2, int v2) {
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 void Shade(int32_t code, LookDrawer look) {
@@ -58,9 +58,9 @@ void Shade(int32_t code, LookDrawer look) {
 }
 
 void SetObjectFont(const ActiveObject& object) {
-    TbTextFont(object.font);
-    TbTextSize(object.size);
-    TbTextFace(object.style);
+    toolbox::SetTextFont(object.font);
+    toolbox::SetTextSize(object.size);
+    toolbox::SetTextFace(object.style);
 }
 
 bool TracksOn(const ValueCell& value) {
@@ -109,7 +109,7 @@ void ResetRadioGroup(Handle chosen, Handle chain) {
                             : value.type == ValueType::Longint && value.longint != 0;
         if (!on) continue;
         WriteObjectVariable(other, ValueOfSameKind(value, 0));
-        TbInvalRect(other.rect.Moved(DrawOffsetH, DrawOffsetV));
+        toolbox::InvalidateRect(other.rect.Moved(DrawOffsetH, DrawOffsetV));
     }
 }
 
@@ -124,7 +124,7 @@ void LightenUnder(const Rect& rect) {
     const ScopedClip clip(area);
     const ScopedColors colours(kBlackColor, kWhiteColor);
     const InstalledBitsProc lighten(FaceLightenBits);
-    TbCopyBits(*copy, port.surface, copy->bounds, area);
+    toolbox::CopyBits(*copy, port.surface, copy->bounds, area);
 }
 
 // Whether the item is enabled by the boolean array named after the object's variable with "_".
@@ -140,17 +140,17 @@ bool ItemEnabled(const ActiveObject& object, int index) {
 }
 
 void PlotIcon(int id, const Rect& area) {
-    ColorIcon* icon = TbGetColorIcon(id);
+    ColorIcon* icon = toolbox::GetColorIcon(id);
     if (icon == nullptr) return;
     DrawColorIconSystemColors(area, *icon);
-    TbDisposeColorIcon(icon);
+    toolbox::DisposeColorIcon(icon);
 }
 
 Rect IconRect(int id, int left, int top) {
-    ColorIcon* icon = TbGetColorIcon(id);
+    ColorIcon* icon = toolbox::GetColorIcon(id);
     if (icon == nullptr) return {};
     const Rect bounds = icon->Bounds();
-    TbDisposeColorIcon(icon);
+    toolbox::DisposeColorIcon(icon);
     return {top, left, top + bounds.Height(), left + bounds.Width()};
 }
 
@@ -209,7 +209,7 @@ Point IconSize(int32_t icon) {
 int CellWidth(const StripItems& items, int index, bool iconsOnly) {
     const Point icon = IconSize(items.Icon(index));
     if (iconsOnly) return icon.h + 10;
-    return TbTextWidth(items.Text(index)) + 10 + (icon.h > 0 ? icon.h + 2 : 0);
+    return toolbox::TextWidth(items.Text(index)) + 10 + (icon.h > 0 ? icon.h + 2 : 0);
 }
 
 // One tab of a strip; answers the x of the next tab, or -1 when this one was cut at the arrows.
@@ -245,7 +245,7 @@ TabBox PlaceTab(const StripGeometry& strip, const TabPlace& tab, std::string_vie
     const Rect& object = strip.rect;
     TabBox box{.top = object.top, .left = object.left + tab.x};
     const Point icon = IconSize(tab.icon);
-    box.right = box.left + (strip.iconsOnly ? 0 : TbTextWidth(text)) + 10;
+    box.right = box.left + (strip.iconsOnly ? 0 : toolbox::TextWidth(text)) + 10;
     if (icon.h > 0) box.right += icon.h + (strip.iconsOnly ? 0 : 2);
     if (strip.tooWide && box.right > object.right - kStripArrowRoom) {
         box.right = object.right - kStripArrowRoom;
@@ -261,8 +261,8 @@ void LowerTab(const StripGeometry& strip, TabBox& box) {
     const int top = box.top, left = box.left, bottom = box.bottom, right = box.right;
     if (IsGreyLook(strip.look)) {
         const ScopedColors colours;
-        TbRGBBackColor(GetGreyLevel(4));
-        TbEraseRect(Rect(top + 3, left + 3, bottom + 2, right - 1));
+        toolbox::SetBackgroundColor(GetGreyLevel(4));
+        toolbox::EraseRect(Rect(top + 3, left + 3, bottom + 2, right - 1));
         Shade(kTextShade, strip.look);
         Line(left + 1, bottom + 2, right - 1, bottom + 2);
         Shade(kHighlightShade, strip.look);
@@ -324,21 +324,21 @@ void DrawTabLabel(const StripGeometry& strip, const TabPlace& tab, const TabBox&
         left += icon.h + 2;
     }
     if (strip.iconsOnly) return;
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const int textLeft = left + 3 + inset;
     const int baseline = box.top + (height - font.LineHeight()) / 2 + font.ascent + font.leading;
     const int room = box.right - textLeft;
     if (tab.enabled) {
         Shade(kTextShade, strip.look);
-        TbMoveTo(textLeft, baseline);
+        toolbox::MoveTo(textLeft, baseline);
         DrawTextFitted(text, room);
         return;
     }
     Shade(kDisabledShade, strip.look);
-    TbMoveTo(textLeft + 1, box.bottom - font.descent + 1);
+    toolbox::MoveTo(textLeft + 1, box.bottom - font.descent + 1);
     DrawTextFitted(text, room);
     Shade(kShadowShade, strip.look);
-    TbMoveTo(textLeft, baseline);
+    toolbox::MoveTo(textLeft, baseline);
     DrawTextFitted(text, room);
 }
 
@@ -415,7 +415,7 @@ void DrawStripArrows(const StripGeometry& strip, bool canGoBack, bool canGoOn) {
         const ScopedClip clip(Rect(box.top, box.left + kStripArrowWidth, box.bottom, box.right));
         PlotIcon(rightIcon, iconArea);
     }
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 }  // namespace
@@ -507,7 +507,7 @@ Rect DrawDropDownBox(const Rect& rect) {
     constexpr int kIconSize = 16;
     PaintLookBackground(rect, GetLookDrawer(3));
     SetForeSystemColor(SystemColorIndex::Frame);
-    TbFrameRect(rect);
+    toolbox::FrameRect(rect);
     SetForeSystemColor(SystemColorIndex::InnerHighlight);
     Line(rect.left + 1, rect.bottom - 2, rect.left + 1, rect.top + 1);
     Line(rect.left + 1, rect.top + 1, rect.right - 2, rect.top + 1);
@@ -525,17 +525,18 @@ void DrawDropDownText(const ActiveObject& object, const std::string& text, const
                       bool disabled) {
     const ScopedClip clip(textArea);
     SetObjectFont(object);
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     if (disabled) SetForeSystemColor(SystemColorIndex::DisabledText);
     int alignment = object.alignment;
-    if (alignment == kAlignSystem && TbGetSysJust() == kRightToLeft) alignment = kAlignRight;
-    const int width = std::min(TbTextWidth(text), textArea.Width());
+    if (alignment == kAlignSystem && toolbox::GetSystemTextDirection() == kRightToLeft)
+        alignment = kAlignRight;
+    const int width = std::min(toolbox::TextWidth(text), textArea.Width());
     int left = textArea.left;
     if (alignment == kAlignRight) left = textArea.right - width;
     if (alignment == kAlignCentre) left = textArea.left + (textArea.Width() - width) / 2;
-    const FontInfo font = TbGetFontInfo();
-    TbMoveTo(left, textArea.top + (textArea.Height() - font.LineHeight()) / 2 + font.ascent +
-                       font.leading);
+    const FontInfo font = toolbox::GetFontInfo();
+    toolbox::MoveTo(left, textArea.top + (textArea.Height() - font.LineHeight()) / 2 + font.ascent +
+                              font.leading);
     DrawTextFitted(text, textArea.Width());
     SetBlackOnWhite();
 }
@@ -597,7 +598,7 @@ void MeasureStrip(ActiveObject& object) {
     object.runState0b = strip_state::kMeasured;
     const ScopedTextState textState;
     SetObjectFont(object);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const StripItems items(object, *ReadObjectVariable(object).value);
     // The right edge of every cell, from the strip's left: however many tabs there are.
     std::vector<int> edges;
@@ -651,7 +652,7 @@ void DrawStrip(ActiveObject& object, const Rect& rect) {
     const StripItems items(object, *ReadObjectVariable(object).value);
     int selected = items.Selected();
     if (selected < object.runState1) selected = 0;
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     const int first = std::max<int>(object.runState1, 1);
     int x = 0;
     for (int i = first; i <= items.Count(); ++i) {
@@ -668,7 +669,7 @@ void DrawStrip(ActiveObject& object, const Rect& rect) {
             break;
         }
     }
-    TbTextMode(TransferMode::SourceCopy);
+    toolbox::SetTextMode(TransferMode::SourceCopy);
     if (strip.tooWide) DrawStripArrows(strip, first > 1, object.textScroll != 0);
     SetBlackOnWhite();
 }
@@ -687,7 +688,7 @@ bool TrackStrip(ActiveObject& object, Point point) {
         } else if (object.runState1 > 1) {
             --object.runState1;
         }
-        TbInvalRect(band);
+        toolbox::InvalidateRect(band);
         return false;
     }
     VariableSlot* slot = FindVariableSlot({object.variableName, object.interprocess != 0
@@ -712,7 +713,7 @@ bool TrackStrip(ActiveObject& object, Point point) {
         }
         slot->MarkChanged();
         if (i == object.textScroll) ++object.runState1;
-        TbInvalRect(band);
+        toolbox::InvalidateRect(band);
         return true;
     }
     return false;

@@ -55,8 +55,8 @@ struct BooleanLabels {
 BooleanLabels LabelsOf(PStringView format) {
     BooleanLabels labels;
     if (format.empty()) {
-        labels.first = TbGetIndString(kDefaultBooleanLabels, 1);
-        labels.second = TbGetIndString(kDefaultBooleanLabels, 2);
+        labels.first = toolbox::GetIndexedString(kDefaultBooleanLabels, 1);
+        labels.second = toolbox::GetIndexedString(kDefaultBooleanLabels, 2);
         return labels;
     }
     const std::string_view text = format;
@@ -76,12 +76,12 @@ BooleanLabels LabelsOf(PStringView format) {
 int DrawRadioMark(int left, int baseline, const FontInfo& font, bool on, PStringView label) {
     const int top = baseline - font.ascent + (font.ascent + font.descent - kMarkSide) / 2;
     const Rect mark{top, left, top + kMarkSide, left + kMarkSide};
-    TbFillOval(mark, kWhitePattern);
-    TbFrameOval(mark);
-    if (on) TbPaintOval(mark.Inset(3, 3));
-    TbMoveTo(mark.right + 4, baseline);
-    TbDrawString(label);
-    return mark.right + 4 + TbStringWidth(label);
+    toolbox::FillOval(mark, kWhitePattern);
+    toolbox::FrameOval(mark);
+    if (on) toolbox::PaintOval(mark.Inset(3, 3));
+    toolbox::MoveTo(mark.right + 4, baseline);
+    toolbox::DrawString(label);
+    return mark.right + 4 + toolbox::StringWidth(label);
 }
 
 int Baseline(const Rect& rect, const FontInfo& font) {
@@ -89,7 +89,7 @@ int Baseline(const Rect& rect, const FontInfo& font) {
 }
 
 bool RightToLeftSystem() {
-    return TbGetSysJust() == kRightToLeft;
+    return toolbox::GetSystemTextDirection() == kRightToLeft;
 }
 
 bool FlushRightByDefault(FieldType type) {
@@ -242,12 +242,12 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
     if (type == FieldType::Picture) {
         DrawPictureField(field, rect, record);
     } else {
-        if (field.noBackground == 0) TbFillRect(rect, kWhitePattern);
+        if (field.noBackground == 0) toolbox::FillRect(rect, kWhitePattern);
         const ScopedTextState textState;
-        TbTextFont(field.font);
-        TbTextSize(field.size);
-        TbTextFace(field.style);
-        TbTextMode(TransferMode::SourceOr);
+        toolbox::SetTextFont(field.font);
+        toolbox::SetTextSize(field.size);
+        toolbox::SetTextFace(field.style);
+        toolbox::SetTextMode(TransferMode::SourceOr);
         const ScopedClip clip(rect);
         const std::optional<FieldValue> value = drawing == FieldDrawing::WithValue
                                                     ? ShownFieldValue(field, fields, record, type)
@@ -266,8 +266,8 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
     }
     DrawFieldBorder(field, rect, type, focus && type != FieldType::Boolean);
     SetBlackOnWhite();
-    TbTextMode(TransferMode::SourceOr);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    toolbox::SetTextFace(kPlainFace);
 }
 
 void DrawFieldObjectPlain(const FieldObject& field, const FieldArray& fields,
@@ -282,16 +282,16 @@ void DrawFieldObjectPlain(const FieldObject& field, const FieldArray& fields,
     SetFormObjectColors(field.foreColor, field.backColor, &field, &fields);
     const Rect rect = field.rect.Moved(DrawOffsetH, DrawOffsetV);
     const ScopedTextState textState;
-    TbTextFont(field.font);
-    TbTextSize(field.size);
-    TbTextFace(field.style);
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextFont(field.font);
+    toolbox::SetTextSize(field.size);
+    toolbox::SetTextFace(field.style);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     {
         const ScopedClip clip(rect);
         if (type == FieldType::Boolean) {
             DrawBooleanValue(field, rect, value != nullptr ? value->boolean : 2, false);
         } else {
-            TbFillRect(rect, kWhitePattern);
+            toolbox::FillRect(rect, kWhitePattern);
             if (value != nullptr) {
                 DrawTextBox(ShownFieldText(field, value->text), rect, TextJustification::System);
             }
@@ -303,7 +303,7 @@ void DrawFieldObjectPlain(const FieldObject& field, const FieldArray& fields,
 
 void DrawBooleanPair(const Rect& rect, int value, PStringView format) {
     const BooleanLabels labels = LabelsOf(format);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const int baseline = Baseline(rect, font);
     if (labels.pair) {
         if (UsesSystemButtonLook()) {
@@ -324,20 +324,20 @@ void DrawBooleanPair(const Rect& rect, int value, PStringView format) {
     const int top = baseline - font.ascent + (font.ascent + font.descent - kMarkSide) / 2;
     const Rect box{top, boxLeft, top + kMarkSide, boxLeft + kMarkSide};
     if (value == -1) {
-        TbFillRect(box, kLightGrayPattern);
+        toolbox::FillRect(box, kLightGrayPattern);
     } else {
-        TbEraseRect(box);
+        toolbox::EraseRect(box);
         if (value != 0) {
-            TbMoveTo(box.left, box.top);
-            TbLineTo(box.right - 1, box.bottom - 1);
-            TbMoveTo(box.left, box.bottom - 1);
-            TbLineTo(box.right - 1, box.top);
+            toolbox::MoveTo(box.left, box.top);
+            toolbox::LineTo(box.right - 1, box.bottom - 1);
+            toolbox::MoveTo(box.left, box.bottom - 1);
+            toolbox::LineTo(box.right - 1, box.top);
         }
     }
-    TbFrameRect(box);
-    const int width = TbStringWidth(labels.first);
-    TbMoveTo(mirrored ? box.left - 4 - width : box.left + 20, baseline);
-    TbDrawString(labels.first);
+    toolbox::FrameRect(box);
+    const int width = toolbox::StringWidth(labels.first);
+    toolbox::MoveTo(mirrored ? box.left - 4 - width : box.left + 20, baseline);
+    toolbox::DrawString(labels.first);
 }
 
 namespace {
@@ -355,8 +355,8 @@ int BooleanForKey(uint8_t character, int value, std::string_view labels) {
     if (key >= kFirstToggleKey && key <= kLastToggleKey)
         return value == 0 || value == kLookMixedState ? 1 : 0;
     int result = value;
-    const PString255 yes = TbGetIndString(kDefaultBooleanLabels, 1);
-    const PString255 no = TbGetIndString(kDefaultBooleanLabels, 2);
+    const PString255 yes = toolbox::GetIndexedString(kDefaultBooleanLabels, 1);
+    const PString255 no = toolbox::GetIndexedString(kDefaultBooleanLabels, 2);
     if (!no.empty() && UppercaseChar(no[0]) == key) {
         result = 0;
     } else if (!yes.empty() && UppercaseChar(yes[0]) == key) {
@@ -381,9 +381,9 @@ int BooleanForClick(const Rect& rect, int value, const PString255& labels,
     message.SetTitle(labels);
     LookDrawer look = nullptr;
     if (field != nullptr) {
-        TbTextFont(field->font);
-        TbTextSize(field->size);
-        TbTextFace(field->style);
+        toolbox::SetTextFont(field->font);
+        toolbox::SetTextSize(field->size);
+        toolbox::SetTextFace(field->style);
         message.foreColour = static_cast<int32_t>(field->foreColor);
         message.backColour = static_cast<int32_t>(field->backColor);
         look = field->lookDrawer;
@@ -398,9 +398,9 @@ int TrackBooleanField(const EventRecord& event, const Rect& rect, int value, PSt
                       const FieldObject* field, BooleanStates states) {
     PString255 labels(format);
     if (labels.empty()) {
-        labels = TbGetIndString(kDefaultBooleanLabels, 1);
+        labels = toolbox::GetIndexedString(kDefaultBooleanLabels, 1);
         labels.Append(";");
-        labels.Append(TbGetIndString(kDefaultBooleanLabels, 2).View());
+        labels.Append(toolbox::GetIndexedString(kDefaultBooleanLabels, 2).View());
     }
     int result = value;
     if (event.what == EventKind::MouseDown) {
@@ -411,7 +411,7 @@ int TrackBooleanField(const EventRecord& event, const Rect& rect, int value, PSt
     } else if (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey) {
         result = BooleanForKey(event.Character(), value, labels);
     }
-    if (result != value) TbInvalRect(rect);
+    if (result != value) toolbox::InvalidateRect(rect);
     return result;
 }
 

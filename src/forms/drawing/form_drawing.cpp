@@ -76,7 +76,7 @@ Rect ReachOf(const FormObject& object) {
 void DrawEmptyActiveObject(const ActiveObject& object) {
     const Rect rect = object.rect.Moved(DrawOffsetH, DrawOffsetV);
     SetFormObjectColors(object.foreColor, object.backColor, &object, nullptr);
-    TbEraseRect(rect);
+    toolbox::EraseRect(rect);
     LookMessage message;
     message.message = static_cast<int16_t>(LookMessageCode::Draw);
     message.variant = static_cast<int16_t>(object.borderStyle);
@@ -171,7 +171,7 @@ void DrawOneObject(Handle handle, const LoopOptions& options) {
         case FormObjectKind::Header: break;
     }
     SetBlackOnWhite();
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 bool SkippedInListLayout(const FormObject& object, FormValues values) {
@@ -188,8 +188,8 @@ void DrawChain(Handle chain, LookDrawer backgroundLook, const LoopOptions& optio
         const ScopedPen pen;
         PaintLookBackground(drawRect.Intersection(CurrentPort().clip.Bounds()), backgroundLook);
     }
-    TbPenMode(TransferMode::PatternCopy);
-    TbPenPat(kBlackPattern);
+    toolbox::SetPenMode(TransferMode::PatternCopy);
+    toolbox::SetPenPattern(kBlackPattern);
     for (Handle handle = chain; handle != nullptr; handle = ObjectOf(handle).next) {
         const FormObject& object = ObjectOf(handle);
         if (object.kind == FormObjectKind::Header) continue;
@@ -199,7 +199,7 @@ void DrawChain(Handle chain, LookDrawer backgroundLook, const LoopOptions& optio
         if (options.prepared != nullptr) {
             Rect common;
             if (object.kind != FormObjectKind::Line &&
-                !TbSectRect(bounds, ReachOf(object), common)) {
+                !toolbox::IntersectRect(bounds, ReachOf(object), common)) {
                 continue;
             }
         } else if (!alwaysTested && !ObjectIntersects(bounds, ReachOf(object), object.kind)) {
@@ -207,9 +207,9 @@ void DrawChain(Handle chain, LookDrawer backgroundLook, const LoopOptions& optio
         }
         DrawOneObject(handle, options);
     }
-    TbTextFont(1);
-    TbTextSize(12);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFont(1);
+    toolbox::SetTextSize(12);
+    toolbox::SetTextFace(kPlainFace);
 }
 
 }  // namespace
@@ -332,7 +332,7 @@ int32_t GetObjectBorderStyle(const FormObject& object) {
 bool ObjectIntersects(const Rect& bounds, const Rect& rect, FormObjectKind kind) {
     if (kind == FormObjectKind::Line) {
         Rect common;
-        return TbSectRect(bounds, LineBounds(rect), common);
+        return toolbox::IntersectRect(bounds, LineBounds(rect), common);
     }
     if (rect.left >= rect.right || rect.top >= rect.bottom) return false;
     return rect.right >= bounds.left && bounds.right >= rect.left && rect.bottom >= bounds.top &&
@@ -341,7 +341,7 @@ bool ObjectIntersects(const Rect& bounds, const Rect& rect, FormObjectKind kind)
 
 void HighlightRectNative(const Rect& rect, HighlightState state, HighlightErase erase) {
     if (erase == HighlightErase::Yes) {
-        if (state == HighlightState::Off) TbEraseRect(rect);
+        if (state == HighlightState::Off) toolbox::EraseRect(rect);
         return;
     }
     Port& port = CurrentPort();
@@ -368,25 +368,25 @@ void HighlightRectNative(const Rect& rect, HighlightState state, HighlightErase 
     const Region keyRegion = Region::UnionOf(keyRuns);
     const ScopedColors colours;
     const ScopedPen pen;
-    TbPenNormal();
-    TbRGBForeColor(keyFill);
-    TbPaintRgn(keyRegion);
-    TbRGBForeColor(otherFill);
-    TbPaintRgn(Region(area) - keyRegion);
+    toolbox::ResetPen();
+    toolbox::SetForegroundColor(keyFill);
+    toolbox::PaintRegion(keyRegion);
+    toolbox::SetForegroundColor(otherFill);
+    toolbox::PaintRegion(Region(area) - keyRegion);
 }
 
 void BeginSelectedTextRow(const Rect& row) {
     HighlightRectNative(row, HighlightState::On, HighlightErase::No);
-    TbRGBForeColor(InterfaceColours.HighlightText);
+    toolbox::SetForegroundColor(InterfaceColours.HighlightText);
 }
 
 void FitTextRectForPrinting(Rect& rect, int16_t font, int16_t size, uint8_t style) {
     if (!CurrentProcess->printing) return;
     const ScopedTextState text;
-    TbTextFont(font);
-    TbTextSize(size);
-    TbTextFace(style);
-    const int line = TbGetFontInfo().LineHeight();
+    toolbox::SetTextFont(font);
+    toolbox::SetTextSize(size);
+    toolbox::SetTextFace(style);
+    const int line = toolbox::GetFontInfo().LineHeight();
     if (rect.Height() < line) rect.top = static_cast<int16_t>(rect.bottom - line);
 }
 
@@ -395,8 +395,8 @@ void SetFormObjectColors(uint32_t foreground, uint32_t background, const FormObj
     const auto fore = static_cast<int32_t>(foreground);
     const auto back = static_cast<int32_t>(background);
     if (fore >= 0 && back >= 0) {
-        TbRGBForeColor(LiteralColour(fore));
-        TbRGBBackColor(LiteralColour(back));
+        toolbox::SetForegroundColor(LiteralColour(fore));
+        toolbox::SetBackgroundColor(LiteralColour(back));
         return;
     }
     LookMessage message;

@@ -16,8 +16,8 @@ constexpr int kDarkRole = 21;
 constexpr int kTitleInset = 7;
 
 void Line(int h1, int v1, int h2, int v2) {
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 // The horizontal room of the title, and whether the top edge leaves it open.
@@ -31,7 +31,7 @@ struct TitleSpan {
 TitleSpan PlaceTitle(const Rect& rect, std::string_view title, int16_t alignment,
                      const FontInfo& font) {
     TitleSpan span{rect.left + kTitleInset, rect.right - kTitleInset};
-    const int width = TbTextWidth(title);
+    const int width = toolbox::TextWidth(title);
     std::optional<ScopedClip> clip;
     if (width > span.right - span.left) {
         clip.emplace(Region(Rect(rect.top, span.left, rect.bottom, span.right)));
@@ -43,10 +43,10 @@ TitleSpan PlaceTitle(const Rect& rect, std::string_view title, int16_t alignment
         span.left += (span.right - span.left - width) / 2;
         span.right = span.left + width;
     }
-    TbTextMode(TransferMode::SourceOr);
-    TbMoveTo(span.left, rect.top + font.ascent + font.leading);
-    TbDrawText(title);
-    TbTextMode(TransferMode::SourceCopy);
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    toolbox::MoveTo(span.left, rect.top + font.ascent + font.leading);
+    toolbox::DrawText(title);
+    toolbox::SetTextMode(TransferMode::SourceCopy);
     span.gap = width > 0;
     return span;
 }
@@ -55,7 +55,7 @@ TitleSpan PlaceTitle(const Rect& rect, std::string_view title, int16_t alignment
 
 void DrawGroupBoxFrame(const Rect& rect, std::optional<std::string_view> title, int16_t alignment,
                        LookDrawer drawer) {
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     TitleSpan span{rect.left + kTitleInset, rect.right - kTitleInset, true};
     if (title) span = PlaceTitle(rect, *title, alignment, font);
     const int edge = rect.top + font.LineHeight() / 2;

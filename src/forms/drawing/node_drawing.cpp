@@ -38,8 +38,8 @@ LookDrawer DrawerOf(const FormObjectNode& node) {
 }
 
 void Line(int h1, int v1, int h2, int v2) {
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 // Sends a draw message for the node's frame; answers whether the caller still draws the content,
@@ -72,12 +72,12 @@ bool IsFramedShape(const FormShapeNode& shape) {
 }
 
 void DrawGridNode(const FormGridNode& grid, Rect rect) {
-    if (grid.filled != 0) TbFillRect(rect, grid.fillPattern);
+    if (grid.filled != 0) toolbox::FillRect(rect, grid.fillPattern);
     const bool byLook = grid.borderStyle != 0;
     if (byLook) {
         DrawFrame(grid, LookPart::FieldFrame, rect, kFrameOnly);
     } else {
-        TbFrameRect(rect);
+        toolbox::FrameRect(rect);
     }
     ForEachGridLine(rect, grid.columns, grid.rows, grid.penWidth, grid.penHeight,
                     [&](const GridLine& line) {
@@ -93,24 +93,24 @@ void DrawGridNode(const FormGridNode& grid, Rect rect) {
 void DrawRectNode(const FormShapeNode& shape, Rect rect) {
     if (shape.penWidth < 0) return DrawSpecialFrame(rect, shape.penWidth);
     if (shape.borderStyle != 0 && !DrawFrame(shape, LookPart::Rectangle, rect, 0)) return;
-    if (shape.borderStyle == kGrayBorderStyle) TbPenPat(kGrayPattern);
-    if (shape.filled != 0) TbFillRect(rect, shape.fillPattern);
-    if (IsFramedShape(shape)) TbFrameRect(rect);
+    if (shape.borderStyle == kGrayBorderStyle) toolbox::SetPenPattern(kGrayPattern);
+    if (shape.filled != 0) toolbox::FillRect(rect, shape.fillPattern);
+    if (IsFramedShape(shape)) toolbox::FrameRect(rect);
 }
 
 void DrawRoundRectNode(const FormShapeNode& shape, Rect rect) {
     if (shape.borderStyle != 0 && !DrawFrame(shape, LookPart::RoundedRectangle, rect, 0)) return;
     if (shape.filled != 0) {
-        TbFillRoundRect(rect, 15, 15, shape.fillPattern);
-        TbPenPat(shape.penPattern);
+        toolbox::FillRoundRect(rect, 15, 15, shape.fillPattern);
+        toolbox::SetPenPattern(shape.penPattern);
     }
-    if (IsFramedShape(shape)) TbFrameRoundRect(rect, 10, 10);
+    if (IsFramedShape(shape)) toolbox::FrameRoundRect(rect, 10, 10);
 }
 
 void DrawOvalNode(const FormShapeNode& shape, Rect rect) {
-    if (shape.filled != 0) TbFillOval(rect, shape.fillPattern);
+    if (shape.filled != 0) toolbox::FillOval(rect, shape.fillPattern);
     if (shape.borderStyle != 0 && !DrawFrame(shape, LookPart::Oval, rect, 0)) return;
-    if (IsFramedShape(shape)) TbFrameOval(rect);
+    if (IsFramedShape(shape)) toolbox::FrameOval(rect);
 }
 
 void DrawLineNode(const FormShapeNode& shape, const Rect& rect) {
@@ -120,17 +120,17 @@ void DrawLineNode(const FormShapeNode& shape, const Rect& rect) {
                       std::max(rect.top, rect.bottom), std::max(rect.left, rect.right)};
     if (shape.penWidth < 0) return DrawEtchedLine(normal);
     if (!IsFramedShape(shape)) return;
-    if (shape.borderStyle == kGrayBorderStyle) TbPenPat(kGrayPattern);
+    if (shape.borderStyle == kGrayBorderStyle) toolbox::SetPenPattern(kGrayPattern);
     const int width = shape.penWidth != 0 ? shape.penWidth : 1;
     const int height = shape.penHeight != 0 ? shape.penHeight : 1;
-    TbPenSize(width, height);
+    toolbox::SetPenSize(width, height);
     DrawLineInRect(normal, width, height, flipped ? LineDirection::Up : LineDirection::Down);
 }
 
 void DrawPictureContent(const FormPictureNode& node, Handle picture, const Rect& rect) {
     const ScopedClip clip(rect);
     const bool transparent = node.displayMode != 0;
-    if (!transparent) TbFillRect(rect, kWhitePattern);
+    if (!transparent) toolbox::FillRect(rect, kWhitePattern);
     const Rect frame = PictureFrame(picture);
     if (node.alignment == PictureObject::kCentred) {
         const int left = rect.left + (rect.Width() - frame.Width()) / 2;
@@ -151,12 +151,12 @@ void DrawPictureNode(const FormPictureNode& node, const Rect& rect) {
         return;
     }
     if (node.borderStyle != 0) return;
-    TbPenPat(kGrayPattern);
+    toolbox::SetPenPattern(kGrayPattern);
     Line(rect.left - 4, rect.top, rect.left + 4, rect.top);
     Line(rect.left, rect.top - 4, rect.left, rect.top + 4);
-    TbPenNormal();
+    toolbox::ResetPen();
     SetBlackOnWhite();
-    TbFrameRect(rect);
+    toolbox::FrameRect(rect);
 }
 
 void DrawStaticPictureNode(const FormStaticPictureNode& node, const Rect& rect) {
@@ -166,17 +166,17 @@ void DrawStaticPictureNode(const FormStaticPictureNode& node, const Rect& rect) 
         ReleaseCachedPicture(node.pictureNumber);
         return;
     }
-    TbFillRect(rect, kWhitePattern);
+    toolbox::FillRect(rect, kWhitePattern);
     const ScopedTextState text;
-    TbTextFont(1);
-    TbTextSize(9);
-    TbTextFace(kPlainFace);
-    TbForeColor(ClassicColor::Red);
-    const FontInfo font = TbGetFontInfo();
-    TbMoveTo(rect.left + 4, rect.top + font.LineHeight());
-    TbDrawString(TbGetIndString(kMissingPictureText, 1));
+    toolbox::SetTextFont(1);
+    toolbox::SetTextSize(9);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::SetClassicForegroundColor(ClassicColor::Red);
+    const FontInfo font = toolbox::GetFontInfo();
+    toolbox::MoveTo(rect.left + 4, rect.top + font.LineHeight());
+    toolbox::DrawString(toolbox::GetIndexedString(kMissingPictureText, 1));
     SetBlackOnWhite();
-    TbFrameRect(rect);
+    toolbox::FrameRect(rect);
 }
 
 void DrawTextNode(const FormTextNode& text, Rect rect) {
@@ -190,22 +190,22 @@ void DrawTextNode(const FormTextNode& text, Rect rect) {
         const Pattern& pattern = text.backPattern;
         const bool backgroundColour = pattern.rows[0] == 0xFF && pattern.rows[1] == 0xFF &&
                                       pattern.rows[2] == 0xFF && pattern.rows[3] == 0xFF;
-        TbFillRect(rect, backgroundColour ? kWhitePattern : pattern);
+        toolbox::FillRect(rect, backgroundColour ? kWhitePattern : pattern);
     }
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     DrawTextBox(text.Text(), rect, JustificationOfAlignment(text.alignment));
     if (text.previewFrame != 0) {
         const ScopedColors colours(kBlackColor, kWhiteColor);
-        TbPenPat(kGrayPattern);
-        TbFrameRect(rect);
-        TbPenNormal();
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(rect);
+        toolbox::ResetPen();
     }
 }
 
 // A scroll bar in the system colours: a track between two arrow buttons.
 void DrawScrollBand(const Rect& band) {
     SetForeSystemColor(SystemColorIndex::Face);
-    TbPaintRect(band);
+    toolbox::PaintRect(band);
     const auto arrowButton = [](const Rect& button, bool pointsRight) {
         SetForeSystemColor(SystemColorIndex::InnerHighlight);
         Line(button.left, button.bottom - 1, button.left, button.top);
@@ -228,7 +228,7 @@ void DrawScrollBand(const Rect& band) {
 }
 
 void DrawIncludedListNode(const FormMultiNode& list, const Rect& rect) {
-    TbFrameRect(rect);
+    toolbox::FrameRect(rect);
     DrawScrollBand(Rect(rect.bottom, rect.left, rect.bottom + kBottomBand, rect.right));
     if (list.borderStyle != 0) {
         Rect all(rect.top, rect.left, rect.bottom + kBottomBand, rect.right);
@@ -255,7 +255,7 @@ std::string FieldLabel(const FormFieldNode& field) {
 void DrawFieldNode(const FormFieldNode& field, Rect rect) {
     {
         const ScopedClip clip(rect);
-        if (field.noBackground == 0) TbFillRect(rect, kWhitePattern);
+        if (field.noBackground == 0) toolbox::FillRect(rect, kWhitePattern);
         if (field.IsBooleanField()) {
             LookMessage message;
             message.message = static_cast<int16_t>(LookMessageCode::Draw);
@@ -267,12 +267,12 @@ void DrawFieldNode(const FormFieldNode& field, Rect rect) {
             if (message.notHandled != 0) DrawBooleanPair(rect, 2, field.format);
         } else {
             const std::string label = FieldLabel(field);
-            const FontInfo font = TbGetFontInfo();
-            TbTextMode(TransferMode::SourceOr);
-            const bool mirrored = TbGetSysJust() == kRightToLeft;
-            TbMoveTo(mirrored ? rect.right - 2 - TbTextWidth(label) : rect.left + 2,
-                     rect.top + font.LineHeight());
-            TbDrawText(label);
+            const FontInfo font = toolbox::GetFontInfo();
+            toolbox::SetTextMode(TransferMode::SourceOr);
+            const bool mirrored = toolbox::GetSystemTextDirection() == kRightToLeft;
+            toolbox::MoveTo(mirrored ? rect.right - 2 - toolbox::TextWidth(label) : rect.left + 2,
+                            rect.top + font.LineHeight());
+            toolbox::DrawText(label);
         }
     }
     if (field.bottomBand != 0 && field.IsTextOrPictureField()) {
@@ -281,7 +281,7 @@ void DrawFieldNode(const FormFieldNode& field, Rect rect) {
     if (field.borderStyle != 0) {
         DrawFrame(field, LookPart::FieldFrame, rect, 0);
     } else {
-        TbFrameRect(rect);
+        toolbox::FrameRect(rect);
     }
     if (field.methodId != 0 && !CurrentPort().picture) {
         // The method mark: a right triangle in the top left corner.
@@ -291,10 +291,11 @@ void DrawFieldNode(const FormFieldNode& field, Rect rect) {
             if (IsPrintingPort()) {
                 Line(rect.left, rect.top + i, rect.left + side - 1 - i, rect.top + i);
             } else {
-                TbEraseRect(Rect(rect.top + i, rect.left, rect.top + i + 1, rect.left + side - i));
+                toolbox::EraseRect(
+                    Rect(rect.top + i, rect.left, rect.top + i + 1, rect.left + side - i));
             }
         }
-        TbFrameRect(rect);
+        toolbox::FrameRect(rect);
     }
 }
 
@@ -312,8 +313,9 @@ void FormObjectNode::PreparePen() const {
         case FormObjectKind::Grid: {
             SetColorsThroughLook(fore, back, drawer);
             const FormShapeNode& shape = AsShape(*this);
-            TbPenSize(std::max<int>(shape.penWidth, 0), std::max<int>(shape.penHeight, 0));
-            TbPenPat(shape.penPattern);
+            toolbox::SetPenSize(std::max<int>(shape.penWidth, 0),
+                                std::max<int>(shape.penHeight, 0));
+            toolbox::SetPenPattern(shape.penPattern);
             break;
         }
         case FormObjectKind::Text:
@@ -323,9 +325,9 @@ void FormObjectNode::PreparePen() const {
             if (text.styleSheet != FormTextNode::kNoStyleSheet) {
                 SetPortTextStyle(text.styleSheet);
             } else {
-                TbTextFont(text.font);
-                TbTextSize(text.size);
-                TbTextFace(static_cast<TextFace>(text.style));
+                toolbox::SetTextFont(text.font);
+                toolbox::SetTextSize(text.size);
+                toolbox::SetTextFace(static_cast<TextFace>(text.style));
             }
             break;
         }
@@ -339,13 +341,13 @@ void FormObjectNode::PreparePen() const {
             } else {
                 SetColorsThroughLook(fore, back, drawer);
             }
-            TbPenNormal();
+            toolbox::ResetPen();
             if (active.styleSheet != FormActiveNode::kNoStyleSheet) {
                 SetPortTextStyle(active.styleSheet);
             } else {
-                TbTextFont(active.font);
-                TbTextSize(active.size);
-                TbTextFace(static_cast<TextFace>(active.style));
+                toolbox::SetTextFont(active.font);
+                toolbox::SetTextSize(active.size);
+                toolbox::SetTextFace(static_cast<TextFace>(active.style));
             }
             break;
         }
@@ -396,7 +398,7 @@ void FormObjectNode::Draw(int dh, int dv) const {
             break;
         default: break;  // variables draw nothing
     }
-    TbPenNormal();
+    toolbox::ResetPen();
     SetBlackOnWhite();
 }
 

@@ -120,7 +120,7 @@ void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code) {
     const ScopedClip clip(rect);
     const Rect frame = PictureFrame(picture);
     if (picture == nullptr || frame.IsEmpty()) {
-        if (code != kDraggablePictureCode) TbFillRect(rect, kWhitePattern);
+        if (code != kDraggablePictureCode) toolbox::FillRect(rect, kWhitePattern);
         return;
     }
     const int width = frame.Width();
@@ -130,22 +130,22 @@ void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code) {
     };
     switch (code) {
         case kPictureCentred:
-            TbFillRect(rect, kWhitePattern);
+            toolbox::FillRect(rect, kWhitePattern);
             at(rect.left + rect.Width() / 2 - width / 2, rect.top + rect.Height() / 2 - height / 2,
                width, height);
             break;
         case kDraggablePictureCode:
             // Pictures in memory keep no transfer mode of their own, so they are copied.
-            TbEraseRect(rect);
+            toolbox::EraseRect(rect);
             at(rect.left, rect.top, width, height);
             break;
         case kPictureAtTopLeft:
-            TbFillRect(rect, kWhitePattern);
+            toolbox::FillRect(rect, kWhitePattern);
             at(rect.left, rect.top, width, height);
             break;
         case kPictureFitted:
         case kPictureFittedCentred: {
-            TbFillRect(rect, kWhitePattern);
+            toolbox::FillRect(rect, kWhitePattern);
             int w = width;
             int h = height;
             if (width > rect.Width() || height > rect.Height()) {
@@ -162,7 +162,7 @@ void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code) {
             at(rect.left + dh, rect.top + dv, w, h);
             break;
         }
-        default: TbFillRect(rect, kWhitePattern); DrawPictureInRect(picture, rect);
+        default: toolbox::FillRect(rect, kWhitePattern); DrawPictureInRect(picture, rect);
     }
 }
 
@@ -182,16 +182,17 @@ void DrawObjectText(std::string_view text, const Rect& rect, int16_t scroll,
         return;
     }
     // A styled record that is not active draws its lines over the background as it finds it.
-    const TextEditHandle edit = TbTEStyleNew(ObjectTextDestination(rect, scroll), rect);
+    const TextEditHandle edit =
+        toolbox::TextEditStyleNew(ObjectTextDestination(rect, scroll), rect);
     if (edit == nullptr) return;
     switch (justification) {
         case TextJustification::Right: (*edit)->alignment = TextAlignment::Right; break;
         case TextJustification::Centre: (*edit)->alignment = TextAlignment::Center; break;
         default: (*edit)->alignment = TextAlignment::Left; break;
     }
-    TbTESetText(text, edit);
-    TbTEUpdate(rect, edit);
-    TbTEDispose(edit);
+    toolbox::TextEditSetText(text, edit);
+    toolbox::TextEditUpdate(rect, edit);
+    toolbox::TextEditDispose(edit);
 }
 
 }  // namespace kz

@@ -38,7 +38,7 @@ Handle PictureOfPart(std::string_view part) {
     constexpr FourCharCode kPicture = "PICT"_code;
     if (part.starts_with(':')) {
         const int number = PartAsNumber(part.substr(1));
-        if (number != 0) return TbGetResource(kPicture, static_cast<ResourceId>(number));
+        if (number != 0) return toolbox::GetResource(kPicture, static_cast<ResourceId>(number));
     } else if (part.starts_with('?')) {
         const int number = PartAsNumber(part.substr(1));
         if (number != 0) return ResFileGetResource(kPicture, static_cast<ResourceId>(number));
@@ -119,9 +119,9 @@ int CellAtPoint(const Rect& rect, int columns, int rows, int fallback, Point poi
 void DrawPictureCell(const PictureFormat& format, const Rect& rect, int cell, CellDimming dimming) {
     const ScopedPen pen;
     if (format.picture == nullptr) {
-        TbPenSize(1, 1);
-        TbPenPat(kGrayPattern);
-        TbFrameRect(rect);
+        toolbox::SetPenSize(1, 1);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(rect);
         return;
     }
     const Rect frame = PictureFrame(format.picture);
@@ -138,9 +138,9 @@ void DrawPictureCell(const PictureFormat& format, const Rect& rect, int cell, Ce
     const ScopedClip clip(rect);
     DrawPictureTransparently(format.picture, destination, format.Has(picture_flag::kTransparent));
     if (dimming == CellDimming::Dimmed) {
-        TbPenPat(kGrayPattern);
-        TbPenMode(TransferMode::NotPatternClear);
-        TbPaintRect(rect);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::SetPenMode(TransferMode::NotPatternClear);
+        toolbox::PaintRect(rect);
     }
 }
 

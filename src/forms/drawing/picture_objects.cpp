@@ -90,26 +90,26 @@ void DrawPictureMenu(const Rect& menuRect) {
     const PictureMenuState& state = OpenPictureMenu;
     const ScopedPen pen;
     const ScopedColors colours(kBlackColor, kWhiteColor);
-    TbEraseRect(menuRect);
+    toolbox::EraseRect(menuRect);
     const Rect area = PictureArea(menuRect, state.format);
     DrawPictureInRect(state.format.picture, area);
     const Rect picture = area.Moved(-area.left, -area.top);
     Rect cell;
     if (CellRect(picture, state.current, state.format.columns, state.format.rows, cell)) {
-        TbPenNormal();
-        TbPenSize(2, 2);
-        TbPenPat(kGrayPattern);
-        TbFrameRect(cell.Moved(area.left, area.top).Inset(-1, -1));
+        toolbox::ResetPen();
+        toolbox::SetPenSize(2, 2);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(cell.Moved(area.left, area.top).Inset(-1, -1));
     }
     if (CellRect(picture, state.hilited, state.format.columns, state.format.rows, cell)) {
         const Rect shown = cell.Moved(area.left, area.top);
-        TbPenNormal();
-        TbPenSize(3, 3);
-        TbRGBForeColor(kWhiteColor);
-        TbFrameRect(shown.Inset(-2, -2));
-        TbPenNormal();
-        TbRGBForeColor(kBlackColor);
-        TbFrameRect(shown.Inset(-3, -3));
+        toolbox::ResetPen();
+        toolbox::SetPenSize(3, 3);
+        toolbox::SetForegroundColor(kWhiteColor);
+        toolbox::FrameRect(shown.Inset(-2, -2));
+        toolbox::ResetPen();
+        toolbox::SetForegroundColor(kBlackColor);
+        toolbox::FrameRect(shown.Inset(-3, -3));
     }
 }
 
@@ -150,18 +150,18 @@ bool TrackPictureButton(ActiveObject& object, const Rect& rect, const EventRecor
         uint32_t lastStep = 0;
         bool first = true;
         do {
-            const uint32_t now = TbTickCount();
+            const uint32_t now = toolbox::TickCount();
             if (!first && now - lastStep < kStepTicks) continue;
             first = false;
             lastStep = now;
-            const int next = rect.Contains(TbGetMouse())
+            const int next = rect.Contains(toolbox::GetMouse())
                                  ? NextFrame(format, frames, start, shown, direction)
                                  : start;
             if (next != shown) {
                 ShowFrame(object, format, rect, next);
                 shown = next;
             }
-        } while (TbStillDown());
+        } while (toolbox::StillDown());
     }
     const bool springBack = format.Has(picture_flag::kSpringBack) && shown != start;
     int final = start;
@@ -181,8 +181,8 @@ bool StepPictureButton(WindowRecord* window, ActiveObject& object, const Rect& r
     const PictureFormat format = ParsePictureFormat(object.format, PictureFormatForm::Button);
     bool redraw = false;
     if (format.Has(picture_flag::kRollover)) {
-        const bool inside =
-            rect.Contains(TbGetMouse()) && TbFindWindow(TbGetGlobalMouse()).window == window;
+        const bool inside = rect.Contains(toolbox::GetMouse()) &&
+                            toolbox::FindWindow(toolbox::GetGlobalMouse()).window == window;
         const uint8_t mark = inside ? 1 : 0;
         redraw = mark != object.mouseInside;
         object.mouseInside = mark;
@@ -190,7 +190,7 @@ bool StepPictureButton(WindowRecord* window, ActiveObject& object, const Rect& r
         object.mouseInside = 0;
     }
     if (object.mouseInside == 1) return redraw;
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (format.interval == 0 ||
         now - static_cast<uint32_t>(object.lastTick) <= static_cast<uint32_t>(format.interval)) {
         return redraw;
@@ -213,28 +213,29 @@ bool PopUpPictureMenu(ActiveObject& object, const Rect& rect, const EventRecord&
     OpenPictureMenu = {format, GetValueNumber(*variable.value), kNoCell};
 
     int16_t id = kFirstPictureMenuId;
-    while (TbGetMHandle(id) != nullptr) ++id;
-    const MenuHandle menu = TbNewMenu(id, PString31());
+    while (toolbox::GetMenuHandle(id) != nullptr) ++id;
+    const MenuHandle menu = toolbox::NewMenu(id, PString31());
     if (menu == nullptr) return false;
-    TbSetMenuDefinition(menu, PictureMenuDefinition);
-    TbInsertMenu(menu, kAsSubmenu);
+    toolbox::SetMenuDefinition(menu, PictureMenuDefinition);
+    toolbox::InsertMenu(menu, kAsSubmenu);
 
     const Rect frame = PictureFrame(format.picture);
     const int width = frame.Width() + 2 * format.horizontalMargin + 5;
     const int height = frame.Height() + 2 * format.verticalMargin + 5;
-    const Rect screen = TbGetWMgrPort()->portRect;
+    const Rect screen = toolbox::GetDesktopPort()->portRect;
     int left = click.where.h;
     int top = click.where.v;
     if (left + width > screen.right) left = screen.right - width;
     if (top + height > screen.bottom) top = screen.bottom - height;
-    const MenuChoice choice = TbPopUpMenuSelect(menu, top + 2, left + 2, OpenPictureMenu.current);
+    const MenuChoice choice =
+        toolbox::PopUpMenuSelect(menu, top + 2, left + 2, OpenPictureMenu.current);
 
-    TbDeleteMenu(id);
-    TbDisposeMenu(menu);
+    toolbox::DeleteMenu(id);
+    toolbox::DisposeMenu(menu);
     if (!choice) return false;
     if (choice.item != OpenPictureMenu.current) {
         WriteObjectVariable(object, ValueOfSameKind(*like, choice.item));
-        TbInvalRect(rect);
+        toolbox::InvalidateRect(rect);
     }
     return true;
 }

@@ -39,14 +39,14 @@ bool PaintsBackgroundColour(const Pattern& pattern) {
 class LineWidthBracket {
 public:
     explicit LineWidthBracket(bool active) : active_(active) {
-        if (active_) TbPicComment(kLineWidthComment, PointBytes(4, 1));
+        if (active_) toolbox::AddPictureComment(kLineWidthComment, PointBytes(4, 1));
     }
     ~LineWidthBracket() {
         if (!active_) return;
-        TbPicComment(kLineWidthComment, PointBytes(1, 1));
-        TbPenSize(0, 0);
-        TbLineTo(0, 0);
-        TbPenSize(1, 1);
+        toolbox::AddPictureComment(kLineWidthComment, PointBytes(1, 1));
+        toolbox::SetPenSize(0, 0);
+        toolbox::LineTo(0, 0);
+        toolbox::SetPenSize(1, 1);
     }
     LineWidthBracket(const LineWidthBracket&) = delete;
     LineWidthBracket& operator=(const LineWidthBracket&) = delete;
@@ -66,8 +66,8 @@ private:
 };
 
 void Line(int h1, int v1, int h2, int v2) {
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 LookMessage DrawMessage(LookPart part, int32_t variant, const Rect& rect, uint32_t fore,
@@ -96,11 +96,11 @@ void DrawRectangle(const ShapeObject& shape, Rect rect) {
                          static_cast<int32_t>(shape.backColor), shape.lookDrawer);
     const bool framed = IsFramed(shape.penPattern);
     const LineWidthBracket bracket(framed && shape.pictureComment != 0);
-    TbPenSize(shape.penWidth, shape.penHeight);
-    if (shape.filled != 0) TbFillRect(rect, shape.fillPattern);
+    toolbox::SetPenSize(shape.penWidth, shape.penHeight);
+    if (shape.filled != 0) toolbox::FillRect(rect, shape.fillPattern);
     if (framed) {
-        TbPenPat(shape.penPattern);
-        TbFrameRect(rect);
+        toolbox::SetPenPattern(shape.penPattern);
+        toolbox::FrameRect(rect);
     }
 }
 
@@ -118,24 +118,24 @@ void DrawRoundedRectangle(const ShapeObject& shape, const Rect& rect) {
                          static_cast<int32_t>(shape.backColor), shape.lookDrawer);
     const bool framed = IsFramed(shape.penPattern);
     const LineWidthBracket bracket(framed && shape.pictureComment != 0);
-    TbPenSize(shape.penWidth, shape.penHeight);
-    if (shape.filled != 0) TbFillRoundRect(rect, 15, 15, shape.fillPattern);
+    toolbox::SetPenSize(shape.penWidth, shape.penHeight);
+    if (shape.filled != 0) toolbox::FillRoundRect(rect, 15, 15, shape.fillPattern);
     if (framed) {
-        TbPenPat(shape.penPattern);
-        TbFrameRoundRect(rect, 10, 10);
+        toolbox::SetPenPattern(shape.penPattern);
+        toolbox::FrameRoundRect(rect, 10, 10);
     }
 }
 
 void DrawOval(const ShapeObject& shape, const Rect& rect) {
     SetColorsThroughLook(static_cast<int32_t>(shape.foreColor),
                          static_cast<int32_t>(shape.backColor), shape.lookDrawer);
-    if (shape.filled != 0) TbFillOval(rect, shape.fillPattern);
+    if (shape.filled != 0) toolbox::FillOval(rect, shape.fillPattern);
     if (shape.borderStyle != 0 && LookDrew(LookPart::Oval, shape, rect)) return;
     if (!IsFramed(shape.penPattern)) return;
     const LineWidthBracket bracket(shape.pictureComment != 0);
-    TbPenSize(shape.penWidth, shape.penHeight);
-    TbPenPat(shape.penPattern);
-    TbFrameOval(rect);
+    toolbox::SetPenSize(shape.penWidth, shape.penHeight);
+    toolbox::SetPenPattern(shape.penPattern);
+    toolbox::FrameOval(rect);
 }
 
 void DrawLineShape(const ShapeObject& shape, const Rect& rect) {
@@ -145,8 +145,8 @@ void DrawLineShape(const ShapeObject& shape, const Rect& rect) {
                          static_cast<int32_t>(shape.backColor), shape.lookDrawer);
     if (!IsFramed(shape.penPattern)) return;
     const LineWidthBracket bracket(shape.pictureComment != 0);
-    TbPenSize(shape.penWidth, shape.penHeight);
-    TbPenPat(LinesUseFillPattern() ? shape.fillPattern : shape.penPattern);
+    toolbox::SetPenSize(shape.penWidth, shape.penHeight);
+    toolbox::SetPenPattern(LinesUseFillPattern() ? shape.fillPattern : shape.penPattern);
     DrawLineInRect(rect, shape.penWidth, shape.penHeight,
                    shape.ReverseDiagonal() ? LineDirection::Up : LineDirection::Down);
 }
@@ -159,9 +159,9 @@ Rect PrepareText(const TextObject& text) {
 }
 
 void SetTextFont(const TextObject& text) {
-    TbTextFont(text.font);
-    TbTextSize(text.size);
-    TbTextFace(text.style);
+    toolbox::SetTextFont(text.font);
+    toolbox::SetTextSize(text.size);
+    toolbox::SetTextFace(text.style);
 }
 
 std::string_view Characters(const TextObject& text) {
@@ -204,47 +204,47 @@ uint8_t CustByte(size_t offset) {
 void DrawMissingPicture(const Rect& rect) {
     const int h = rect.left + rect.Width() / 2;
     const int v = rect.top + rect.Height() / 2;
-    TbPenNormal();
-    TbPenPat(kGrayPattern);
+    toolbox::ResetPen();
+    toolbox::SetPenPattern(kGrayPattern);
     Line(h - 4, v, h + 4, v);
     Line(h, v - 4, h, v + 4);
-    TbPenNormal();
-    TbFrameRect(rect);
+    toolbox::ResetPen();
+    toolbox::FrameRect(rect);
 }
 
 void DrawEtchedLine(const Rect& r) {
-    TbPenNormal();
+    toolbox::ResetPen();
     if (r.top == r.bottom) {
-        TbRGBForeColor(kBlackColor);
+        toolbox::SetForegroundColor(kBlackColor);
         Line(r.left, r.top, r.right - 1, r.top);
-        TbRGBForeColor(kWhiteColor);
+        toolbox::SetForegroundColor(kWhiteColor);
         Line(r.left, r.top + 1, r.right - 1, r.top + 1);
     } else {
-        TbRGBForeColor(kBlackColor);
+        toolbox::SetForegroundColor(kBlackColor);
         Line(r.left, r.top, r.left, r.bottom - 1);
-        TbRGBForeColor(kWhiteColor);
+        toolbox::SetForegroundColor(kWhiteColor);
         Line(r.left + 1, r.top, r.left + 1, r.bottom - 1);
     }
     SetBlackOnWhite();
 }
 
 void DrawSpecialFrame(const Rect& r, int16_t style) {
-    TbPenNormal();
+    toolbox::ResetPen();
     const bool systemLook = UsesSystemButtonLook();
     if (style == kEtchedFrame) {
         if (!systemLook) {
-            TbRGBForeColor(kFrameGrey);
-            TbFrameRect(r.Inset(1, 1));
+            toolbox::SetForegroundColor(kFrameGrey);
+            toolbox::FrameRect(r.Inset(1, 1));
             SetBlackOnWhite();
-            TbFrameRect(r);
+            toolbox::FrameRect(r);
             return;
         }
-        TbRGBForeColor(kBlackColor);
+        toolbox::SetForegroundColor(kBlackColor);
         Line(r.left, r.top, r.right - 2, r.top);
         Line(r.left, r.top, r.left, r.bottom - 2);
         Line(r.right - 2, r.top, r.right - 2, r.bottom - 2);
         Line(r.left, r.bottom - 2, r.right - 2, r.bottom - 2);
-        TbRGBForeColor(kWhiteColor);
+        toolbox::SetForegroundColor(kWhiteColor);
         Line(r.left + 1, r.top + 1, r.right - 3, r.top + 1);
         Line(r.left + 1, r.top + 1, r.left + 1, r.bottom - 3);
         Line(r.right - 1, r.top, r.right - 1, r.bottom - 1);
@@ -252,16 +252,16 @@ void DrawSpecialFrame(const Rect& r, int16_t style) {
         SetBlackOnWhite();
         return;
     }
-    if (style == kRaisedPanel) TbFillRect(r, kWhitePattern);
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(r);
-    TbRGBForeColor(kWhiteColor);
+    if (style == kRaisedPanel) toolbox::FillRect(r, kWhitePattern);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::FrameRect(r);
+    toolbox::SetForegroundColor(kWhiteColor);
     Line(r.left + 1, r.top + 1, r.right - 2, r.top + 1);
     Line(r.left + 1, r.top + 1, r.left + 1, r.bottom - 2);
     if (style == kRaisedPanel) {
         SetIndexedColors(501, 0);
     } else {
-        TbRGBForeColor(systemLook ? kWhiteColor : kFrameGrey);
+        toolbox::SetForegroundColor(systemLook ? kWhiteColor : kFrameGrey);
     }
     Line(r.right - 2, r.top + 1, r.right - 2, r.bottom - 2);
     Line(r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2);
@@ -298,7 +298,7 @@ void DrawShapeObject(const ShapeObject& shape) {
         default: DrawLineShape(shape, rect); break;
     }
     SetBlackOnWhite();
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 void DrawGridObject(const GridObject& grid) {
@@ -306,15 +306,15 @@ void DrawGridObject(const GridObject& grid) {
     SetColorsThroughLook(static_cast<int32_t>(grid.foreColor), static_cast<int32_t>(grid.backColor),
                          nullptr);
     const LineWidthBracket bracket(grid.pictureComment != 0);
-    TbPenSize(grid.penWidth, grid.penHeight);
-    if (grid.filled != 0) TbFillRect(rect, grid.fillPattern);
-    TbPenPat(grid.penPattern);
+    toolbox::SetPenSize(grid.penWidth, grid.penHeight);
+    if (grid.filled != 0) toolbox::FillRect(rect, grid.fillPattern);
+    toolbox::SetPenPattern(grid.penPattern);
     const bool byLook = grid.borderStyle != 0;
     if (byLook) {
         LookMessage frame = DrawMessage(LookPart::FieldFrame, grid.borderStyle, rect, 0, 255);
         SendLookMessage(frame, grid.lookDrawer);
     } else {
-        TbFrameRect(rect);
+        toolbox::FrameRect(rect);
     }
     ForEachGridLine(
         rect, grid.columns, grid.rows, grid.penWidth, grid.penHeight, [&](const GridLine& line) {
@@ -327,7 +327,7 @@ void DrawGridObject(const GridObject& grid) {
             }
         });
     SetBlackOnWhite();
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 void DrawTextObject(const TextObject& text) {
@@ -336,12 +336,12 @@ void DrawTextObject(const TextObject& text) {
     const auto back = static_cast<int32_t>(text.backColor);
     SetColorsThroughLook(fore, back, text.lookDrawer);
     SetTextFont(text);
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     if (text.filled != 0) {
         if (PaintsBackgroundColour(text.backPattern)) {
-            TbFillRect(rect, kWhitePattern);
+            toolbox::FillRect(rect, kWhitePattern);
         } else {
-            TbFillRect(rect, text.backPattern);
+            toolbox::FillRect(rect, text.backPattern);
         }
     }
     DrawTextBox(Characters(text), rect, JustificationOfAlignment(text.alignment));
@@ -351,13 +351,13 @@ void DrawTextObject(const TextObject& text) {
         frame.valueKind = 1;
         SendLookMessage(frame, text.lookDrawer);
     }
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     SetBlackOnWhite();
 }
 
 void DrawGroupBoxObject(const TextObject& box) {
     const Rect rect = PrepareText(box);
-    TbPenNormal();
+    toolbox::ResetPen();
     std::optional<std::string_view> title;
     if (box.text != nullptr) {
         SetColorsThroughLook(static_cast<int32_t>(box.foreColor),
@@ -376,7 +376,7 @@ void DrawGroupObject(const GroupObject& group) {
         SendLookMessage(frame, group.lookDrawer);
     }
     SetBlackOnWhite();
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 void TilePicture(Handle picture, const Rect& rect, bool transparent) {
@@ -401,7 +401,7 @@ void DrawPictureKindObject(PictureObject& object) {
     const Rect rect = object.rect.Moved(DrawOffsetH, DrawOffsetV);
     const ScopedClip clip(rect);
     const bool transparent = object.transparent != 0;
-    if (!PicturesLeftUnfilled() && !transparent) TbFillRect(rect, kWhitePattern);
+    if (!PicturesLeftUnfilled() && !transparent) toolbox::FillRect(rect, kWhitePattern);
     const Handle picture = object.picture;
     const Rect frame = PictureFrame(picture);
     if (picture == nullptr || frame.IsEmpty()) {
@@ -418,19 +418,19 @@ void DrawPictureKindObject(PictureObject& object) {
         DrawPictureTransparently(picture, rect, transparent);
     }
     SetBlackOnWhite();
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 void DrawIncludedListObject(const IncludedListObject& list, bool placeholder) {
     const Rect rect = list.rect.Moved(DrawOffsetH, DrawOffsetV);
     if (placeholder) {
         const ScopedTextState textState;
-        TbFillRect(rect, kWhitePattern);
-        TbPenNormal();
-        TbTextFont(kListFont);
-        TbTextSize(kListSize);
-        TbTextFace(kPlainFace);
-        TbTextMode(TransferMode::SourceCopy);
+        toolbox::FillRect(rect, kWhitePattern);
+        toolbox::ResetPen();
+        toolbox::SetTextFont(kListFont);
+        toolbox::SetTextSize(kListSize);
+        toolbox::SetTextFace(kPlainFace);
+        toolbox::SetTextMode(TransferMode::SourceCopy);
         {
             const ScopedClip clip(rect);
             const int table = list.table < 0 ? -list.table : list.table;
@@ -439,11 +439,11 @@ void DrawIncludedListObject(const IncludedListObject& list, bool placeholder) {
                 name = list.table < 0 ? "[" + std::string(TableName(table)) + "]"
                                       : std::string(TableName(table));
             }
-            const FontInfo font = TbGetFontInfo();
-            TbMoveTo(rect.left + 2, rect.top + font.ascent + font.leading);
-            TbDrawText(name);
+            const FontInfo font = toolbox::GetFontInfo();
+            toolbox::MoveTo(rect.left + 2, rect.top + font.ascent + font.leading);
+            toolbox::DrawText(name);
         }
-        TbFrameRect(rect);
+        toolbox::FrameRect(rect);
     }
     if (list.borderStyle != 0) {
         LookMessage frame = DrawMessage(LookPart::FieldFrame, list.borderStyle,
@@ -454,7 +454,7 @@ void DrawIncludedListObject(const IncludedListObject& list, bool placeholder) {
         SendLookMessage(frame, list.lookDrawer);
     }
     SetBlackOnWhite();
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 }  // namespace kz

@@ -160,7 +160,7 @@ FontMapList FontMapList::Decode(ByteSpan chunk, ByteOrder order) {
         if (IffStringIsPadded(name.size())) reader.Skip(1);
         if (!reader.Ok()) break;
         entry.name = name;
-        entry.local = TbGetFNum(entry.name.View());
+        entry.local = toolbox::GetFontNumber(entry.name.View());
         list.entries_.push_back(entry);
     }
     return list;
@@ -181,7 +181,7 @@ void FontMapList::Add(int16_t font) {
     const bool listed = std::any_of(entries_.begin(), entries_.end(),
                                     [&](const Entry& entry) { return entry.written == font; });
     if (listed || entries_.size() >= std::numeric_limits<int16_t>::max()) return;
-    Entry entry{.written = font, .name = TbGetFontName(font), .local = font};
+    Entry entry{.written = font, .name = toolbox::GetFontName(font), .local = font};
     entries_.push_back(entry);
 }
 

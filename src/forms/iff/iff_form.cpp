@@ -92,7 +92,7 @@ bool WriteIffForm(std::span<const FormNodeList> pages, Handle destination,
                   const FormProperties& properties, const FormNameCounters* counters,
                   ByteOrder order, ResultCode* result) {
     ResultCode written = pages.empty() ? kIffMisuse : kIffOk;
-    if (written == kIffOk && TbSetHandleSize(destination, 0) != kNoError)
+    if (written == kIffOk && toolbox::SetHandleSize(destination, 0) != kNoError)
         written = kIffStreamFailed;
     IffStream* stream = written == kIffOk ? IffOpenHandleStream(destination, 0) : nullptr;
     if (written == kIffOk && stream == nullptr) written = kIffStreamFailed;
@@ -143,7 +143,7 @@ Handle DecodeValueListChunk(ByteSpan chunk) {
         return NewHandleFrom(
             EncodeValueList(DecodeValueList(chunk, big ? ByteOrder::Big : ByteOrder::Little)));
     }();
-    LastError = TbMemError();
+    LastError = toolbox::MemoryError();
     return list;
 }
 

@@ -182,22 +182,22 @@ ResultCode ReadForm(Handle data, FormPagesReader& reader) {
 // Adds the code under a free number of the current file: the layer's chain while the process is
 // in a dialog, else the engine's files. Answers the number, or 0 when it could not be added.
 ResourceId AddMethodResource(ByteSpan code, bool inDialog) {
-    const ResourceId id =
-        inDialog ? TbUnique1ID(kMethodCodeType) : ResFileUniqueID(kMethodCodeType);
+    const ResourceId id = inDialog ? toolbox::UniqueResourceIdInCurrentFile(kMethodCodeType)
+                                   : ResFileUniqueID(kMethodCodeType);
     if (id == 0) return 0;
     const Handle resource = NewHandleFrom(code);
     if (resource == nullptr) return 0;
     if (inDialog) {
-        TbAddResource(resource, kMethodCodeType, id);
-        if (TbResError() != kNoError) {
-            TbDisposeHandle(resource);
+        toolbox::AddResource(resource, kMethodCodeType, id);
+        if (toolbox::ResourceError() != kNoError) {
+            toolbox::DisposeHandle(resource);
             return 0;
         }
-        TbChangedResource(resource);
+        toolbox::MarkResourceChanged(resource);
         return id;
     }
     if (ResFileAddResource(resource, kMethodCodeType, id) != kNoError) {
-        TbDisposeHandle(resource);
+        toolbox::DisposeHandle(resource);
         return 0;
     }
     ResFileMarkPurgeable(resource);
@@ -318,10 +318,10 @@ Handle FindByName(Handle chain, PStringView name) {
 }
 
 int MeasuredLineHeight(const ActiveObject& area) {
-    TbTextFont(area.font);
-    TbTextSize(std::abs(area.size));
-    TbTextFace(static_cast<TextFace>(area.style));
-    const FontInfo info = TbGetFontInfo();
+    toolbox::SetTextFont(area.font);
+    toolbox::SetTextSize(std::abs(area.size));
+    toolbox::SetTextFace(static_cast<TextFace>(area.style));
+    const FontInfo info = toolbox::GetFontInfo();
     return info.ascent + info.descent + info.leading;
 }
 
@@ -419,11 +419,11 @@ public:
 
     ResultCode TakeValueList(Handle list) override {
         if (lastObject_ == nullptr || ObjectOf(lastObject_).kind != FormObjectKind::Active) {
-            TbDisposeHandle(list);
+            toolbox::DisposeHandle(list);
             return kIffOk;
         }
         Handle& valueList = ObjectAs<ActiveObject>(lastObject_).valueList;
-        if (valueList != nullptr) TbDisposeHandle(valueList);
+        if (valueList != nullptr) toolbox::DisposeHandle(valueList);
         valueList = list;
         return kIffOk;
     }
@@ -563,7 +563,7 @@ void GiveDefaultName(FormObjectNode& node, FormNameCounters& counters) {
     for (const DefaultName& entry : kDefaultNames) {
         if (entry.kind != kind) continue;
         const uint32_t number = ++counters[static_cast<size_t>(kind)];
-        PString255 name = TbGetIndString(kObjectNameList, entry.item);
+        PString255 name = toolbox::GetIndexedString(kObjectNameList, entry.item);
         name.Append(std::to_string(number));
         node.name = name.View();
         return;

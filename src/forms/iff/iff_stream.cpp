@@ -41,7 +41,7 @@ IffStream* IffOpenHandleStream(Handle handle, int32_t base) {
     IffStream* stream = NewStream();
     stream->handle = handle;
     stream->base = std::max(base, 0);
-    stream->end = std::max(TbGetHandleSize(handle) - stream->base, 0);
+    stream->end = std::max(toolbox::GetHandleSize(handle) - stream->base, 0);
     stream->capacity = stream->end;
     return stream;
 }
@@ -54,7 +54,7 @@ IffStream* IffOpenRefStream(FileRef file) {
 
 IffStream* IffOpenFileStream(VolumeRef volume, std::string_view name) {
     IffStream* stream = NewStream();
-    const auto [code, file] = TbFSOpen(name, volume);
+    const auto [code, file] = toolbox::OpenFile(name, volume);
     if (code == kNoError) {
         stream->file = file;
     } else {
@@ -68,7 +68,7 @@ ResultCode IffClose(IffStream* stream) {
     stream->marker = 0;
     ResultCode result = kNoError;
     if (stream->file != kNoFile) {
-        result = Note(TbFSClose(stream->file));
+        result = Note(toolbox::CloseFile(stream->file));
     } else if (stream->handle != nullptr) {
         IffTrimHandle(*stream);
     }
@@ -85,8 +85,8 @@ void IffCloseHandleStream(IffStream* stream) {
 
 void IffTrimHandle(IffStream& stream) {
     const int32_t size = stream.base + stream.end;
-    if (TbGetHandleSize(stream.handle) == size) return;
-    DiscardResult(Note(TbSetHandleSize(stream.handle, size)),
+    if (toolbox::GetHandleSize(stream.handle) == size) return;
+    DiscardResult(Note(toolbox::SetHandleSize(stream.handle, size)),
                   "shrinking to what was written; Note keeps a failure in LastError");
     stream.capacity = stream.end;
 }
@@ -95,7 +95,7 @@ int32_t IffStreamRead(IffStream& stream, void* buffer, int32_t count) {
     if (count < 0) return Note(kBadParameter);
     if (stream.file != kNoFile) {
         int32_t done = count;
-        const ResultCode result = TbFSRead(stream.file, done, buffer);
+        const ResultCode result = toolbox::ReadFile(stream.file, done, buffer);
         // Meeting the end is no failure: the caller sees the shorter count.
         if (result != kNoError && result != kEndOfFile) return Note(result);
         return done;
@@ -114,14 +114,14 @@ ResultCode IffStreamWrite(IffStream& stream, const void* buffer, int32_t count) 
     if (count < 0) return Note(kBadParameter);
     if (stream.file != kNoFile) {
         int32_t done = count;
-        return Note(TbFSWrite(stream.file, done, buffer));
+        return Note(toolbox::WriteFile(stream.file, done, buffer));
     }
     if (stream.handle == nullptr) return Note(kFileNotOpen);
     const int64_t needed = int64_t{stream.position} + count;
     if (needed > stream.capacity) {
         const int64_t size = stream.base + needed + kSpareBytes;
         if (size > std::numeric_limits<int32_t>::max()) return Note(kMemoryFull);
-        const ResultCode grown = TbSetHandleSize(stream.handle, static_cast<int32_t>(size));
+        const ResultCode grown = toolbox::SetHandleSize(stream.handle, static_cast<int32_t>(size));
         if (grown != kNoError) return Note(grown);
         stream.capacity = static_cast<int32_t>(needed + kSpareBytes);
     }
@@ -135,7 +135,7 @@ ResultCode IffStreamWrite(IffStream& stream, const void* buffer, int32_t count) 
 
 ResultCode IffStreamGetSize(IffStream& stream, int32_t& length) {
     if (stream.file != kNoFile) {
-        const auto [code, end] = TbGetEOF(stream.file);
+        const auto [code, end] = toolbox::GetEndOfFile(stream.file);
         if (code != kNoError) return Note(code);
         if (end > std::numeric_limits<int32_t>::max()) return Note(kBadFilePosition);
         length = static_cast<int32_t>(end);
@@ -147,7 +147,7 @@ ResultCode IffStreamGetSize(IffStream& stream, int32_t& length) {
 }
 
 ResultCode IffStreamSeek(IffStream& stream, int32_t offset, PositionMode mode) {
-    if (stream.file != kNoFile) return Note(TbSetFPos(stream.file, mode, offset));
+    if (stream.file != kNoFile) return Note(toolbox::SetFilePosition(stream.file, mode, offset));
     if (stream.handle == nullptr) return Note(kFileNotOpen);
     int64_t position = stream.position;
     switch (mode) {

@@ -102,7 +102,7 @@ Rect ObjectRectInPort(const ActiveObject& object) {
 void StoreArray(Handle object, const ValueCell& array) {
     const ActiveObject& active = ActiveOf(object);
     WriteObjectVariable(active, OwnedValue::CopyOf(array));
-    TbInvalRect(ObjectRectInPort(active));
+    toolbox::InvalidateRect(ObjectRectInPort(active));
 }
 
 void NoteTypedCharacter(uint8_t character, uint32_t when) {
@@ -126,19 +126,19 @@ void DrawItemText(std::string_view text, const Rect& row, int baseline) {
     const int width = row.Width() - 2 * kItemInset;
     switch (DropDown.justification) {
         case kAlignRight:
-            TbMoveTo(row.right - kItemInset - TbTextWidth(text), baseline);
-            TbDrawText(text);
+            toolbox::MoveTo(row.right - kItemInset - toolbox::TextWidth(text), baseline);
+            toolbox::DrawText(text);
             break;
         case kAlignCentre:
-            TbMoveTo(row.left + (row.Width() - TbTextWidth(text)) / 2, baseline);
-            TbDrawText(text);
+            toolbox::MoveTo(row.left + (row.Width() - toolbox::TextWidth(text)) / 2, baseline);
+            toolbox::DrawText(text);
             break;
         default:
-            TbMoveTo(row.left + kItemInset, baseline);
-            if (TbTextWidth(text) > width) {
+            toolbox::MoveTo(row.left + kItemInset, baseline);
+            if (toolbox::TextWidth(text) > width) {
                 DrawTextFitted(text, width);
             } else {
-                TbDrawText(text);
+                toolbox::DrawText(text);
             }
     }
 }
@@ -150,23 +150,23 @@ Rect ItemRow(int16_t item) {
 }
 
 int ItemBaseline(const Rect& row) {
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     return row.top + font.ascent + font.leading;
 }
 
 void DrawSeparator(const Rect& row) {
     const int middle = (row.top + row.bottom) / 2;
-    TbMoveTo(row.left, middle);
-    TbLineTo(row.right - 1, middle);
+    toolbox::MoveTo(row.left, middle);
+    toolbox::LineTo(row.right - 1, middle);
 }
 
 // Moves the items shown by the difference of the bar's value and draws what it uncovered.
 void MoveListTo(ControlHandle bar, int value) {
     const int difference = value - (DropDown.topItem - 1);
     if (difference == 0) return;
-    TbSetCtlValue(bar, value);
+    toolbox::SetControlValue(bar, value);
     const Rect content = ContentRect();
-    const Region uncovered = TbScrollRect(content, 0, -difference * DropDown.lineHeight);
+    const Region uncovered = toolbox::ScrollRect(content, 0, -difference * DropDown.lineHeight);
     DropDown.topItem = static_cast<int16_t>(value + 1);
     const ScopedClip clip(uncovered);
     DrawDropDownItems();
@@ -206,7 +206,7 @@ void MoveHighlightTo(int16_t item) {
     WriteObjectVariable(active, OwnedValue::CopyOf(*DropDown.arrayValue));
     if (FormWindow* window = RunningFormWindow(); window != nullptr && window->window != nullptr) {
         const ScopedPort port(window->window);
-        TbInvalRect(ObjectRectInPort(active));
+        toolbox::InvalidateRect(ObjectRectInPort(active));
     }
 }
 
@@ -246,18 +246,19 @@ void ScrollAction(ControlHandle bar, ControlPart part) {
 
 // A press in the list window: on the bar it scrolls; anywhere else in the content it chooses.
 ListEnd HandleListPress(const EventRecord& event) {
-    const Point local = TbGlobalToLocal(event.where);
+    const Point local = toolbox::GlobalToLocal(event.where);
     if (DropDown.scrollBar != nullptr && DropDown.scrollBar[0]->bounds.Contains(local)) {
-        const ControlPart part = TbTestControl(DropDown.scrollBar, local);
+        const ControlPart part = toolbox::TestControl(DropDown.scrollBar, local);
         if (part == kThumbPart) {
             const int16_t top = DropDown.topItem;
-            TbCaptureMouse(false);
-            TbTrackControl(DropDown.scrollBar, local);
-            TbCaptureMouse(true);
-            DropDown.topItem = static_cast<int16_t>(TbGetCtlValue(DropDown.scrollBar) + 1);
+            toolbox::CaptureMouse(false);
+            toolbox::TrackControl(DropDown.scrollBar, local);
+            toolbox::CaptureMouse(true);
+            DropDown.topItem =
+                static_cast<int16_t>(toolbox::GetControlValue(DropDown.scrollBar) + 1);
             if (DropDown.topItem != top) DrawDropDownItems();
         } else if (part != kNoControlPart) {
-            TbTrackControl(DropDown.scrollBar, local, ScrollAction);
+            toolbox::TrackControl(DropDown.scrollBar, local, ScrollAction);
         }
         return ListEnd::Open;
     }
@@ -273,7 +274,7 @@ ListEnd HandleListPress(const EventRecord& event) {
 ListEnd RunClickMode() {
     const WindowPtr list = DropDown.window;
     Point lastMouse{-32000, -32000};
-    const auto open = [list] { return DropDown.window == list && TbIsWindow(list); };
+    const auto open = [list] { return DropDown.window == list && toolbox::IsWindow(list); };
     while (open()) {
         if (QuitRequested) return ListEnd::Cancelled;
         EventRecord event;
@@ -282,14 +283,14 @@ ListEnd RunClickMode() {
         if (!open()) break;
         const ScopedPort port(list);
         if (!got || event.what == EventKind::Null) {
-            const Point mouse = TbGetMouse();
+            const Point mouse = toolbox::GetMouse();
             if (mouse != lastMouse && ContentRect().Contains(mouse)) FollowMouse(mouse);
             lastMouse = mouse;
             continue;
         }
         switch (event.what) {
             case EventKind::MouseDown:
-                if (TbFindWindow(event.where).window != list) return ListEnd::Cancelled;
+                if (toolbox::FindWindow(event.where).window != list) return ListEnd::Cancelled;
                 if (const ListEnd end = HandleListPress(event); end != ListEnd::Open) return end;
                 break;
             case EventKind::KeyDown:
@@ -298,9 +299,9 @@ ListEnd RunClickMode() {
                 break;
             case EventKind::Update:
                 if (event.Window() == list) {
-                    TbBeginUpdate(list);
+                    toolbox::BeginUpdate(list);
                     DrawDropDownItems();
-                    TbEndUpdate(list);
+                    toolbox::EndUpdate(list);
                 } else if (FormWindow* form = RunningFormWindow();
                            form != nullptr && form->window == event.Window()) {
                     HandleFormWindowEvent(*form, event);
@@ -315,8 +316,8 @@ ListEnd RunClickMode() {
 // While the button is held: the item under the mouse is highlighted, and beyond the list's ends
 // the list scrolls.
 void TrackHeldButton() {
-    while (TbStillDown()) {
-        const Point mouse = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point mouse = toolbox::GetMouse();
         const Rect content = ContentRect();
         if (content.Contains(mouse)) {
             FollowMouse(mouse);
@@ -335,10 +336,10 @@ void TrackHeldButton() {
 // Where the list window opens: under the object, or above it when the screen ends first.
 Rect ListWindowBounds(const ActiveObject& object) {
     const Rect rect = ObjectRectInPort(object);
-    const Point corner = TbLocalToGlobal({rect.bottom, static_cast<int16_t>(rect.left + 1)});
+    const Point corner = toolbox::LocalToGlobal({rect.bottom, static_cast<int16_t>(rect.left + 1)});
     Rect bounds(corner.v, corner.h, corner.v + DropDown.lineHeight * DropDown.visibleCount,
                 corner.h + rect.Width() - 3);
-    if (bounds.bottom > TbGetGrayRgn().Bounds().bottom) {
+    if (bounds.bottom > toolbox::GetDesktopRegion().Bounds().bottom) {
         bounds = bounds.Moved(0, -(rect.Height() + bounds.Height()));
     }
     return bounds;
@@ -411,11 +412,12 @@ std::string MenuItemText(const ValueCell& element, PStringView format) {
 ListEnd RunListWindow(const Rect& bounds, int32_t count) {
     const ScopedPort callersPort;
     SetNextWindowLayer(kDropDownLayer);
-    DropDown.window = TbNewCWindow(nullptr, bounds, kDropDownTitle, true, kDropDownWindow,
-                                   kInFrontOfAll, false, kDropDownReference);
+    DropDown.window =
+        toolbox::NewColorWindow(nullptr, bounds, kDropDownTitle, WindowShown::Yes, kDropDownWindow,
+                                kInFrontOfAll, CloseBox::Without, kDropDownReference);
     if (DropDown.window == nullptr) return ListEnd::NotOpened;
-    TbCaptureMouse(true);
-    TbSetPort(DropDown.window);
+    toolbox::CaptureMouse(true);
+    toolbox::SetPort(DropDown.window);
     SetBlackOnWhite();
     PrepareListItemFont(DropDown.object);
     DropDown.scrollBar = nullptr;
@@ -424,27 +426,28 @@ ListEnd RunListWindow(const Rect& bounds, int32_t count) {
         barRect.right = static_cast<int16_t>(barRect.right + 1);
         barRect.left = static_cast<int16_t>(barRect.right - 16);
         DropDown.scrollBar =
-            TbNewControl(DropDown.window, barRect, "", true, 0, 0,
-                         static_cast<int16_t>(count - DropDown.visibleCount), kScrollBar, 0);
+            toolbox::NewControl(DropDown.window, barRect, "", ControlShown::Yes, 0, 0,
+                                static_cast<int16_t>(count - DropDown.visibleCount), kScrollBar, 0);
         if (DropDown.scrollBar != nullptr) {
-            TbSetCtlValue(DropDown.scrollBar, std::max(0, DropDown.highlightedItem - 1));
-            DropDown.topItem = static_cast<int16_t>(TbGetCtlValue(DropDown.scrollBar) + 1);
-            TbDraw1Control(DropDown.scrollBar);
+            toolbox::SetControlValue(DropDown.scrollBar, std::max(0, DropDown.highlightedItem - 1));
+            DropDown.topItem =
+                static_cast<int16_t>(toolbox::GetControlValue(DropDown.scrollBar) + 1);
+            toolbox::DrawOneControl(DropDown.scrollBar);
         }
     }
     DrawDropDownItems();
 
     // A press that drags into the list chooses where it is released; a click leaves it open.
     bool tracking = false;
-    while (!tracking && TbStillDown()) {
-        const Point mouse = TbGetMouse();
+    while (!tracking && toolbox::StillDown()) {
+        const Point mouse = toolbox::GetMouse();
         const Rect port = DropDown.window->portRect;
         tracking = mouse.h > 0 && mouse.v > 0 && mouse.h < port.right && mouse.v < port.bottom;
     }
     const ListEnd end = tracking ? ListEnd::Chosen : RunClickMode();
-    if (end == ListEnd::Chosen && TbIsWindow(DropDown.window)) TrackHeldButton();
-    TbCaptureMouse(false);
-    if (TbIsWindow(DropDown.window)) TbCloseWindow(DropDown.window);
+    if (end == ListEnd::Chosen && toolbox::IsWindow(DropDown.window)) TrackHeldButton();
+    toolbox::CaptureMouse(false);
+    if (toolbox::IsWindow(DropDown.window)) toolbox::CloseWindow(DropDown.window);
     DropDown.window = nullptr;
     DropDown.scrollBar = nullptr;
     return end;
@@ -494,10 +497,10 @@ int32_t FindListItemByPrefix(Handle object, const ValueCell& array) {
 
 int16_t PrepareListItemFont(Handle object) {
     const ActiveObject& active = ActiveOf(object);
-    TbTextFont(active.font);
-    TbTextSize(active.size);
-    TbTextFace(active.style);
-    const FontInfo font = TbGetFontInfo();
+    toolbox::SetTextFont(active.font);
+    toolbox::SetTextSize(active.size);
+    toolbox::SetTextFace(active.style);
+    const FontInfo font = toolbox::GetFontInfo();
     return static_cast<int16_t>(font.ascent + font.descent + font.leading);
 }
 
@@ -630,7 +633,7 @@ bool PopUpArrayMenu(Handle object) {
                                    ? PStringView()
                                    : PStringView(active.format);
     const int32_t count = std::min<int32_t>(AsArray(*array).data.count, kArrayPopUpItemLimit);
-    MenuHandle menu = TbNewMenu(kArrayPopUpMenu, "");
+    MenuHandle menu = toolbox::NewMenu(kArrayPopUpMenu, "");
     if (menu == nullptr) return false;
     for (int32_t item = 1; item <= count; ++item) {
         OwnedValue element;
@@ -639,17 +642,17 @@ bool PopUpArrayMenu(Handle object) {
             text = MenuItemText(*element, format);
         }
         // Set after appending, so that characters with a meaning in menus stay as they are.
-        TbAppendMenu(menu, "  ");
-        TbSetItem(menu, static_cast<int>(item), PString255(text));
-        TbSetItemStyle(menu, static_cast<int>(item), active.style);
+        toolbox::AppendMenu(menu, "  ");
+        toolbox::SetMenuItemText(menu, static_cast<int>(item), PString255(text));
+        toolbox::SetMenuItemStyle(menu, static_cast<int>(item), active.style);
     }
-    TbInsertMenu(menu, -1);
+    toolbox::InsertMenu(menu, -1);
     const Rect rect = ObjectRectInPort(active);
-    const Point corner = TbLocalToGlobal(rect.TopLeft());
+    const Point corner = toolbox::LocalToGlobal(rect.TopLeft());
     const int current = std::clamp<int>(AsArray(*array).data.current, 0, std::min(count, 999));
-    const MenuChoice choice = TbPopUpMenuSelect(menu, corner.v, corner.h, current);
-    TbDeleteMenu(kArrayPopUpMenu);
-    TbDisposeMenu(menu);
+    const MenuChoice choice = toolbox::PopUpMenuSelect(menu, corner.v, corner.h, current);
+    toolbox::DeleteMenu(kArrayPopUpMenu);
+    toolbox::DisposeMenu(menu);
     if (!choice || choice.item > count) return false;
     AsArray(*array).data.current = choice.item;
     WriteObjectVariable(active, std::move(array));
@@ -660,9 +663,9 @@ bool PopUpArrayMenu(Handle object) {
 void DrawDropDownItems() {
     const Rect content = ContentRect();
     const ScopedColors colours;
-    TbRGBForeColor(InterfaceColours.TextColour);
-    TbRGBBackColor(InterfaceColours.White);
-    TbEraseRect(content);
+    toolbox::SetForegroundColor(InterfaceColours.TextColour);
+    toolbox::SetBackgroundColor(InterfaceColours.White);
+    toolbox::EraseRect(content);
     const ScopedClip clip(content);
     const int32_t count = ItemCount(*DropDown.arrayValue);
     for (int16_t item = DropDown.topItem; item <= LastVisibleItem() && item <= count; ++item) {
@@ -690,25 +693,25 @@ void DrawDropDownItem(int16_t item, ItemHighlight highlight) {
         return;
     }
     if (highlight == ItemHighlight::Highlighted) {
-        TbRGBBackColor(InterfaceColours.SelectionColour);
-        TbEraseRect(row);
+        toolbox::SetBackgroundColor(InterfaceColours.SelectionColour);
+        toolbox::EraseRect(row);
         if (ActiveOf(DropDown.object).objectType == active_type::kLookPopUpMenu) {
             const ScopedPen pen;
-            TbPenPat(kGrayPattern);
-            TbFrameRect(row);
+            toolbox::SetPenPattern(kGrayPattern);
+            toolbox::FrameRect(row);
         }
-        TbRGBForeColor(InterfaceColours.HighlightText);
+        toolbox::SetForegroundColor(InterfaceColours.HighlightText);
     } else {
-        TbRGBForeColor(InterfaceColours.TextColour);
-        TbRGBBackColor(InterfaceColours.White);
-        TbEraseRect(row);
+        toolbox::SetForegroundColor(InterfaceColours.TextColour);
+        toolbox::SetBackgroundColor(InterfaceColours.White);
+        toolbox::EraseRect(row);
     }
     DrawItemText(text, row, ItemBaseline(row));
 }
 
 bool ScrollDropDownToItem(ControlHandle bar, int16_t item) {
     if (bar == nullptr) return false;
-    int value = TbGetCtlValue(bar);
+    int value = toolbox::GetControlValue(bar);
     if (item < DropDown.topItem) {
         value = item - 1;
     } else if (item > LastVisibleItem()) {
@@ -716,21 +719,21 @@ bool ScrollDropDownToItem(ControlHandle bar, int16_t item) {
     } else {
         return false;
     }
-    value = std::clamp(value, 0, static_cast<int>(TbGetCtlMax(bar)));
-    if (value == TbGetCtlValue(bar) && value == DropDown.topItem - 1) return false;
+    value = std::clamp(value, 0, static_cast<int>(toolbox::GetControlMaximum(bar)));
+    if (value == toolbox::GetControlValue(bar) && value == DropDown.topItem - 1) return false;
     MoveListTo(bar, value);
     return true;
 }
 
 void DropDownScrollAction(ControlHandle bar, ControlPart part) {
-    const Point mouse = TbGetMouse();
+    const Point mouse = toolbox::GetMouse();
     const Rect& bounds = bar[0]->bounds;
     const bool far =
         mouse.v < bounds.top - kFastScrollDistance || mouse.v > bounds.bottom + kFastScrollDistance;
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (now - DropDown.lastScrollTick < (far ? kFastScrollTicks : kSlowScrollTicks)) return;
     DropDown.lastScrollTick = now;
-    int value = TbGetCtlValue(bar);
+    int value = toolbox::GetControlValue(bar);
     switch (part) {
         case kUpArrowPart: value -= 1; break;
         case kDownArrowPart: value += 1; break;
@@ -738,7 +741,7 @@ void DropDownScrollAction(ControlHandle bar, ControlPart part) {
         case kPageDownPart: value += DropDown.visibleCount - 1; break;
         default: return;
     }
-    value = std::clamp(value, 0, static_cast<int>(TbGetCtlMax(bar)));
+    value = std::clamp(value, 0, static_cast<int>(toolbox::GetControlMaximum(bar)));
     const ScopedPort port(bar[0]->owner);
     MoveListTo(bar, value);
 }
@@ -746,7 +749,7 @@ void DropDownScrollAction(ControlHandle bar, ControlPart part) {
 // A click in another window closes the list; its loop then ends as a cancel.
 void CloseDropDownOnClick(WindowRecord* clicked) {
     if (DropDown.window == nullptr || clicked == DropDown.window) return;
-    if (TbIsWindow(DropDown.window)) TbCloseWindow(DropDown.window);
+    if (toolbox::IsWindow(DropDown.window)) toolbox::CloseWindow(DropDown.window);
     DropDown.window = nullptr;
     DropDown.scrollBar = nullptr;
 }
@@ -762,7 +765,8 @@ int16_t OpenDropDownList(Handle object) {
     DropDown.topItem = 1;
     DropDown.lineHeight = PrepareListItemFont(object);
     DropDown.justification = static_cast<int16_t>(active.alignment);
-    if (DropDown.justification == 0 && TbGetSysJust() == kRightToLeft) DropDown.justification = 9;
+    if (DropDown.justification == 0 && toolbox::GetSystemTextDirection() == kRightToLeft)
+        DropDown.justification = 9;
     if (DropDown.lineHeight <= 0) return 0;
     DropDown.visibleCount =
         static_cast<int16_t>(std::min<int32_t>(kDropDownHeightLimit / DropDown.lineHeight, count));
@@ -776,7 +780,8 @@ int16_t OpenDropDownList(Handle object) {
     FlushProcessInputEvents();
     int16_t chosen = DropDown.highlightedItem;
     // A cancel still chooses the highlighted item when the mouse came back over the object.
-    if (end == ListEnd::Cancelled && !ObjectRectInPort(active).Contains(TbGetMouse())) chosen = 0;
+    if (end == ListEnd::Cancelled && !ObjectRectInPort(active).Contains(toolbox::GetMouse()))
+        chosen = 0;
     TakeChoice(object, chosen);
     return 1;
 }

@@ -109,10 +109,10 @@ void PaintFieldCell(const FieldObject& field, const FieldArray& listFields,
     if (!fields->HasField(field.field)) return;
     const FieldType type = fields->Field(field.field).type;
     SetFormObjectColors(field.foreColor, field.backColor, &field, fields);
-    if (field.noBackground == 0) TbEraseRect(cell);
-    TbTextFont(field.font);
-    TbTextSize(field.size);
-    TbTextFace(field.style);
+    if (field.noBackground == 0) toolbox::EraseRect(cell);
+    toolbox::SetTextFont(field.font);
+    toolbox::SetTextSize(field.size);
+    toolbox::SetTextFace(field.style);
     std::optional<FieldValue> value;
     const bool replaying = cache != nullptr && !cache->recording;
     if (const ListCachedValue* cached = replaying ? NextListCachedValue(*cache) : nullptr) {
@@ -131,10 +131,10 @@ void PaintFieldCell(const FieldObject& field, const FieldArray& listFields,
 
 void PaintVariableCell(const ActiveObject& object, ListValueCache* cache, const Rect& cell) {
     SetFormObjectColors(object.foreColor, object.backColor, &object, nullptr);
-    if (object.noBackground == 0) TbEraseRect(cell);
-    TbTextFont(object.font);
-    TbTextSize(object.size);
-    TbTextFace(object.style);
+    if (object.noBackground == 0) toolbox::EraseRect(cell);
+    toolbox::SetTextFont(object.font);
+    toolbox::SetTextSize(object.size);
+    toolbox::SetTextFace(object.style);
     const ValueCell* value = &kUndefinedValue;
     if (cache != nullptr && !cache->recording) {
         if (const ListCachedValue* cached = NextListCachedValue(*cache)) value = &*cached->variable;
@@ -295,7 +295,7 @@ void PaintListRowCells(const FieldArray& fields, const RecordBuffer* record, Han
         const HandleStateSave lock(handle);
         const Rect cell = object.rect.Moved(DrawOffsetH, DrawOffsetV);
         Rect visible;
-        if (!TbSectRect(cell, drawRect, visible)) continue;
+        if (!toolbox::IntersectRect(cell, drawRect, visible)) continue;
         const ScopedClip cellClip(visible);
         if (field) {
             PaintFieldCell(static_cast<const FieldObject&>(object), fields, record, cache, cell);

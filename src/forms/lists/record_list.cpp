@@ -114,9 +114,9 @@ std::string ListTitle(TableNumber table, int32_t rows) {
     int32_t total = CountTableRecords(table);
     if (InTransaction()) total += CountTransactionRecords(table);
     std::string title(TableName(table));
-    title += TbGetIndString(kTitleTexts, kTitleSeparator).View();
+    title += toolbox::GetIndexedString(kTitleTexts, kTitleSeparator).View();
     title += std::to_string(std::max<int32_t>(0, rows));
-    title += TbGetIndString(kListTexts, kTitleCountsJoin).View();
+    title += toolbox::GetIndexedString(kListTexts, kTitleCountsJoin).View();
     title += std::to_string(total);
     if (title.size() > kTitleLength) title.resize(kTitleLength);
     return title;
@@ -196,7 +196,7 @@ void ShowRowHighlight(TableNumber table, int32_t row, const Rect& slot, ListValu
         highlighted = IsRecordHighlighted(GetSelectedRecordNumber(row, table), table);
         if (Recording(cache)) SetListCacheHighlight(*cache, highlighted);
     }
-    if (highlighted) TbInvertRect(slot);
+    if (highlighted) toolbox::InvertRect(slot);
 }
 
 // Whether the slot `y` below the header shows a record: row `row` of the selection, or, when the
@@ -263,7 +263,7 @@ void DrawRowsFromTemplate(TableNumber table, const ListFrame& frame, Handle chai
     for (int y = list.rowHeight; y < frame.rowsHeight; y += list.rowHeight) {
         const Rect slot = SlotAt(frame, y);
         const Rect source(first.top, first.left, first.top + slot.Height(), first.right);
-        TbCopyBits(port.surface, port.surface, source, slot);
+        toolbox::CopyBits(port.surface, port.surface, source, slot);
     }
     for (int y = 0; y < frame.rowsHeight && RowLoopGoesOn(); y += list.rowHeight) {
         const int32_t row = (y + list.vScroll) / list.rowHeight;
@@ -305,7 +305,7 @@ void DrawSingleRow(TableNumber table, int32_t row, const Rect& slot, int offsetV
         EndOffscreenNest();
     });
     if (!present) return;
-    if (IsRecordHighlighted(GetSelectedRecordNumber(row, table), table)) TbInvertRect(slot);
+    if (IsRecordHighlighted(GetSelectedRecordNumber(row, table), table)) toolbox::InvertRect(slot);
     EndListRowRecord(table);
 }
 
@@ -316,18 +316,19 @@ void SetVerticalBar(ControlHandle bar, BarMaximum maximum, int32_t count) {
     if (bar == nullptr) return;
     const ListDisplayState& list = CurrentFormState().list;
     const int32_t factor = ListScrollFactor();
-    if (maximum == BarMaximum::FromCount) TbSetCtlMax(bar, static_cast<int>(count / factor));
-    TbSetCtlValue(bar, static_cast<int>(list.vScroll / list.rowHeight / factor));
+    if (maximum == BarMaximum::FromCount)
+        toolbox::SetControlMaximum(bar, static_cast<int>(count / factor));
+    toolbox::SetControlValue(bar, static_cast<int>(list.vScroll / list.rowHeight / factor));
 }
 
 void ClipToPort() {
-    TbClipRect(CurrentPort().portRect);
+    toolbox::ClipRect(CurrentPort().portRect);
 }
 
 // The redraw after a page or thumb move: clipped below the header, which does not move.
 void RedrawBelowHeader(TableNumber table, const Rect& listRect) {
     const ListDisplayState& list = CurrentFormState().list;
-    TbClipRect(
+    toolbox::ClipRect(
         Rect(listRect.top + list.headerHeight, listRect.left, listRect.bottom, listRect.right));
     RedrawRecordList(table, listRect);
 }
@@ -360,7 +361,7 @@ void ScrollVertically(ControlHandle bar, ControlPart part, TableNumber table, co
         }
         case kThumbPart:
         case kThumbPart + 1:
-            list.vScroll = TbGetCtlValue(bar) * ListScrollFactor() * list.rowHeight;
+            list.vScroll = toolbox::GetControlValue(bar) * ListScrollFactor() * list.rowHeight;
             if (list.vScroll >= list.totalHeight) list.vScroll = list.totalHeight - list.rowHeight;
             list.vScroll = std::max(0, list.vScroll);
             RedrawBelowHeader(table, listRect);
@@ -380,7 +381,7 @@ void ScrollSidewaysByArrow(ControlHandle bar, ControlPart part, TableNumber tabl
                            const Rect& listRect, FormWindow* window) {
     FormProcessState& state = CurrentFormState();
     ListDisplayState& list = state.list;
-    const int value = TbGetCtlValue(bar);
+    const int value = toolbox::GetControlValue(bar);
     Rect strip;
     int step = kListArrowStep;
     if (part == kUpArrowPart) {
@@ -395,13 +396,13 @@ void ScrollSidewaysByArrow(ControlHandle bar, ControlPart part, TableNumber tabl
         strip =
             Rect(listRect.top, listRect.right - kListArrowStep, listRect.bottom, listRect.right);
     }
-    TbClipRect(state.listArea);
+    toolbox::ClipRect(state.listArea);
     ScrollPixels(listRect, step, 0);
     ControlsFollow(window);
-    TbClipRect(strip);
+    toolbox::ClipRect(strip);
     RedrawRecordList(table, listRect);
     ClipToPort();
-    TbSetCtlValue(bar, list.hScroll);
+    toolbox::SetControlValue(bar, list.hScroll);
 }
 
 // The list moves sideways by its width, up to either end, and is drawn again.
@@ -419,7 +420,7 @@ void PageSideways(ControlHandle bar, ControlPart part, TableNumber table, const 
     ControlsFollow(window);
     RedrawRecordList(table, listRect);
     ClipToPort();
-    TbSetCtlValue(bar, list.hScroll);
+    toolbox::SetControlValue(bar, list.hScroll);
 }
 
 void ScrollHorizontally(ControlHandle bar, ControlPart part, TableNumber table,
@@ -431,7 +432,7 @@ void ScrollHorizontally(ControlHandle bar, ControlPart part, TableNumber table,
         case kPageDownPart: PageSideways(bar, part, table, listRect, window); return;
         case kThumbPart:
         case kThumbPart + 1:
-            CurrentFormState().list.hScroll = static_cast<int16_t>(TbGetCtlValue(bar));
+            CurrentFormState().list.hScroll = static_cast<int16_t>(toolbox::GetControlValue(bar));
             ControlsFollow(window);
             RedrawRecordList(table, listRect);
             return;
@@ -452,7 +453,7 @@ void DropWindowCache(FormWindow* window) {
 void ScrollPixels(const Rect& rect, int dh, int dv) {
     const ScopedColors colours;
     SetBlackOnWhite();
-    static_cast<void>(TbScrollRect(rect, dh, dv));
+    static_cast<void>(toolbox::ScrollRect(rect, dh, dv));
 }
 
 void RedrawRecordList(TableNumber table, const Rect& listRect) {
@@ -473,7 +474,8 @@ void RedrawRecordList(TableNumber table, const Rect& listRect) {
     if (!Replaying(cache))
         SetWindowTitleIfChanged(ProcessWindow, PString80(ListTitle(table, rows)));
     if (rows <= 0 && ListTitleSwitch != 0 && ListWindowSuspended == 0 && InUserModeProcess()) {
-        DrawEmptyListNotice(TbGetIndString(kListTexts, kEmptyListText), kEmptyListPicture, table);
+        DrawEmptyListNotice(toolbox::GetIndexedString(kListTexts, kEmptyListText),
+                            kEmptyListPicture, table);
         state.drawRect = callersDrawRect;
         return;
     }
@@ -500,7 +502,7 @@ void InvertRecordRow(int32_t row, const Rect& listRect) {
     const int top = listRect.top + list.headerHeight + row * list.rowHeight - list.vScroll;
     const int bottom = std::min(top + list.rowHeight, listRect.bottom - list.footerHeight);
     if (bottom <= top) return;
-    TbInvertRect(Rect(top, listRect.left, bottom, listRect.right));
+    toolbox::InvertRect(Rect(top, listRect.left, bottom, listRect.right));
 }
 
 void InvertHighlightedRows(TableNumber table, const Rect& listRect) {
@@ -512,7 +514,7 @@ void InvertHighlightedRows(TableNumber table, const Rect& listRect) {
         const int32_t row = (y + list.vScroll) / list.rowHeight;
         if (row >= count) break;
         if (IsRecordHighlighted(GetSelectedRecordNumber(row, table), table)) {
-            TbInvertRect(SlotAt(frame, y));
+            toolbox::InvertRect(SlotAt(frame, y));
         }
     }
 }
@@ -591,7 +593,7 @@ void ScrollRecordList(ControlHandle control, ControlPart part, TableNumber table
     const ListDisplayState& list = CurrentFormState().list;
     if (control == nullptr || !IsTableNumber(table)) return;
     if (list.listForm == nullptr || SelectionCount(table) == 0) return;
-    TbHiliteControl(control, part);
+    toolbox::HighlightControl(control, part);
     if (control == verticalBar) {
         if (list.rowHeight > 0) ScrollVertically(control, part, table, listRect, horizontalBar);
         return;
@@ -608,30 +610,31 @@ void DrawEmptyListNotice(PStringView text, int16_t pictureId, TableNumber table)
     const ScopedDrawingState drawing;
     const Rect portRect = ProcessWindow->portRect;
     BeginOffscreenNestRect(ProcessWindow->visibleRegion.Bounds().Intersection(portRect));
-    TbEraseRect(portRect);
+    toolbox::EraseRect(portRect);
     PaintLookBackground(portRect, GetLookDrawer(kListLook));
     Rect picture = portRect;
-    if (Handle resource = TbGetPicture(pictureId)) {
+    if (Handle resource = toolbox::GetPicture(pictureId)) {
         const Rect frame = PictureFrame(resource);
         const int left = portRect.left + (portRect.Width() - frame.Width()) / 2;
         const int top = portRect.top + (portRect.Height() - frame.Height()) / 2;
         picture = Rect(top, left, top + frame.Height(), left + frame.Width());
-        TbHNoPurge(resource);
-        TbDrawPicture(resource, picture);
-        TbHPurge(resource);
+        toolbox::MakeHandleUnpurgeable(resource);
+        toolbox::DrawPicture(resource, picture);
+        toolbox::MakeHandlePurgeable(resource);
     }
     SetBlackOnWhite();
-    TbPenSize(2, 2);
-    TbTextMode(TransferMode::SourceOr);
-    TbTextFont(kApplicationFont);
-    TbTextSize(0);
-    TbTextFace(kBoldFace);
+    toolbox::SetPenSize(2, 2);
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(0);
+    toolbox::SetTextFace(kBoldFace);
     std::string line(text);
     if (IsTableNumber(table)) line += TableName(table);
     if (line.size() > kTitleLength) line.resize(kTitleLength);
-    const int width = TbTextWidth(line);
-    TbMoveTo(picture.left + (picture.Width() - width) / 2, picture.top - kNoticeLineAbovePicture);
-    TbDrawText(line);
+    const int width = toolbox::TextWidth(line);
+    toolbox::MoveTo(picture.left + (picture.Width() - width) / 2,
+                    picture.top - kNoticeLineAbovePicture);
+    toolbox::DrawText(line);
     EndOffscreenNest();
 }
 

@@ -159,9 +159,10 @@ bool FormDocument::Load() {
     LastError = kNoError;
     if (formId_ == 0) return true;
     if (RunningProcessInDialog()) {
-        const Handle resource = TbGetResource(kFormType, formId_);
+        const Handle resource = toolbox::GetResource(kFormType, formId_);
         if (resource == nullptr) {
-            LastError = TbResError() != kNoError ? TbResError() : kResourceNotFound;
+            LastError =
+                toolbox::ResourceError() != kNoError ? toolbox::ResourceError() : kResourceNotFound;
             return false;
         }
         return LoadData(resource);
@@ -236,11 +237,12 @@ bool FormDocument::LoadOldData(ByteSpan data) {
 bool FormDocument::SaveToHandle(Handle destination) {
     SortEntryOrder(EntrySort::EveryPage);
     properties.look = look;
-    OwnedHandle written(TbNewHandle(0));
+    OwnedHandle written(toolbox::NewHandle(0));
     if (written == nullptr) return false;
     if (!WriteIffForm(pages_, written.get(), properties, &nameCounters)) return false;
     const std::span<const uint8_t> bytes = HandleBytes(written.get());
-    if (TbSetHandleSize(destination, static_cast<int32_t>(bytes.size())) != kNoError) return false;
+    if (toolbox::SetHandleSize(destination, static_cast<int32_t>(bytes.size())) != kNoError)
+        return false;
     std::copy(bytes.begin(), bytes.end(), *destination);
     return true;
 }
@@ -370,7 +372,7 @@ Handle FormDocument::RenderPageToPicture(int page, bool withBackground) {
     const Rect frame(0, 0, height_, width_);
     PictureCapture* capture = BeginPictureCapture();
     if (capture == nullptr) return nullptr;
-    Handle picture = TbOpenPicture(frame);
+    Handle picture = toolbox::OpenPicture(frame);
     if (picture != nullptr) {
         const ScopedDrawingState keep;
         const ScopedClip clip(frame);
@@ -381,10 +383,10 @@ Handle FormDocument::RenderPageToPicture(int page, bool withBackground) {
         };
         if (withBackground && shown != &pages_[0]) draw(pages_[0]);
         draw(*shown);
-        TbClosePicture();
+        toolbox::ClosePicture();
     }
     if (EndPictureCapture(capture, picture) != kNoError && picture != nullptr) {
-        TbKillPicture(std::exchange(picture, nullptr));
+        toolbox::KillPicture(std::exchange(picture, nullptr));
     }
     return picture;
 }
@@ -397,14 +399,14 @@ Handle MakeFormPicture(const FieldArray& table, int form) {
     document.SetForm(entry->formId);
     document.SetLoadMessages(FormDocument::LoadMessages::Quiet);
     if (!document.Load()) return nullptr;
-    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 1, 1));
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, Rect(0, 0, 1, 1));
     if (world == nullptr) return nullptr;
     Handle picture = nullptr;
     {
         const ScopedPort port(world);
         picture = document.RenderPageToPicture(1, true);
     }
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
     return picture;
 }
 
@@ -413,7 +415,7 @@ void FormDocument::NoteDroppedField() {
     constexpr int16_t kDroppedFieldItem = 69;
     if (droppedFieldNoted_ || messages_ == LoadMessages::Quiet) return;
     droppedFieldNoted_ = true;
-    ShowAttentionAlert(TbGetIndString(kFormObjectNames, kDroppedFieldItem).View());
+    ShowAttentionAlert(toolbox::GetIndexedString(kFormObjectNames, kDroppedFieldItem).View());
 }
 
 bool FormDocument::LacksField(int16_t table, int16_t field) const {
@@ -495,7 +497,7 @@ ResultCode MoveMethod(ResFileRef source, ResourceId id, ResourceId newId) {
     ResultCode result = kNoError;
     for (const auto& [type, resource] : moved) {
         if (result == kNoError) result = ResFileWriteResource(resource, type, newId);
-        TbDisposeHandle(resource);
+        toolbox::DisposeHandle(resource);
     }
     return result;
 }
@@ -529,7 +531,7 @@ ResultCode ImportPluginForm(int16_t formId, int16_t source, int16_t destination)
         }
     }
     if (renumbered) {
-        OwnedHandle rewritten(TbNewHandle(0));
+        OwnedHandle rewritten(toolbox::NewHandle(0));
         if (rewritten == nullptr || !document.SaveToHandle(rewritten.get())) return kMemoryFull;
         if (const ResultCode error = ResFileAddResource(rewritten.get(), kFormType, formId)) {
             return error;
@@ -543,7 +545,7 @@ int32_t ChooseAnotherSize(int32_t size) {
     constexpr int32_t kUsualSize = 12;
     constexpr int32_t kLargestSize = 127;
     if (size < 1 || size > kLargestSize) size = kUsualSize;
-    const ScopedPort port(TbGetPort());
+    const ScopedPort port(toolbox::GetPort());
     DialogContext* context = NewDialogContext();
     if (context == nullptr) return kSizeNotChosen;
     SetDialogVariableLong(*context, kSizeVariable, size);

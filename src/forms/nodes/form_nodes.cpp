@@ -124,9 +124,10 @@ void FormGroupNode::RemapFont(const FontMapList& fonts) {
 ResultCode FormTextNode::SetText(std::string_view characters) {
     const auto count = static_cast<int32_t>(characters.size());
     if (text == nullptr) {
-        text.reset(TbNewHandle(count));
-        if (text == nullptr) return TbMemError();
-    } else if (const ResultCode resized = TbSetHandleSize(text.get(), count); resized != kNoError) {
+        text.reset(toolbox::NewHandle(count));
+        if (text == nullptr) return toolbox::MemoryError();
+    } else if (const ResultCode resized = toolbox::SetHandleSize(text.get(), count);
+               resized != kNoError) {
         return resized;
     }
     std::copy(characters.begin(), characters.end(), *text);
@@ -135,7 +136,8 @@ ResultCode FormTextNode::SetText(std::string_view characters) {
 
 std::string_view FormTextNode::Text() const {
     if (text == nullptr) return {};
-    return {reinterpret_cast<const char*>(*text), static_cast<size_t>(TbGetHandleSize(text.get()))};
+    return {reinterpret_cast<const char*>(*text),
+            static_cast<size_t>(toolbox::GetHandleSize(text.get()))};
 }
 
 void FormTextNode::RemapFont(const FontMapList& fonts) {

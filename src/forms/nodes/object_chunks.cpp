@@ -198,7 +198,7 @@ ResultCode FormPictureNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk
     const ByteSpan data = chunk.Bytes(chunk.U32());
     if (!chunk.Ok()) return kIffMalformed;
     picture.reset(NewHandleFrom(data));
-    if (picture == nullptr) return TbMemError();
+    if (picture == nullptr) return toolbox::MemoryError();
     if (reader.order == ByteOrder::Big) SwapPictureHeader(HandleBytes(picture.get()));
     if (chunk.AtEnd()) return Finish(chunk);
     name = chunk.ReadPString();

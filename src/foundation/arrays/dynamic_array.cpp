@@ -10,7 +10,7 @@
 namespace kz {
 
 DynamicArray::DynamicArray(int16_t elementSize, int16_t growStep, InsertionOrder order)
-    : data_(TbNewHandle(0)),
+    : data_(toolbox::NewHandle(0)),
       growStep_(std::max<int16_t>(growStep, 1)),
       elementSize_(elementSize),
       order_(order) {
@@ -18,7 +18,7 @@ DynamicArray::DynamicArray(int16_t elementSize, int16_t growStep, InsertionOrder
 }
 
 DynamicArray::~DynamicArray() {
-    if (data_ != nullptr) TbDisposeHandle(data_);
+    if (data_ != nullptr) toolbox::DisposeHandle(data_);
 }
 
 // Adding and removing ----------------------------------------------------------------------------
@@ -76,7 +76,7 @@ void DynamicArray::RemoveLast() {
 }
 
 void DynamicArray::RemoveAll() {
-    if (std::exchange(lockCount_, 0) > 0) TbUnlockHandle(data_);
+    if (std::exchange(lockCount_, 0) > 0) toolbox::UnlockHandle(data_);
     count_ = 0;
     DiscardResult(SetCapacity(0), "shrinking the block, which cannot fail");
 }
@@ -101,10 +101,10 @@ void DynamicArray::CloseGap(int32_t index, int32_t count) {
 // The handle -------------------------------------------------------------------------------------
 
 ResultCode DynamicArray::SetCapacity(int64_t capacity) {
-    if (data_ == nullptr) data_ = TbNewHandle(0);
+    if (data_ == nullptr) data_ = toolbox::NewHandle(0);
     const int64_t bytes = capacity * elementSize_;
     if (data_ == nullptr || bytes > INT32_MAX) return kMemoryFull;
-    const ResultCode result = TbSetHandleSize(data_, static_cast<int32_t>(bytes));
+    const ResultCode result = toolbox::SetHandleSize(data_, static_cast<int32_t>(bytes));
     if (result == kNoError) capacity_ = static_cast<int32_t>(capacity);
     return result;
 }
@@ -120,28 +120,28 @@ ResultCode DynamicArray::EnsureCapacity(int32_t count, Growth growth) {
 }
 
 void DynamicArray::Lock() {
-    if (lockCount_++ == 0) TbLockHandle(data_);
+    if (lockCount_++ == 0) toolbox::LockHandle(data_);
 }
 
 void DynamicArray::Unlock() {
-    if (lockCount_ > 0 && --lockCount_ == 0) TbUnlockHandle(data_);
+    if (lockCount_ > 0 && --lockCount_ == 0) toolbox::UnlockHandle(data_);
 }
 
 int32_t DynamicArray::GetByteSize() const {
-    return TbGetHandleSize(data_);
+    return toolbox::GetHandleSize(data_);
 }
 
 Handle DynamicArray::DetachHandle() {
-    if (std::exchange(lockCount_, 0) > 0) TbUnlockHandle(data_);
+    if (std::exchange(lockCount_, 0) > 0) toolbox::UnlockHandle(data_);
     DiscardResult(SetCapacity(count_), "shrinking the block, which cannot fail");
     count_ = capacity_ = 0;
-    return std::exchange(data_, TbNewHandle(0));
+    return std::exchange(data_, toolbox::NewHandle(0));
 }
 
 void DynamicArray::AdoptHandle(Handle handle) {
-    if (data_ != nullptr && data_ != handle) TbDisposeHandle(data_);
+    if (data_ != nullptr && data_ != handle) toolbox::DisposeHandle(data_);
     data_ = handle;
-    count_ = capacity_ = TbGetHandleSize(handle) / elementSize_;
+    count_ = capacity_ = toolbox::GetHandleSize(handle) / elementSize_;
     lockCount_ = 0;
 }
 

@@ -28,7 +28,7 @@ int TablesByNameArray::Compare(const void* a, const void* b) {
         const auto table = LoadInteger<int16_t>(element);
         return IsTableNumber(table) ? TableName(table) : PStringView();
     };
-    return TbCompareText(nameOf(a), nameOf(b));
+    return toolbox::CompareText(nameOf(a), nameOf(b));
 }
 
 void FieldsByNameArray::LoadTable(int16_t table) {
@@ -41,7 +41,7 @@ int FieldsByNameArray::Compare(const void* a, const void* b) {
         const FieldDescriptor* const field = FindField(table_, LoadInteger<int16_t>(element));
         return field ? field->name.View() : std::string_view();
     };
-    return TbCompareText(nameOf(a), nameOf(b));
+    return toolbox::CompareText(nameOf(a), nameOf(b));
 }
 
 }  // namespace kz

@@ -13,7 +13,7 @@ OwnedHandleArray::~OwnedHandleArray() {
 
 void OwnedHandleArray::DisposeAllHandles() {
     for (Handle& handle : Items<Handle>()) {
-        if (handle != nullptr) TbDisposeHandle(std::exchange(handle, nullptr));
+        if (handle != nullptr) toolbox::DisposeHandle(std::exchange(handle, nullptr));
     }
 }
 

@@ -117,7 +117,7 @@ void RunArray::ShiftOffsets(int32_t first, int32_t distance) {
 }
 
 int StringRunArray::Compare(ByteSpan a, ByteSpan b) {
-    return TbCompareText(AsText(a), AsText(b));
+    return toolbox::CompareText(AsText(a), AsText(b));
 }
 
 int32_t RecyclingStringRunArray::Add(ByteSpan item) {

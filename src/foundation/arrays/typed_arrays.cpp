@@ -96,8 +96,8 @@ bool InitBooleanArray(ValueCell& cell) {
 bool InitFixedStringArray(ValueCell& cell, int elementSize) {
     ClearValueCell(cell);
     const auto size = static_cast<int16_t>(std::clamp<int>(elementSize, 1, sizeof(PString255)));
-    const Handle elements = TbNewHandleClear(sizeof size + size);
-    LastError = TbMemError();
+    const Handle elements = toolbox::NewHandleClear(sizeof size + size);
+    LastError = toolbox::MemoryError();
     if (elements == nullptr) return false;
     StoreInteger(*elements, size);
     AsArray(cell) = {.type = ValueType::FixedStringArray, .data = {.elements = elements}};
@@ -202,9 +202,10 @@ PString255 ArrayGetFixedString(const ValueCell& cell, int32_t index) {
 
 void ArrayGetTextHandle(const ValueCell& cell, int32_t index, Handle text) {
     const std::string_view characters = ArrayGetText(cell, index);
-    LastError = TbSetHandleSize(text, 0);
+    LastError = toolbox::SetHandleSize(text, 0);
     if (characters.empty()) return;
-    LastError = TbPtrAndHand(characters.data(), text, static_cast<int32_t>(characters.size()));
+    LastError = toolbox::AppendPointerToHandle(characters.data(), text,
+                                               static_cast<int32_t>(characters.size()));
 }
 
 bool ArraySetPString(ValueCell& cell, int32_t index, std::string_view text) {

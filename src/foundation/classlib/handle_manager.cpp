@@ -9,31 +9,31 @@
 namespace kz {
 
 Handle HandleManager::NewHandle(int32_t size) {
-    return TbNewHandle(size);
+    return toolbox::NewHandle(size);
 }
 
 Handle HandleManager::NewHandleClear(int32_t size) {
-    return TbNewHandleClear(size);
+    return toolbox::NewHandleClear(size);
 }
 
 Handle HandleManager::NewHandleFromData(const void* data, int32_t size) {
-    return TbPtrToHand(data, size);
+    return toolbox::CopyPointerToHandle(data, size);
 }
 
 Handle HandleManager::DuplicateHandle(Handle handle) {
-    return TbHandToHand(handle);
+    return toolbox::CopyHandle(handle);
 }
 
 void HandleManager::DisposeHandle(Handle handle) {
-    if (handle != nullptr) TbDisposeHandle(handle);
+    if (handle != nullptr) toolbox::DisposeHandle(handle);
 }
 
 int32_t HandleManager::GetHandleSize(Handle handle) {
-    return TbGetHandleSize(handle);
+    return toolbox::GetHandleSize(handle);
 }
 
 bool HandleManager::SetHandleSize(Handle handle, int32_t size) {
-    return TbSetHandleSize(handle, size) == kNoError;
+    return toolbox::SetHandleSize(handle, size) == kNoError;
 }
 
 bool HandleManager::SetHandleSizeZeroed(Handle handle, int32_t size) {
@@ -44,12 +44,12 @@ bool HandleManager::SetHandleSizeZeroed(Handle handle, int32_t size) {
 }
 
 Ptr HandleManager::LockHandle(Handle handle) {
-    TbLockHandle(handle);
+    toolbox::LockHandle(handle);
     return HandleBytes(handle).data();
 }
 
 void HandleManager::UnlockHandle(Handle handle) {
-    TbUnlockHandle(handle);
+    toolbox::UnlockHandle(handle);
 }
 
 Handle HandleManager::UnlockAndReturn(Handle handle) {
@@ -58,15 +58,15 @@ Handle HandleManager::UnlockAndReturn(Handle handle) {
 }
 
 bool HandleManager::IsLocked(Handle handle) {
-    return (TbHGetState(handle) & kHandleLocked) != 0;
+    return (toolbox::GetHandleState(handle) & kHandleLocked) != 0;
 }
 
 Ptr HandleManager::NewPtr(int32_t size) {
-    return TbNewPtr(size);
+    return toolbox::NewPointer(size);
 }
 
 Ptr HandleManager::NewPtrClear(int32_t size) {
-    return TbNewPtrClear(size);
+    return toolbox::NewPointerClear(size);
 }
 
 Ptr HandleManager::NewPtrFromHandle(Handle handle) {
@@ -78,7 +78,7 @@ Ptr HandleManager::NewPtrFromHandle(Handle handle) {
 }
 
 void HandleManager::DisposePtr(Ptr block) {
-    TbDisposePtr(block);
+    toolbox::DisposePointer(block);
 }
 
 void HandleManager::MoveBytes(const void* source, void* destination, int32_t count) {
@@ -90,15 +90,15 @@ void HandleManager::FillBytes(void* destination, int32_t count, uint8_t value) {
 }
 
 int32_t HandleManager::FreeMemory() {
-    return TbFreeMem();
+    return toolbox::FreeMemory();
 }
 
 int32_t HandleManager::LargestBlock() {
-    return TbMaxBlock();
+    return toolbox::MaximumBlock();
 }
 
 int32_t HandleManager::TempFreeMemory() {
-    return TbTempFreeMem();
+    return toolbox::TemporaryFreeMemory();
 }
 
 Handle HandleManager::NewHandleFromSharedBlock(std::string_view name) {

@@ -123,7 +123,7 @@ void HeapDisposeHandle(Handle handle) {
     if (OwnBlock(handle) != nullptr) {
         Zone->Dispose(handle);
     } else if (handle != nullptr) {
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
     LastError = kNoError;
 }
@@ -147,7 +147,7 @@ ResultCode HeapSetHandleSize(Handle handle, int32_t size) {
 int32_t HeapGetHandleSize(Handle handle) {
     LastError = kNoError;
     const HeapBlock* const block = OwnBlock(handle);
-    return block ? block->size : TbGetHandleSize(handle);
+    return block ? block->size : toolbox::GetHandleSize(handle);
 }
 
 int32_t HeapGetBlockSize(Handle handle) {
@@ -162,14 +162,14 @@ int32_t HeapBlockSizeIfOwn(Handle handle) {
 void HeapLockHandle(Handle handle) {
     LastError = kNoError;
     HeapBlock* const block = OwnBlock(handle);
-    if (block == nullptr) return TbLockHandle(handle);
+    if (block == nullptr) return toolbox::LockHandle(handle);
     block->locked = true;
 }
 
 void HeapUnlockHandle(Handle handle) {
     LastError = kNoError;
     HeapBlock* const block = OwnBlock(handle);
-    if (block == nullptr) return TbUnlockHandle(handle);
+    if (block == nullptr) return toolbox::UnlockHandle(handle);
     block->locked = false;
 }
 
@@ -179,7 +179,7 @@ bool HeapIsLocked(Handle handle) {
 
 uint8_t HeapGetState(Handle handle) {
     const HeapBlock* const block = OwnBlock(handle);
-    if (block == nullptr) return handle ? TbHGetState(handle) : 0;
+    if (block == nullptr) return handle ? toolbox::GetHandleState(handle) : 0;
     return (block->locked ? kHandleLocked : 0) | (block->purgeable ? kHandlePurgeable : 0) |
            (block->resource ? kHandleIsResource : 0);
 }
@@ -190,7 +190,7 @@ void HeapSetState(Handle handle, uint8_t state) {
         block->purgeable = (state & kHandlePurgeable) != 0;
         block->resource = (state & kHandleIsResource) != 0;
     } else if (handle != nullptr) {
-        TbHSetState(handle, state);
+        toolbox::SetHandleState(handle, state);
     }
 }
 
@@ -205,8 +205,8 @@ HeapHandleLock::~HeapHandleLock() {
 Ptr HeapNewPtr(int32_t size, HeapPlacement placement) {
     size = std::max(size, 0);
     if (Zone == nullptr) {
-        const Ptr block = TbNewPtr(size);
-        LastError = TbMemError();
+        const Ptr block = toolbox::NewPointer(size);
+        LastError = toolbox::MemoryError();
         return block;
     }
     HeapBlock* block = placement == HeapPlacement::Low ? Zone->ClearLowSpace(size) : nullptr;

@@ -27,8 +27,8 @@ Handle CopyOf(Handle source, Handle (*allocate)(int32_t size)) {
 }  // namespace
 
 Handle NewHandleChecked(int32_t size) {
-    const Handle handle = TbNewHandle(size);
-    LastError = TbMemError();
+    const Handle handle = toolbox::NewHandle(size);
+    LastError = toolbox::MemoryError();
     return handle;
 }
 
@@ -38,11 +38,11 @@ Handle NewHandleNoPurge(int32_t size) {
 }
 
 Handle NewHandleRaw(int32_t size) {
-    return TbNewHandle(size);
+    return toolbox::NewHandle(size);
 }
 
 ResultCode SetHandleSizeChecked(Handle handle, int32_t size) {
-    return LastError = TbSetHandleSize(handle, size);
+    return LastError = toolbox::SetHandleSize(handle, size);
 }
 
 ResultCode SetHandleSizeNoPurge(Handle handle, int32_t size) {
@@ -51,24 +51,24 @@ ResultCode SetHandleSizeNoPurge(Handle handle, int32_t size) {
 }
 
 ResultCode DisposeHandleChecked(Handle handle) {
-    TbDisposeHandle(handle);
-    return LastError = TbMemError();
+    toolbox::DisposeHandle(handle);
+    return LastError = toolbox::MemoryError();
 }
 
 void LockHandle(Handle handle) {
-    TbLockHandle(handle);
+    toolbox::LockHandle(handle);
 }
 void UnlockHandle(Handle handle) {
-    TbUnlockHandle(handle);
+    toolbox::UnlockHandle(handle);
 }
 void MakeHandlePurgeable(Handle handle) {
-    TbHPurge(handle);
+    toolbox::MakeHandlePurgeable(handle);
 }
 void MakeHandleUnpurgeable(Handle handle) {
-    TbHNoPurge(handle);
+    toolbox::MakeHandleUnpurgeable(handle);
 }
 void PurgeMemory() {
-    TbPurgeMem(kPurgeMemoryGoal);
+    toolbox::PurgeMemory(kPurgeMemoryGoal);
 }
 
 Handle CloneHandle(Handle source) {

@@ -6,7 +6,7 @@
 namespace kz {
 
 void SetRoundingDirection(RoundingDirection direction) {
-    TbSetRound(direction);
+    toolbox::SetRounding(direction);
 }
 
 int32_t RoundDoubleToLong(double value) {
@@ -15,14 +15,14 @@ int32_t RoundDoubleToLong(double value) {
         const auto whole = static_cast<int32_t>(value);
         if (whole == value) return whole;
     }
-    return static_cast<int32_t>(TbDoubleToComp(value));
+    return static_cast<int32_t>(toolbox::DoubleToComp(value));
 }
 
 double CompToDouble(int64_t value) {
-    return TbCompToDouble(value);
+    return toolbox::CompToDouble(value);
 }
 int64_t DoubleToComp(double value) {
-    return TbDoubleToComp(value);
+    return toolbox::DoubleToComp(value);
 }
 
 double NaturalLog(double x) {
@@ -44,11 +44,11 @@ double ArcTangent(double x) {
     return std::atan(x);
 }
 double RaiseToPower(double x, double y) {
-    return TbXpwrY(x, y);
+    return toolbox::Power(x, y);
 }
 
 int16_t ClassifyReal(double value) {
-    return TbClassDouble(value);
+    return toolbox::ClassifyDouble(value);
 }
 
 bool IsRealNanOrInfinite(double value) {
@@ -56,7 +56,7 @@ bool IsRealNanOrInfinite(double value) {
 }
 
 PString255 FormatReal(const DecimalFormat& format, double value) {
-    return TbNum2Str(format, value);
+    return toolbox::DecimalToString(format, value);
 }
 
 double RealMax(double a, double b) {

@@ -35,7 +35,7 @@ PString255 FormatReal(const DecimalFormat& format, double value);
 
 // A 16.16 fixed-point number, whose whole part is signed.
 inline double FixedToReal(Fixed value) {
-    return TbFix2X(value);
+    return toolbox::FixedToDouble(value);
 }
 
 // A NaN or infinite operand gives the other operand.

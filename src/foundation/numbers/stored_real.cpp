@@ -36,10 +36,11 @@ constexpr Conversion kToStored{kDoubleSize, kStoredRealSize, DoubleToStored};
 
 ResultCode ConvertInto(Handle source, Handle result, const Conversion& conversion) {
     const ScopedHandleLock lock(source);
-    const int64_t count = TbGetHandleSize(source) / conversion.sourceSize;
+    const int64_t count = toolbox::GetHandleSize(source) / conversion.sourceSize;
     const int64_t size = count * conversion.resultSize;
     if (result == nullptr || size > INT32_MAX) return kMemoryFull;
-    if (const ResultCode code = TbSetHandleSize(result, static_cast<int32_t>(size))) return code;
+    if (const ResultCode code = toolbox::SetHandleSize(result, static_cast<int32_t>(size)))
+        return code;
     for (int64_t i = 0; i < count; ++i) {
         conversion.convert(*source + i * conversion.sourceSize,
                            *result + i * conversion.resultSize);
@@ -49,7 +50,7 @@ ResultCode ConvertInto(Handle source, Handle result, const Conversion& conversio
 
 ResultCode ConvertToNewHandle(Handle& array, const Conversion& conversion) {
     if (array == nullptr) return kNoError;
-    OwnedHandle result(TbNewHandle(0));
+    OwnedHandle result(toolbox::NewHandle(0));
     const ResultCode code = ConvertInto(array, result.get(), conversion);
     if (code == kNoError) array = result.release();
     return code;
@@ -63,7 +64,7 @@ std::span<ArrayValue> RowsOf(Handle table) {
 // `row` is undefined or a real array, and stays one or the other.
 ResultCode ConvertRow(const ArrayValue& source, ArrayValue& row, const Conversion& conversion) {
     if (source.type != ValueType::RealArray ||
-        TbGetHandleSize(source.data.elements) < conversion.sourceSize) {
+        toolbox::GetHandleSize(source.data.elements) < conversion.sourceSize) {
         return kNoError;
     }
     if (row.type != ValueType::RealArray) {
@@ -72,7 +73,7 @@ ResultCode ConvertRow(const ArrayValue& source, ArrayValue& row, const Conversio
     }
     const ResultCode code = ConvertInto(source.data.elements, row.data.elements, conversion);
     if (code != kNoError) return code;
-    row.data.count = TbGetHandleSize(row.data.elements) / conversion.resultSize - 1;
+    row.data.count = toolbox::GetHandleSize(row.data.elements) / conversion.resultSize - 1;
     row.data.current = source.data.current;
     return kNoError;
 }
@@ -82,7 +83,8 @@ ResultCode ConvertRows(Handle source, Handle table, const Conversion& conversion
     const size_t count = RowsOf(source).size();
     const size_t oldCount = RowsOf(table).size();
     for (size_t i = count; i < oldCount; ++i) ClearArray(RowsOf(table)[i]);
-    ResultCode code = TbSetHandleSize(table, static_cast<int32_t>(count * sizeof(ArrayValue)));
+    ResultCode code =
+        toolbox::SetHandleSize(table, static_cast<int32_t>(count * sizeof(ArrayValue)));
     if (code != kNoError) return code;
 
     const std::span<ArrayValue> rows = RowsOf(table);
@@ -172,7 +174,7 @@ ResultCode ConvertStoredRealRows(Handle storedRows, Handle rows) {
 
 ResultCode ConvertRealRowsToStored(Handle& rows) {
     if (RowsOf(rows).empty() || RowsOf(rows).front().type != ValueType::RealArray) return kNoError;
-    OwnedHandle table(TbNewHandle(0));
+    OwnedHandle table(toolbox::NewHandle(0));
     if (!table) return kMemoryFull;
     if (const ResultCode code = ConvertRows(rows, table.get(), kToStored)) {
         ClearRows(table.get());
@@ -184,7 +186,8 @@ ResultCode ConvertRealRowsToStored(Handle& rows) {
 
 void SwapFieldValueTable(Handle entries, int32_t count, int16_t defaultTable,
                          SwapDirection direction) {
-    const auto available = static_cast<int32_t>(TbGetHandleSize(entries) / sizeof(FieldValueEntry));
+    const auto available =
+        static_cast<int32_t>(toolbox::GetHandleSize(entries) / sizeof(FieldValueEntry));
     for (int32_t index = 0; index < std::min(count, available); ++index) {
         FieldValueEntry& entry = BlockAs<FieldValueEntry>(entries)[index];
         if (direction == SwapDirection::ToFile) SwapEntryValue(entry, defaultTable, direction);

@@ -57,14 +57,14 @@ int32_t FindInTwoByteText(std::string_view pattern, std::string_view text) {
 
 // A step that the script system cannot do leaves the text as it was.
 void Transliterate(OwnedHandle& text, uint16_t target, int32_t sourceMask) {
-    OwnedHandle converted(TbNewHandle(0));
-    if (TbTransliterateText(text.get(), converted.get(), target, sourceMask) == kNoError) {
+    OwnedHandle converted(toolbox::NewHandle(0));
+    if (toolbox::TransliterateText(text.get(), converted.get(), target, sourceMask) == kNoError) {
         text = std::move(converted);
     }
 }
 
 void UppercaseTwoByteText(std::span<char> text) {
-    OwnedHandle copy(TbPtrToHand(text.data(), static_cast<int32_t>(text.size())));
+    OwnedHandle copy(toolbox::CopyPointerToHandle(text.data(), static_cast<int32_t>(text.size())));
     if (!copy) return;
     Transliterate(copy, kTransliterateToUpper, kRomanCharacters);
     if (CaseConversionScript >= kFirstPhoneticSetting &&
@@ -82,7 +82,8 @@ void UppercaseTwoByteText(std::span<char> text) {
 constinit std::array<uint8_t, 256> CaseFoldTable = AsciiFolding();
 
 CharacterByte ClassifyByte(std::string_view text, size_t offset) {
-    return TwoByteScript ? TbCharByte(text, static_cast<int32_t>(offset)) : CharacterByte::Single;
+    return TwoByteScript ? toolbox::GetCharacterByte(text, static_cast<int32_t>(offset))
+                         : CharacterByte::Single;
 }
 
 int32_t TextFindNoCase(std::string_view pattern, std::string_view text) {
@@ -92,12 +93,12 @@ int32_t TextFindNoCase(std::string_view pattern, std::string_view text) {
 
 void UppercaseTextInPlace(std::span<char> text) {
     ConvertedTextLength = static_cast<int32_t>(text.size());
-    TwoByteScript ? UppercaseTwoByteText(text) : TbUppercaseText(text);
+    TwoByteScript ? UppercaseTwoByteText(text) : toolbox::UppercaseText(text);
 }
 
 void UppercaseShortText(std::span<char> text) {
     PString<kShortTextLength> copy(std::string_view(text.data(), text.size()));
-    TbUprString(copy);
+    toolbox::UppercaseString(copy);
     std::ranges::copy(copy, text.begin());
 }
 

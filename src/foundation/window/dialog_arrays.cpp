@@ -105,15 +105,15 @@ void FillDialogArrayFromTextList(DialogContext& dialog, PStringView name, int16_
 }
 
 void FillDialogArrayFromMenu(DialogContext& dialog, PStringView name, int16_t menuId) {
-    const MenuHandle installed = TbGetMHandle(menuId);
-    const MenuHandle menu = installed ? installed : TbGetMenu(menuId);
+    const MenuHandle installed = toolbox::GetMenuHandle(menuId);
+    const MenuHandle menu = installed ? installed : toolbox::GetMenu(menuId);
     if (menu == nullptr) return;
     ReplaceByTexts(dialog, name, [&](ValueCell& array) {
-        for (int item = 1; item <= TbCountMItems(menu); ++item) {
-            if (!ArrayAppendPString(array, TbGetItem(menu, item))) return;
+        for (int item = 1; item <= toolbox::CountMenuItems(menu); ++item) {
+            if (!ArrayAppendPString(array, toolbox::GetMenuItemText(menu, item))) return;
         }
     });
-    if (installed == nullptr) TbReleaseResource(AsHandle(menu));
+    if (installed == nullptr) toolbox::ReleaseResource(AsHandle(menu));
 }
 
 void FillDialogArrayFromText(DialogContext& dialog, PStringView name, Handle text,
@@ -138,10 +138,10 @@ void FillDialogPictureArrayFromResources(DialogContext& dialog, PStringView name
                                          std::span<const int16_t> pictureIds) {
     Edit(dialog, name, [&](ValueCell& array) {
         for (const int16_t id : pictureIds) {
-            const Handle picture = TbGetPicture(id);
+            const Handle picture = toolbox::GetPicture(id);
             if (picture == nullptr) continue;
             ArrayAppendPicture(array, picture);
-            TbReleaseResource(picture);
+            toolbox::ReleaseResource(picture);
         }
     });
 }

@@ -17,23 +17,24 @@ constexpr int kScreenPictureOption = 52;
 }  // namespace
 
 void SetBlackOnWhite() {
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
 }
 
 void DrawPictureInRect(Handle picture, const Rect& rect) {
-    const bool forScreen = TbGetPort() != PrinterPort;
-    const PictureDrawMode oldMode = TbSetPictureDrawMode(PictureDrawMode::Smooth);
-    const intptr_t oldOption = TbLayerOption(OptionAccess::Set, kScreenPictureOption, forScreen);
+    const bool forScreen = toolbox::GetPort() != PrinterPort;
+    const PictureDrawMode oldMode = toolbox::SetPictureDrawMode(PictureDrawMode::Smooth);
+    const intptr_t oldOption =
+        toolbox::LayerOption(OptionAccess::Set, kScreenPictureOption, forScreen);
     const ScopedValue noPurge(PurgeAllowed, false);
-    TbDrawPicture(picture, rect);
-    TbLayerOption(OptionAccess::Set, kScreenPictureOption, oldOption);
-    TbSetPictureDrawMode(oldMode);
+    toolbox::DrawPicture(picture, rect);
+    toolbox::LayerOption(OptionAccess::Set, kScreenPictureOption, oldOption);
+    toolbox::SetPictureDrawMode(oldMode);
 }
 
 const Palette& GetPaletteResource() {
     static Palette palette;
-    if (!palette) palette = TbGetNewPalette(kFormPaletteId);
+    if (!palette) palette = toolbox::GetNewPalette(kFormPaletteId);
     return palette;
 }
 

@@ -20,18 +20,18 @@ constexpr int kTextIndent = 5;
 constexpr int kBaselineRise = 3;
 
 void DrawIconAtRight(int16_t iconId, const Rect& cell) {
-    ColorIcon* const icon = TbGetColorIcon(iconId);
+    ColorIcon* const icon = toolbox::GetColorIcon(iconId);
     if (icon == nullptr) return;
     const Rect& size = icon->Bounds();
     const int top = cell.top + (cell.Height() - size.Height()) / 2;
-    TbPlotColorIcon({top, cell.right - size.Width(), top + size.Height(), cell.right}, icon);
-    TbDisposeColorIcon(icon);
+    toolbox::PlotColorIcon({top, cell.right - size.Width(), top + size.Height(), cell.right}, icon);
+    toolbox::DisposeColorIcon(icon);
 }
 
 void DrawEntry(const FieldListEntry& entry, int16_t ownTable, const FieldListCell& cell) {
     const FieldDescriptor* field =
         FindField(entry.table != 0 ? entry.table : ownTable, entry.field);
-    TbDrawText(field ? field->name.View() : cell.text);
+    toolbox::DrawText(field ? field->name.View() : cell.text);
     if (entry.iconId != 0) DrawIconAtRight(entry.iconId, cell.bounds);
 }
 
@@ -41,14 +41,15 @@ void FieldListCellProc(const FieldListOwner& owner, const FieldListCell& cell) {
     const ScopedDrawingState restore;
     const ScopedClip clip(cell.bounds);
     using enum SystemColor;
-    TbRGBBackColor(TbGetSysColorRGB(cell.selected ? Highlight : Window));
-    TbRGBForeColor(TbGetSysColorRGB(cell.selected ? HighlightText : WindowText));
-    TbEraseRect(cell.bounds);
+    toolbox::SetBackgroundColor(toolbox::GetSystemColor(cell.selected ? Highlight : Window));
+    toolbox::SetForegroundColor(
+        toolbox::GetSystemColor(cell.selected ? HighlightText : WindowText));
+    toolbox::EraseRect(cell.bounds);
 
     CurrentPort().text = {.font = InterfaceFonts.listFont, .size = InterfaceFonts.listSize};
-    TbMoveTo(cell.bounds.left + kTextIndent, cell.bounds.bottom - kBaselineRise);
+    toolbox::MoveTo(cell.bounds.left + kTextIndent, cell.bounds.bottom - kBaselineRise);
     if (owner.entries.empty()) {
-        TbDrawText(GetIndStringCached(kFieldListTexts, kNoFieldsItem));
+        toolbox::DrawText(GetIndStringCached(kFieldListTexts, kNoFieldsItem));
     } else if (cell.index >= 0 && cell.index < std::ssize(owner.entries)) {
         DrawEntry(owner.entries[cell.index], owner.table, cell);
     }

@@ -26,7 +26,7 @@ Listener::~Listener() {
 
 bool Listener::PostMessage(Listener* target, int32_t what, intptr_t first, intptr_t second) {
     const auto ticket = static_cast<int32_t>(++LastTicket);
-    if (TbPPostEvent(EventKind::Application, ticket) == nullptr) return false;
+    if (toolbox::PostEvent(EventKind::Application, ticket) == nullptr) return false;
     PostedMessages()[ticket] = {target, this, what, first, second};
     return true;
 }

@@ -37,12 +37,12 @@ Handle NewObjectExtrasHandle() {
 }
 
 bool ConcealsEntry(Handle extras) {
-    if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return false;
+    if (extras == nullptr || toolbox::GetHandleSize(extras) < kEmptyObjectExtrasSize) return false;
     return (BlockAs<ObjectExtras>(extras)->displayOption & kConcealedEntry) != 0;
 }
 
 bool HasThreeStates(Handle extras) {
-    if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return false;
+    if (extras == nullptr || toolbox::GetHandleSize(extras) < kEmptyObjectExtrasSize) return false;
     return (BlockAs<ObjectExtras>(extras)->displayOption & kThreeStateBox) != 0;
 }
 
@@ -129,7 +129,7 @@ Handle ReadObjectExtras(ByteReader& reader, ExtrasLayout layout) {
 }
 
 bool WriteObjectExtras(ByteWriter& writer, Handle extras) {
-    const int32_t size = TbGetHandleSize(extras);
+    const int32_t size = toolbox::GetHandleSize(extras);
     if (size < kEmptyObjectExtrasSize) return false;
     const ObjectExtras& record = *BlockAs<ObjectExtras>(extras);
     writer.I16(record.choiceList);

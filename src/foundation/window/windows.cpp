@@ -13,7 +13,7 @@ namespace kz {
 namespace {
 
 bool IsCoveredAtMouse(WindowPtr window) {
-    const WindowPtr underMouse = TbFindWindow(TbGetGlobalMouse()).window;
+    const WindowPtr underMouse = toolbox::FindWindow(toolbox::GetGlobalMouse()).window;
     if (underMouse == nullptr) return false;
     for (WindowPtr behind = underMouse->next; behind != nullptr; behind = behind->next) {
         if (behind == window) return true;
@@ -24,31 +24,31 @@ bool IsCoveredAtMouse(WindowPtr window) {
 }  // namespace
 
 void ActivateWindow(WindowPtr window) {
-    TbSelectWindow(window);
+    toolbox::SelectWindow(window);
 }
 
 void SetWindowTitleWhenDifferent(WindowPtr window, PStringView title) {
-    if (TbGetWTitle(window).View() != title) TbSetWTitle(window, title);
+    if (toolbox::GetWindowTitle(window).View() != title) toolbox::SetWindowTitle(window, title);
 }
 
 bool TrackZoomBoxIfEnabled(WindowPtr window, Point start, WindowPart part) {
-    return !ZoomTrackingEnabled || TbTrackBox(window, start, part);
+    return !ZoomTrackingEnabled || toolbox::TrackZoomBox(window, start, part);
 }
 
 void EnableTextAutoScroll(TextEditHandle text) {
-    if (ZoomTrackingEnabled) TbTEAutoView(true, text);
+    if (ZoomTrackingEnabled) toolbox::TextEditAutoView(true, text);
 }
 
 bool IsMouseStillDown() {
-    return TbStillDown();
+    return toolbox::StillDown();
 }
 
 bool IsShiftKeyDown() {
-    return TbGetKeys().IsDown(kShiftKeyCode);
+    return toolbox::GetKeys().IsDown(kShiftKeyCode);
 }
 
 bool IsOptionKeyDown() {
-    return TbGetKeys().IsDown(kOptionKeyCode);
+    return toolbox::GetKeys().IsDown(kOptionKeyCode);
 }
 
 bool IsControlClick(const EventRecord& event) {
@@ -56,11 +56,11 @@ bool IsControlClick(const EventRecord& event) {
 }
 
 void SetCursorUnlessCovered(const Cursor& cursor, WindowPtr window) {
-    if (window == nullptr || !IsCoveredAtMouse(window)) TbSetCursor(cursor);
+    if (window == nullptr || !IsCoveredAtMouse(window)) toolbox::SetCursor(cursor);
 }
 
 WindowPtr FrontDocumentWindow() {
-    const WindowPtr front = TbFrontWindow();
+    const WindowPtr front = toolbox::FrontWindow();
     for (WindowPtr window = front; window != nullptr; window = window->next) {
         if (window->visible && window->kind != kToolWindowKind) return window;
     }
@@ -74,7 +74,7 @@ bool IsWindowEligibleForFront(WindowPtr window) {
 }
 
 void* GetFrontFormTarget() {
-    WindowPtr window = TbFrontWindow();
+    WindowPtr window = toolbox::FrontWindow();
     while (window != nullptr && IsFloatingFilterWindow(window)) window = window->next;
     return window ? ListedWindowTarget(window) : nullptr;
 }

@@ -31,7 +31,7 @@ struct PageEntry {
 // A damaged map gives the tabs before the damage; a missing one none.
 std::vector<PageEntry> ReadPageMap(int16_t id) {
     std::vector<PageEntry> entries;
-    Handle resource = TbGetResource(kPageMapType, id);
+    Handle resource = toolbox::GetResource(kPageMapType, id);
     if (resource == nullptr) return entries;
     const std::span<uint8_t> stored = HandleBytes(resource);
     ByteReader reader(ByteSpan(stored.data(), stored.size()));

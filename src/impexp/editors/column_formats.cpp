@@ -158,13 +158,13 @@ void ImportExportDialog::ChooseHeaderFormat(int header, Point global) {
         formatItems_[static_cast<size_t>(found - FormatPopUps().begin())];
     // Menu items past the default are one further on, for the line.
     const int16_t apart = popUp.byNumber ? 0 : 1;
-    MenuHandle menu = TbNewMenu(kFormatMenuId, PString31());
+    MenuHandle menu = toolbox::NewMenu(kFormatMenuId, PString31());
     for (size_t item = 0; item < items.size(); ++item) {
-        TbAppendMenuItem(menu, {.text = items[item]});
-        if (item == 0 && apart != 0) TbAppendMenuItem(menu, {.text = "-"});
+        toolbox::AppendMenuItem(menu, {.text = items[item]});
+        if (item == 0 && apart != 0) toolbox::AppendMenuItem(menu, {.text = "-"});
     }
-    const MenuChoice choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
-    TbDisposeMenu(menu);
+    const MenuChoice choice = toolbox::PopUpMenuSelect(menu, global.v, global.h, 0);
+    toolbox::DisposeMenu(menu);
     if (!choice) return;
     if (popUp.byNumber) {
         column.formatNumber = choice.item;

@@ -55,31 +55,31 @@ constexpr RGBColor kRuleColour = RGBColor::From(MakeColor(0xC0, 0xC0, 0xC0));
 constexpr RGBColor kQuietColour = RGBColor::From(MakeColor(0x60, 0x60, 0x60));
 
 void UseHeaderFont() {
-    TbTextFont(TbGetFNum(PString31("Geneva")));
-    TbTextSize(kHeaderPoints);
-    TbTextFace({});
+    toolbox::SetTextFont(toolbox::GetFontNumber(PString31("Geneva")));
+    toolbox::SetTextSize(kHeaderPoints);
+    toolbox::SetTextFace({});
 }
 
 void UsePreviewFont() {
-    TbTextFont(TbGetFNum(PString31("Courier")));
-    TbTextSize(kPreviewPoints);
-    TbTextFace({});
+    toolbox::SetTextFont(toolbox::GetFontNumber(PString31("Courier")));
+    toolbox::SetTextSize(kPreviewPoints);
+    toolbox::SetTextFace({});
 }
 
 int PreviewLineHeight() {
-    return TbGetFontInfo().LineHeight() + 2;
+    return toolbox::GetFontInfo().LineHeight() + 2;
 }
 
 int MeasureText(std::string_view text) {
-    return TbTextWidth(text);
+    return toolbox::TextWidth(text);
 }
 
 // A text that even cut short does not fit is left out: the header's tip names its column.
 void DrawTextIn(const std::string& text, int h, int v, int width) {
     const std::string shown = TruncateToWidth(text, width, MeasureText);
     if (MeasureText(shown) > width) return;
-    TbMoveTo(h, v);
-    TbDrawText(shown);
+    toolbox::MoveTo(h, v);
+    toolbox::DrawText(shown);
 }
 
 // What an import column is bound to, which moves between the headers.
@@ -104,7 +104,7 @@ void Bind(TransferColumn& column, Binding binding) {
 int PreviewCharacterWidth() {
     const ScopedTextState text;
     UsePreviewFont();
-    return std::max(1, TbCharWidth('m'));
+    return std::max(1, toolbox::CharacterWidth('m'));
 }
 
 ColumnStrip::ColumnStrip(ImportExportSession& session, TransferDirection direction)
@@ -496,19 +496,19 @@ std::string ColumnStrip::TipText(int header) const {
 }
 
 void ColumnStrip::DrawHeader(int header, const Rect& rect) const {
-    TbRGBForeColor(Header(header).selected ? kSelectedColour : kHeaderColour);
-    TbPaintRect(rect);
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(rect);
+    toolbox::SetForegroundColor(Header(header).selected ? kSelectedColour : kHeaderColour);
+    toolbox::PaintRect(rect);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::FrameRect(rect);
     // The mark of the menu of fields: a small triangle pointing down.
     const Rect mark = ChooserMark(header);
     for (int row = 0; row < mark.Height(); ++row) {
         const int top = rect.top + mark.top + row;
-        TbMoveTo(rect.left + mark.left + row, top);
-        TbLineTo(rect.left + mark.right - 1 - row, top);
+        toolbox::MoveTo(rect.left + mark.left + row, top);
+        toolbox::LineTo(rect.left + mark.right - 1 - row, top);
     }
     UseHeaderFont();
-    const int ascent = TbGetFontInfo().ascent;
+    const int ascent = toolbox::GetFontInfo().ascent;
     const int width = std::min(rect.Width() - 2 * kCellInset - kChooserWidth,
                                mark.left - kChooserInset - kCellInset);
     DrawTextIn(Title(header), rect.left + kCellInset, rect.top + kTitleTop + ascent, width);
@@ -518,9 +518,9 @@ void ColumnStrip::DrawHeader(int header, const Rect& rect) const {
     if (direction_ == TransferDirection::Export || column.name.empty() || !HasWidthFields()) return;
     const Rect field = WidthFieldRect(header);
     const int left = rect.left + field.right + kCellInset;
-    TbRGBForeColor(kQuietColour);
+    toolbox::SetForegroundColor(kQuietColour);
     DrawTextIn(column.name, left, rect.top + field.top + ascent + 2, rect.right - left);
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(kBlackColor);
 }
 
 int ColumnStrip::PreviewHeight() const {
@@ -534,7 +534,7 @@ int ColumnStrip::PreviewHeight() const {
 void ColumnStrip::DrawSamples(const Rect& frame, Point scroll) const {
     UsePreviewFont();
     const int lineHeight = PreviewLineHeight();
-    const int ascent = TbGetFontInfo().ascent;
+    const int ascent = toolbox::GetFontInfo().ascent;
     const size_t firstLine = static_cast<size_t>(std::max<int>(0, scroll.v) / lineHeight);
     int top = frame.top + static_cast<int>(firstLine) * lineHeight - scroll.v;
     const int first = frame.left - scroll.h;
@@ -550,32 +550,32 @@ void ColumnStrip::DrawSamples(const Rect& frame, Point scroll) const {
             left += width;
         }
         top += lineHeight;
-        TbRGBForeColor(kRuleColour);
-        TbMoveTo(frame.left, top - 1);
-        TbLineTo(std::min<int>(frame.right, first + HeadersWidth()) - 1, top - 1);
-        TbRGBForeColor(kBlackColor);
+        toolbox::SetForegroundColor(kRuleColour);
+        toolbox::MoveTo(frame.left, top - 1);
+        toolbox::LineTo(std::min<int>(frame.right, first + HeadersWidth()) - 1, top - 1);
+        toolbox::SetForegroundColor(kBlackColor);
     }
     int left = first;
-    TbRGBForeColor(kRuleColour);
+    toolbox::SetForegroundColor(kRuleColour);
     for (int header = 0; header < HeaderCount(); ++header) {
         left += Header(header).width;
-        TbMoveTo(left - 1, frame.top);
-        TbLineTo(left - 1, frame.bottom - 1);
+        toolbox::MoveTo(left - 1, frame.top);
+        toolbox::LineTo(left - 1, frame.bottom - 1);
     }
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(kBlackColor);
 }
 
 void ColumnStrip::Draw(StripPart part, const Rect& frame, Point scroll) const {
     const ScopedDrawingState state;
-    TbClipRect(frame);
-    TbPenNormal();
-    TbRGBForeColor(kWhiteColor);
-    TbPaintRect(frame);
-    TbRGBForeColor(kBlackColor);
+    toolbox::ClipRect(frame);
+    toolbox::ResetPen();
+    toolbox::SetForegroundColor(kWhiteColor);
+    toolbox::PaintRect(frame);
+    toolbox::SetForegroundColor(kBlackColor);
     if (part == StripPart::Headers) {
         // The headers are panes of their own; the row draws the line under them.
-        TbMoveTo(frame.left, frame.bottom - 1);
-        TbLineTo(frame.right - 1, frame.bottom - 1);
+        toolbox::MoveTo(frame.left, frame.bottom - 1);
+        toolbox::LineTo(frame.right - 1, frame.bottom - 1);
     } else {
         DrawSamples(frame, scroll);
     }
@@ -583,31 +583,31 @@ void ColumnStrip::Draw(StripPart part, const Rect& frame, Point scroll) const {
 
 Handle ColumnStrip::Picture(StripPart part, int width, int height, Point scroll) const {
     const Rect frame(0, 0, height, width);
-    Handle picture = TbOpenPicture(frame);
+    Handle picture = toolbox::OpenPicture(frame);
     if (picture == nullptr) return nullptr;
     Draw(part, frame, scroll);
-    TbClosePicture();
+    toolbox::ClosePicture();
     return picture;
 }
 
 Handle ColumnStrip::HeaderPicture(int header) const {
     const Rect frame(0, 0, HeaderHeight(), Header(header).width);
-    Handle picture = TbOpenPicture(frame);
+    Handle picture = toolbox::OpenPicture(frame);
     if (picture == nullptr) return nullptr;
     {
         const ScopedDrawingState state;
-        TbClipRect(frame);
-        TbPenNormal();
+        toolbox::ClipRect(frame);
+        toolbox::ResetPen();
         DrawHeader(header, frame);
     }
-    TbClosePicture();
+    toolbox::ClosePicture();
     return picture;
 }
 
 int HeaderLineHeight() {
     const ScopedTextState text;
     UseHeaderFont();
-    return TbGetFontInfo().LineHeight();
+    return toolbox::GetFontInfo().LineHeight();
 }
 
 }  // namespace kz

@@ -22,22 +22,22 @@ constexpr int kWholeMenu = 0;
 class MenuBarDimmed {
 public:
     MenuBarDimmed() {
-        TbHiliteMenu(0);
-        const std::vector<MenuHandle> menus = TbGetBarMenus();
+        toolbox::HighlightMenu(0);
+        const std::vector<MenuHandle> menus = toolbox::GetMenuBarMenus();
         for (size_t index = 0; index < menus.size() && index < kProgramMenus; ++index) {
             MenuHandle menu = menus[index];
             saved_.emplace_back(menu, (*menu)->enableFlags);
             if (index != kEditMenuIndex) {
-                TbDisableItem(menu, kWholeMenu);
+                toolbox::DisableMenuItem(menu, kWholeMenu);
                 continue;
             }
-            for (int item = 1; item <= kEditItems; ++item) TbEnableItem(menu, item);
+            for (int item = 1; item <= kEditItems; ++item) toolbox::EnableMenuItem(menu, item);
         }
-        TbDrawMenuBar();
+        toolbox::DrawMenuBar();
     }
     ~MenuBarDimmed() {
         for (const auto& [menu, flags] : saved_) (*menu)->enableFlags = flags;
-        TbDrawMenuBar();
+        toolbox::DrawMenuBar();
     }
     MenuBarDimmed(const MenuBarDimmed&) = delete;
     MenuBarDimmed& operator=(const MenuBarDimmed&) = delete;

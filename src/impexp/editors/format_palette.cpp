@@ -29,7 +29,7 @@ void DrawPictureAt(GdiPort& port, Handle picture, int32_t h, int32_t v, const Pa
     if (picture == nullptr) return;
     const std::span<uint8_t> bytes = HandleBytes(picture);
     PictureShape shape(bytes.data(), static_cast<int32_t>(bytes.size()), PictureFormat::Pict);
-    TbKillPicture(picture);
+    toolbox::KillPicture(picture);
     shape.MoveTo(h, v);
     shape.SetSize(pane.GetWidth(), pane.GetHeight());
     port.DrawPicture(shape);

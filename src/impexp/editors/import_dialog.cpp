@@ -185,7 +185,7 @@ void ImportDialog::FieldRowsEdited() {
                                                        names[other].View()) == TextOrder::Equal;
         }
         if (taken) {
-            TbSysBeep(kRefusalBeepTicks);
+            toolbox::SystemBeep(kRefusalBeepTicks);
             SetHierListItemText(&fieldList_, row, names[index].View());
             refused = true;
             continue;

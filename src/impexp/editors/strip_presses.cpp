@@ -46,7 +46,7 @@ constexpr EventModifiers kRightButton = kControlKey;
 
 Point ImportExportDialog::GlobalOfStripPoint(const Rect& strip, Point local) {
     const ScopedPort port(GetWindow());
-    return TbLocalToGlobal(Point(strip.top + local.v, strip.left + local.h));
+    return toolbox::LocalToGlobal(Point(strip.top + local.v, strip.left + local.h));
 }
 
 FloatingPalette* ImportExportDialog::CreateAreaPane(const String& area, PaletteAreaEvent& record) {
@@ -78,19 +78,22 @@ int ImportExportDialog::HeaderScroll() {
 }
 
 Handle ImportExportDialog::StripPicture(StripPart part, int width, int height, Point scroll) {
-    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
+    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow())
+                                                 : toolbox::GetPort());
     return strip_.Picture(part, width, height, scroll);
 }
 
 Handle ImportExportDialog::HeaderPicture(int header) {
     if (header < 0 || header >= strip_.HeaderCount()) return nullptr;
-    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
+    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow())
+                                                 : toolbox::GetPort());
     return strip_.HeaderPicture(header);
 }
 
 void ImportExportDialog::SyncPreviewWidth() {
     if (columnView_ == nullptr) return;
-    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
+    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow())
+                                                 : toolbox::GetPort());
     columnView_->LayOutHeaders();
     columnView_->Preview().SetContentSize(strip_.HeadersWidth(), strip_.PreviewHeight(),
                                           TellScroller::AndRedraw);
@@ -130,8 +133,8 @@ void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press)
     const int start = strip.left + press.h;
     const int startWidth = strip_.Header(header).width;
     int shown = startWidth;
-    while (TbStillDown()) {
-        const int wanted = startWidth + TbGetMouse().h - start;
+    while (toolbox::StillDown()) {
+        const int wanted = startWidth + toolbox::GetMouse().h - start;
         if (wanted == shown) continue;
         shown = wanted;
         strip_.ResizeHeader(header, wanted);
@@ -148,8 +151,8 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
     const Point start(strip.top + press.v, strip.left + press.h);
     bool moving = false;
     int target = header;
-    while (TbStillDown()) {
-        const Point now = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point now = toolbox::GetMouse();
         if (!moving && std::abs(now.h - start.h) < kMoveThreshold) continue;
         moving = true;
         const int under = strip_.HeaderAt(now.h - strip.left + HeaderScroll());
@@ -159,8 +162,8 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
         DrawStripNow();
         const int mark = strip.left - HeaderScroll() + strip_.HeaderLeft(target) +
                          (target > header ? strip_.Header(target).width : 0);
-        TbInvertRect(Rect(strip.top, mark - kMarkWidth / 2, strip.bottom,
-                          mark - kMarkWidth / 2 + kMarkWidth));
+        toolbox::InvertRect(Rect(strip.top, mark - kMarkWidth / 2, strip.bottom,
+                                 mark - kMarkWidth / 2 + kMarkWidth));
     }
     if (moving && target != header) {
         strip_.MoveColumn(header, target);
@@ -172,7 +175,7 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
 
 void ImportExportDialog::TakeTypedWidth(int header, int characters) {
     if (characters < 0 || strip_.TypeWidth(header, characters) == TypedWidth::Refused) {
-        TbSysBeep(kRefusalBeepTicks);
+        toolbox::SystemBeep(kRefusalBeepTicks);
     } else {
         RebuildColumns();
     }
@@ -239,11 +242,11 @@ void ImportExportDialog::ChooseSource(int header, const Rect& strip, Point press
     if (transfer_.createTable) return ChooseNewFieldType(header, strip, press);
     const bool import = direction_ == TransferDirection::Import;
     const int16_t firstField = import ? kFirstImportFieldItem : 1;
-    MenuHandle menu = TbNewMenu(kFieldMenuId, PString31());
+    MenuHandle menu = toolbox::NewMenu(kFieldMenuId, PString31());
     if (import) {
-        TbAppendMenuItem(menu,
-                         {.text = GetIndStringCached(kTransferTexts, kNotImportedItem).ToString()});
-        TbAppendMenuItem(menu, {.text = "-"});
+        toolbox::AppendMenuItem(
+            menu, {.text = GetIndStringCached(kTransferTexts, kNotImportedItem).ToString()});
+        toolbox::AppendMenuItem(menu, {.text = "-"});
     }
     const TransferColumn& current = strip_.Columns()[static_cast<size_t>(header)];
     int16_t shown = 0;
@@ -251,12 +254,12 @@ void ImportExportDialog::ChooseSource(int header, const Rect& strip, Point press
         const TransferColumn field = FieldColumn(row);
         if (field.fieldNumber == current.fieldNumber && field.table == current.table)
             shown = static_cast<int16_t>(firstField + row);
-        TbAppendMenuItem(
+        toolbox::AppendMenuItem(
             menu, {.text = std::string(TableFields(field.table).Field(field.fieldNumber).name)});
     }
     const Point global = GlobalOfStripPoint(strip, press);
-    const MenuChoice choice = TbPopUpMenuSelect(menu, global.v, global.h, shown);
-    TbDisposeMenu(menu);
+    const MenuChoice choice = toolbox::PopUpMenuSelect(menu, global.v, global.h, shown);
+    toolbox::DisposeMenu(menu);
     if (!choice) return;
     if (import && choice.item < firstField) {
         strip_.BindColumnToField(header, 0, 0);
@@ -270,17 +273,18 @@ void ImportExportDialog::ChooseSource(int header, const Rect& strip, Point press
 // The type chosen for the column outlasts new readings of the file, which guess types again.
 void ImportExportDialog::ChooseNewFieldType(int header, const Rect& strip, Point press) {
     TransferColumn& column = strip_.Columns()[static_cast<size_t>(header)];
-    MenuHandle menu = TbNewMenu(kFieldMenuId, PString31());
+    MenuHandle menu = toolbox::NewMenu(kFieldMenuId, PString31());
     int16_t shown = 0;
     for (int16_t item = 1; item <= static_cast<int16_t>(std::size(kNewFieldTypes)); ++item) {
-        TbAppendMenuItem(menu, {.text = GetIndStringCached(kFieldTypeNames, item).ToString()});
+        toolbox::AppendMenuItem(menu,
+                                {.text = GetIndStringCached(kFieldTypeNames, item).ToString()});
         if (kNewFieldTypes[item - 1] != column.type) continue;
         shown = item;
-        TbSetItemMark(menu, item, kCheckMark);
+        toolbox::SetMenuItemMark(menu, item, kCheckMark);
     }
     const Point global = GlobalOfStripPoint(strip, press);
-    const MenuChoice choice = TbPopUpMenuSelect(menu, global.v, global.h, shown);
-    TbDisposeMenu(menu);
+    const MenuChoice choice = toolbox::PopUpMenuSelect(menu, global.v, global.h, shown);
+    toolbox::DisposeMenu(menu);
     if (!choice || choice.item < 1 || choice.item > static_cast<int>(std::size(kNewFieldTypes)))
         return;
     column.type = column.chosenType.emplace(kNewFieldTypes[choice.item - 1]);
@@ -289,11 +293,11 @@ void ImportExportDialog::ChooseNewFieldType(int header, const Rect& strip, Point
 
 void ImportExportDialog::ShowEdgeCursor(bool onEdge) {
     if (onEdge == edgeCursorShown_) return;
-    const Cursor* edge = onEdge ? TbGetCursor(kEdgeCursor) : nullptr;
+    const Cursor* edge = onEdge ? toolbox::GetCursor(kEdgeCursor) : nullptr;
     if (edge != nullptr) {
-        TbSetCursor(*edge);
+        toolbox::SetCursor(*edge);
     } else {
-        TbInitCursor();
+        toolbox::SetArrowCursor();
     }
     edgeCursorShown_ = onEdge;
 }

@@ -38,7 +38,7 @@ struct Preset {
 // characters ended by zeros. A damaged resource gives the presets before the damage.
 std::vector<Preset> ReadPresets(int16_t id) {
     std::vector<Preset> presets;
-    Handle resource = TbGetResource(kPresetType, id);
+    Handle resource = toolbox::GetResource(kPresetType, id);
     if (resource == nullptr) return presets;
     const std::span<uint8_t> stored = HandleBytes(resource);
     ByteReader reader(ByteSpan(stored.data(), stored.size()));
@@ -391,10 +391,10 @@ void ImportExportDialog::ShowFileName() {
     std::string shown = transfer_.fileName;
     if (width > 0) {
         const ScopedTextState text;
-        TbTextFont(TbGetFNum(PString31("Geneva")));
-        TbTextSize(kFormPoints);
+        toolbox::SetTextFont(toolbox::GetFontNumber(PString31("Geneva")));
+        toolbox::SetTextSize(kFormPoints);
         shown = ShortenPath(shown, width - kTextInsets,
-                            [](std::string_view s) { return TbTextWidth(s); });
+                            [](std::string_view s) { return toolbox::TextWidth(s); });
     }
     SetString("v_FileName", MacText(shown));
 }

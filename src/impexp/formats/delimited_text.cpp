@@ -81,7 +81,7 @@ DelimitedTextReader::ValueEnd DelimitedTextReader::ReadValue(std::string& value)
     if (lineEnds && delimiters_.field.size() == 1 && delimiters_.field[0] != '\r' &&
         delimiters_.field[0] != '\n') {
         const ValueEnd end = ReadLineValue(value);
-        if (platform_ == TextPlatform::Windows) TbWinTextToMac(value);
+        if (platform_ == TextPlatform::Windows) toolbox::ConvertFromWindowsCharacters(value);
         return end;
     }
     DelimiterMatch field(delimiters_.field);
@@ -110,7 +110,7 @@ DelimitedTextReader::ValueEnd DelimitedTextReader::ReadValue(std::string& value)
         }
     }
     if (value.size() > kMaxTransferValueLength) value.resize(kMaxTransferValueLength);
-    if (platform_ == TextPlatform::Windows) TbWinTextToMac(value);
+    if (platform_ == TextPlatform::Windows) toolbox::ConvertFromWindowsCharacters(value);
     return end;
 }
 

@@ -52,7 +52,7 @@ bool ReadValues(ByteSpan block, size_t columns, bool swap, ValueRow& row) {
                           "a value the block lacks is undefined");
         row.push_back(std::move(value));
     }
-    if (handle != nullptr) TbDisposeHandle(handle);
+    if (handle != nullptr) toolbox::DisposeHandle(handle);
     return true;
 }
 

@@ -62,7 +62,7 @@ int ItemFor(std::span<const FixedToken> tokens, TokenKind kind) {
 }
 
 std::vector<std::string> ReadStringList(int16_t id) {
-    ByteReader reader(HandleBytes(TbGetResource("STR#"_code, id)), kNativeOrder);
+    ByteReader reader(HandleBytes(toolbox::GetResource("STR#"_code, id)), kNativeOrder);
     std::vector<std::string> items(reader.U16());
     for (std::string& item : items) item = reader.ReadPString();
     return items;
@@ -74,8 +74,8 @@ void LoadLanguageResources() {
     InstallSyntaxTexts({ReadStringList(kSignsListId), ReadStringList(kKeywordsListId)});
     ReadQueryWildcard();
 
-    auto signatures =
-        DecodeCommandSignatures(HandleBytes(TbGetResource(kCommandSyntaxType, kCommandSyntaxId)));
+    auto signatures = DecodeCommandSignatures(
+        HandleBytes(toolbox::GetResource(kCommandSyntaxType, kCommandSyntaxId)));
     InstallCommands(ReadStringList(kCommandNamesListId),
                     std::move(signatures).value_or(std::vector<CommandSignature>()));
     LoadLanguageFormatSettings();

@@ -46,7 +46,7 @@ void FormatAlphaText(PStringRef text, PStringView format) {
 }
 
 char UppercaseChar(char character) {
-    TbUppercaseText(std::span<char>(&character, 1));
+    toolbox::UppercaseText(std::span<char>(&character, 1));
     return character;
 }
 

@@ -195,7 +195,7 @@ bool TextToDate(std::string_view text, Date& date) {
         }
     }
     if (!yearGiven) {
-        year = TbSecs2Date(TbReadDateTime()).year;
+        year = toolbox::SecondsToDate(toolbox::ReadDateTime()).year;
     } else if (yearWidth <= 2) {
         year = ExpandTwoDigitYear(static_cast<int16_t>(year));
     }

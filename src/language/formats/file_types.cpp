@@ -70,13 +70,13 @@ void RebuildFileTypeTable() {
         ProgramRows.assign(registered.begin(), registered.end());
     }
     Table.clear();
-    for (int index = 1; index <= TbCountResources(kFileTypesResource); ++index) {
-        const Handle resource = TbGetIndResource(kFileTypesResource, index);
+    for (int index = 1; index <= toolbox::CountResources(kFileTypesResource); ++index) {
+        const Handle resource = toolbox::GetIndexedResource(kFileTypesResource, index);
         if (resource != nullptr) ReadRows(resource);
     }
     for (const FileTypeRow& row : ProgramRows) AddUnlessKnown(row);
     TableBuilt = true;
-    TbSetFileTypeTable(Table);
+    toolbox::SetFileTypeTable(Table);
 }
 
 std::span<const FileTypeRow> GetFileTypeTable() {
@@ -97,7 +97,7 @@ void AddFileTypeRow(FourCharCode type, std::string_view extension, std::string_v
     if (std::ranges::find(Table, type, &FileTypeRow::type) != Table.end()) return;
     Table.push_back({type, std::string(extension.substr(0, kLongestExtension)),
                      StoredDescription(description)});
-    TbSetFileTypeTable(Table);
+    toolbox::SetFileTypeTable(Table);
 }
 
 }  // namespace kz

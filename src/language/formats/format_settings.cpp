@@ -20,7 +20,7 @@ DefaultCenturySetting DefaultCentury;
 
 void LoadLanguageFormatSettings() {
     LanguageFormatSettings settings;
-    const InternationalFormats& host = TbIUGetIntl();
+    const InternationalFormats& host = toolbox::GetInternationalFormats();
     settings.decimalSeparator = host.decimalPoint;
     settings.thousandsSeparator = host.thousandsSeparator;
     settings.dateOrder = host.dateOrder;

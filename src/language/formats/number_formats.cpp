@@ -241,7 +241,7 @@ constexpr size_t kNamedFormatNameSize = 32;
 // Calls `visit` with each entry's name and a reader at its format, until it answers true.
 template <typename Visit>
 void VisitNamedFormats(Visit visit) {
-    const Handle formats = TbGetResource(kNamedFormatsType, 0);
+    const Handle formats = toolbox::GetResource(kNamedFormatsType, 0);
     if (formats == nullptr) return;
     ByteReader reader(HandleBytes(formats));
     const int16_t count = reader.I16();
@@ -258,7 +258,7 @@ std::optional<std::string> ResolveTextReference(std::string_view format) {
     if (comma == std::string_view::npos) return std::string(format);
     const auto list = static_cast<int16_t>(PStringToLong(format.substr(1, comma - 1)));
     const auto item = static_cast<int16_t>(PStringToLong(format.substr(comma + 1)));
-    return TbGetIndString(list, item).ToString();
+    return toolbox::GetIndexedString(list, item).ToString();
 }
 
 }  // namespace

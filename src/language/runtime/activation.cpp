@@ -86,7 +86,7 @@ VariableSlot* Activation::FindLocal(PStringView name) {
 }
 
 void Activation::ReleaseBelongings() {
-    while (spareTextCount_ != 0) TbDisposeHandle(spareTexts_[--spareTextCount_].characters);
+    while (spareTextCount_ != 0) toolbox::DisposeHandle(spareTexts_[--spareTextCount_].characters);
     if (addedLocals.Count() != 0) addedLocals.Clear();
     record.reset();
 }
@@ -103,7 +103,7 @@ Activation* FindLocalsOwner(uint32_t serial) {
 void Activation::KeepSpareText(Handle characters, size_t length) {
     if (characters == nullptr) return;
     if (spareTextCount_ == kSpareTexts) {
-        TbDisposeHandle(characters);
+        toolbox::DisposeHandle(characters);
     } else {
         spareTexts_[spareTextCount_++] = {characters, length};
     }

@@ -39,7 +39,8 @@ bool AppendInPlace(ValueCell& cell, const ValueCell& more) {
     const size_t length = cell.text.length + added.size();
     const Handle characters = cell.text.characters;
     if (length > kMaxTextLength || std::ssize(HandleBytes(characters)) != cell.text.length ||
-        TbPtrAndHand(added.data(), characters, static_cast<int32_t>(added.size())) != kNoError) {
+        toolbox::AppendPointerToHandle(added.data(), characters,
+                                       static_cast<int32_t>(added.size())) != kNoError) {
         return false;
     }
     cell.text.length = static_cast<int16_t>(length);
@@ -116,7 +117,7 @@ bool JoinTextsInPlace(const Frame& frame, const Instruction& in) {
     }
     const Handle characters = result.type == ValueType::Text ? result.text.characters : nullptr;
     if (characters == nullptr ||
-        TbSetHandleSize(characters, static_cast<int32_t>(size)) != kNoError) {
+        toolbox::SetHandleSize(characters, static_cast<int32_t>(size)) != kNoError) {
         return false;
     }
     // An empty text may have no characters to point to.

@@ -298,7 +298,7 @@ std::optional<Header> ReadHeader(Input block) {
 
 ResultCode ReplaceContents(Handle handle, std::span<const uint8_t> header, const Bytes& body) {
     const size_t size = header.size() + body.size();
-    if (TbSetHandleSize(handle, static_cast<int32_t>(size)) != kNoError) return kMemoryFull;
+    if (toolbox::SetHandleSize(handle, static_cast<int32_t>(size)) != kNoError) return kMemoryFull;
     if (!header.empty()) std::memcpy(*handle, header.data(), header.size());
     if (!body.empty()) std::memcpy(*handle + header.size(), body.data(), body.size());
     return kNoError;

@@ -17,10 +17,10 @@ ResultCode Reserve(GrowBuffer& buffer, int32_t count) {
     const int64_t steps = (needed + kGrowBufferStep - 1) / kGrowBufferStep;
     if (steps * kGrowBufferStep > INT32_MAX) return kMemoryFull;
     const auto capacity = static_cast<int32_t>(steps * kGrowBufferStep);
-    if (TbSetHandleSize(buffer.handle, capacity) != kNoError) {
+    if (toolbox::SetHandleSize(buffer.handle, capacity) != kNoError) {
         if (!buffer.purgeAllowed) return kMemoryFull;
-        TbPurgeMem(capacity);
-        if (TbSetHandleSize(buffer.handle, capacity) != kNoError) return kMemoryFull;
+        toolbox::PurgeMemory(capacity);
+        if (toolbox::SetHandleSize(buffer.handle, capacity) != kNoError) return kMemoryFull;
     }
     buffer.capacity = capacity;
     return kNoError;
@@ -35,14 +35,14 @@ T InBufferOrder(const GrowBuffer& buffer, T number) {
 
 ResultCode InitGrowBuffer(GrowBuffer& buffer, bool swap, bool purgeAllowed) {
     buffer = GrowBuffer{.swap = swap, .purgeAllowed = purgeAllowed};
-    buffer.handle = TbNewHandle(kGrowBufferStep);
+    buffer.handle = toolbox::NewHandle(kGrowBufferStep);
     if (buffer.handle == nullptr) return kMemoryFull;
     buffer.capacity = kGrowBufferStep;
     return kNoError;
 }
 
 void AttachGrowBuffer(GrowBuffer& buffer, bool swap, Handle handle, int32_t length) {
-    const int32_t size = handle == nullptr ? 0 : TbGetHandleSize(handle);
+    const int32_t size = handle == nullptr ? 0 : toolbox::GetHandleSize(handle);
     buffer = GrowBuffer{.handle = handle,
                         .capacity = size,
                         .length = std::clamp(length, 0, size),
@@ -51,7 +51,7 @@ void AttachGrowBuffer(GrowBuffer& buffer, bool swap, Handle handle, int32_t leng
 }
 
 void AttachGrowBufferForReading(GrowBuffer& buffer, bool swap, Handle handle, int32_t position) {
-    const int32_t size = handle == nullptr ? 0 : TbGetHandleSize(handle);
+    const int32_t size = handle == nullptr ? 0 : toolbox::GetHandleSize(handle);
     AttachGrowBuffer(buffer, swap, handle, size);
     buffer.position = std::clamp(position, 0, size);
 }
@@ -74,7 +74,8 @@ Handle TrimGrowBuffer(GrowBuffer& buffer) {
     const Handle handle = buffer.handle;
     if (handle != nullptr) {
         // Shrinking cannot fail for want of memory.
-        DiscardResult(TbSetHandleSize(handle, buffer.length), "shrinking a block cannot fail");
+        DiscardResult(toolbox::SetHandleSize(handle, buffer.length),
+                      "shrinking a block cannot fail");
     }
     buffer = GrowBuffer{};
     return handle;
@@ -82,7 +83,7 @@ Handle TrimGrowBuffer(GrowBuffer& buffer) {
 
 void FreeGrowBuffer(GrowBuffer& buffer) {
     if (buffer.ownership == BufferOwnership::Owned && buffer.handle != nullptr) {
-        TbDisposeHandle(buffer.handle);
+        toolbox::DisposeHandle(buffer.handle);
     }
     buffer = GrowBuffer{};
 }

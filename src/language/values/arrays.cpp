@@ -107,7 +107,7 @@ bool UnshareElement(const ArrayValue& copy, int32_t index) {
     }
     Handle32& handle = ElementHandle(copy, index);
     if (handle.Value() == 0) return true;
-    handle = TbHandToHand(handle);
+    handle = toolbox::CopyHandle(handle);
     return handle.Value() != 0;
 }
 
@@ -200,7 +200,7 @@ void ClearArray(ArrayValue& array) {
 
 bool DuplicateArray(const ArrayValue& source, ArrayValue& destination) {
     destination = source;
-    destination.data.elements = TbHandToHand(source.data.elements);
+    destination.data.elements = toolbox::CopyHandle(source.data.elements);
     if (destination.data.elements.Value() == 0) {
         ClearArray(destination);
         return false;
@@ -218,7 +218,7 @@ bool DuplicateArray(const ArrayValue& source, ArrayValue& destination) {
 ResultCode InitArray(ArrayValue& array, ValueType arrayType, int32_t count, int stringLength) {
     array = {.type = ValueType::Undefined};
     if (!IsArrayType(arrayType)) return kBadParameter;
-    const Handle elements = TbNewHandle(sizeof(int16_t));
+    const Handle elements = toolbox::NewHandle(sizeof(int16_t));
     if (elements == nullptr) return kMemoryFull;
     const int stringSize = (std::clamp<int>(stringLength, 1, kMaxPStringLength) + 2) & ~1;
     StoreInteger(*elements, static_cast<int16_t>(stringSize));
@@ -236,7 +236,8 @@ ResultCode ResizeArray(ArrayValue& array, int32_t count) {
 
     const int32_t oldCount = array.data.count;
     ReleaseElements(array, count + 1, oldCount);
-    const ResultCode result = TbSetHandleSize(array.data.elements, static_cast<int32_t>(size));
+    const ResultCode result =
+        toolbox::SetHandleSize(array.data.elements, static_cast<int32_t>(size));
     if (result != kNoError && count > oldCount) return result;
     array.data.count = count;
     EmptyElements(array, oldCount + 1, count);

@@ -183,7 +183,7 @@ private:
             result_.text.length = static_cast<int16_t>(size);
             return true;
         }
-        const Handle characters = TbNewHandle(size);
+        const Handle characters = toolbox::NewHandle(size);
         if (characters == nullptr) return RaiseNoMemoryForValue();
         fill(*characters);
         SetValueCellEmpty(result_, ValueType::Text);
@@ -197,7 +197,7 @@ private:
             return false;
         }
         const Handle characters = result_.text.characters;
-        return characters != nullptr && TbSetHandleSize(characters, size) == kNoError;
+        return characters != nullptr && toolbox::SetHandleSize(characters, size) == kNoError;
     }
 
     const ValueCell& left_;

@@ -33,7 +33,8 @@ bool RefillText(ValueCell& cell, std::string_view text) {
     const auto* first = reinterpret_cast<const uint8_t*>(text.data());
     const bool overlaps = !text.empty() && std::less_equal()(block.data(), first) &&
                           std::less()(first, block.data() + block.size());
-    if (overlaps || TbSetHandleSize(characters, static_cast<int32_t>(text.size())) != kNoError) {
+    if (overlaps ||
+        toolbox::SetHandleSize(characters, static_cast<int32_t>(text.size())) != kNoError) {
         return false;
     }
     std::ranges::copy(text, *characters);
@@ -92,7 +93,7 @@ bool DuplicateValueCell(const ValueCell& source, ValueCell& destination) {
     Handle32* slot = HandleSlot(destination);
     if (slot == nullptr || slot->Value() == 0) return true;
 
-    const Handle copy = TbHandToHand(*slot);
+    const Handle copy = toolbox::CopyHandle(*slot);
     *slot = copy;
     if (copy == nullptr) destination.type = ValueType::Undefined;
     return copy != nullptr;
@@ -191,7 +192,7 @@ void SetValueCellBlock(ValueCell& cell, ValueType type, Handle owned) {
 }
 
 void SetValueCellPointer(ValueCell& cell, const PointerRecord& pointer) {
-    const Handle record = TbPtrToHand(&pointer, sizeof pointer);
+    const Handle record = toolbox::CopyPointerToHandle(&pointer, sizeof pointer);
     Retype(cell, ValueType::Pointer);
     cell.pointer = record;
 }

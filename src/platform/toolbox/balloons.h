@@ -15,4 +15,16 @@ void TbSetBalloonHelp(bool on);
 void TbShowBalloon(std::string_view text, Point tip, const Rect& hotArea);
 void TbRemoveBalloon();
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline bool IsBalloonHelpOn() {
+    return TbBalloonHelpOn();
+}
+inline void ShowBalloon(std::string_view text, Point tip, const Rect& hotArea) {
+    TbShowBalloon(text, tip, hotArea);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -48,4 +48,16 @@ std::string WithEngineLineEnds(std::string_view text);
 void TbConvertCharSet(std::span<char> text);
 void TbWinTextToMac(std::span<char> text);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void ConvertToWindowsCharacters(std::span<char> text) {
+    TbConvertCharSet(text);
+}
+inline void ConvertFromWindowsCharacters(std::span<char> text) {
+    TbWinTextToMac(text);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

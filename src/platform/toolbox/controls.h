@@ -114,4 +114,92 @@ extern Trap<ControlPart(ControlHandle, Point, ControlAction)> TrackControlTrap;
 void TbPostControlClick(ControlHandle control);
 void TbPostControlClick(ControlHandle control, Point within);
 
+// Whether a control starts visible; the wrapper of TbNewControl below takes it for the flag.
+enum class ControlShown : bool { No, Yes };
+
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline ControlHandle NewControl(WindowPtr window, const Rect& bounds, PStringView title,
+                                ControlShown shown, int16_t value, int16_t minimum, int16_t maximum,
+                                int16_t definition, int32_t referenceValue) {
+    return TbNewControl(window, bounds, title, shown == ControlShown::Yes, value, minimum, maximum,
+                        definition, referenceValue);
+}
+inline void DisposeControl(ControlHandle control) {
+    TbDisposeControl(control);
+}
+inline bool IsControl(const void* address) {
+    return TbIsControl(address);
+}
+inline void ShowControl(ControlHandle control) {
+    TbShowControl(control);
+}
+inline void HideControl(ControlHandle control) {
+    TbHideControl(control);
+}
+inline void MoveControl(ControlHandle control, int left, int top) {
+    TbMoveControl(control, left, top);
+}
+inline void SizeControl(ControlHandle control, int width, int height) {
+    TbSizeControl(control, width, height);
+}
+inline void HighlightControl(ControlHandle control, ControlPart state) {
+    TbHiliteControl(control, state);
+}
+inline void SetControlTitle(ControlHandle control, PStringView title) {
+    TbSetCTitle(control, title);
+}
+inline void DrawOneControl(ControlHandle control) {
+    TbDraw1Control(control);
+}
+inline void DrawControls(WindowPtr window) {
+    TbDrawControls(window);
+}
+inline int16_t GetControlValue(ControlHandle control) {
+    return TbGetCtlValue(control);
+}
+inline int16_t GetControlMinimum(ControlHandle control) {
+    return TbGetCtlMin(control);
+}
+inline int16_t GetControlMaximum(ControlHandle control) {
+    return TbGetCtlMax(control);
+}
+inline int32_t GetControlReference(ControlHandle control) {
+    return TbGetCRefCon(control);
+}
+inline void SetControlValue(ControlHandle control, int value) {
+    TbSetCtlValue(control, value);
+}
+inline void SetControlMinimum(ControlHandle control, int minimum) {
+    TbSetCtlMin(control, minimum);
+}
+inline void SetControlMaximum(ControlHandle control, int maximum) {
+    TbSetCtlMax(control, maximum);
+}
+inline void SetControlRange(ControlHandle control, int maximum, int pageSize) {
+    TbSetCtlRange(control, maximum, pageSize);
+}
+inline void SetControlReference(ControlHandle control, int32_t value) {
+    TbSetCRefCon(control, value);
+}
+inline ControlHit FindControl(Point local, WindowPtr window) {
+    return TbFindControl(local, window);
+}
+inline ControlPart TestControl(ControlHandle control, Point local) {
+    return TbTestControl(control, local);
+}
+inline ControlPart TrackControl(ControlHandle control, Point start,
+                                ControlAction action = nullptr) {
+    return TbTrackControl(control, start, action);
+}
+inline void PostControlClick(ControlHandle control) {
+    TbPostControlClick(control);
+}
+inline void PostControlClick(ControlHandle control, Point within) {
+    TbPostControlClick(control, within);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

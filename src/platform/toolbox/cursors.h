@@ -20,4 +20,22 @@ const Cursor& CurrentCursor();
 
 extern Trap<decltype(TbSetCursor)> SetCursorTrap;
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void SetCursor(const Cursor& cursor) {
+    TbSetCursor(cursor);
+}
+inline void SetColorCursor(const ColorCursor* cursor) {
+    TbSetCCursor(cursor);
+}
+inline void SetArrowCursor() {
+    TbInitCursor();
+}
+inline void ShowCursor() {
+    TbShowCursor();
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

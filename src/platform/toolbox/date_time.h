@@ -50,4 +50,28 @@ int64_t HostTimeFromDateSeconds(DateSeconds seconds);
 // From -32767 to 32767.
 int16_t TbRandom();
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline uint32_t TickCount() {
+    return TbTickCount();
+}
+inline void Delay(int32_t ticks) {
+    TbDelay(ticks);
+}
+inline DateSeconds ReadDateTime() {
+    return TbReadDateTime();
+}
+inline DateSeconds DateToSeconds(const CalendarTime& time) {
+    return TbDate2Secs(time);
+}
+inline CalendarTime SecondsToDate(DateSeconds seconds) {
+    return TbSecs2Date(seconds);
+}
+inline int16_t Random() {
+    return TbRandom();
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -82,4 +82,45 @@ enum class AlertIcon { None, Stop, Note, Caution, Question };
 constexpr int kAlertFailed = -1;
 int TbAlert(int id, AlertIcon icon = AlertIcon::None);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline DialogPtr GetNewDialog(int id, DialogRecord* storage, WindowPtr behind) {
+    return TbGetNewDialog(id, storage, behind);
+}
+inline DialogPtr NewDialog(const DialogTemplate& window, const DialogItemList& items,
+                           DialogRecord* storage, WindowPtr behind) {
+    return TbNewDialog(window, items, storage, behind);
+}
+inline void DisposeDialog(DialogPtr dialog) {
+    TbDisposeDialog(dialog);
+}
+inline DialogPtr DialogFromWindow(WindowPtr window) {
+    return TbDialogFromWindow(window);
+}
+inline DialogItem* GetDialogItem(DialogPtr dialog, int item) {
+    return TbGetDItem(dialog, item);
+}
+inline std::string GetDialogItemText(DialogPtr dialog, int item) {
+    return TbGetIText(dialog, item);
+}
+inline void SetDialogItemText(DialogPtr dialog, int item, std::string_view text) {
+    TbSetIText(dialog, item, text);
+}
+inline void SetParameterText(PStringView text0, PStringView text1 = "", PStringView text2 = "",
+                             PStringView text3 = "") {
+    TbParamText(text0, text1, text2, text3);
+}
+inline void DrawDialog(DialogPtr dialog) {
+    TbDrawDialog(dialog);
+}
+inline int ModalDialog(const ModalFilter& filter = {}) {
+    return TbModalDialog(filter);
+}
+inline int Alert(int id, AlertIcon icon = AlertIcon::None) {
+    return TbAlert(id, icon);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -25,4 +25,16 @@ SystemEnvironment TbSysEnvirons();
 void EnableDebugStrings(bool enabled);
 void TbDebugStr(std::string_view message);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline ResultOr<int32_t> Gestalt(FourCharCode selector) {
+    return TbGestalt(selector);
+}
+inline SystemEnvironment GetSystemEnvironment() {
+    return TbSysEnvirons();
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -211,4 +211,73 @@ extern Trap<decltype(TbWaitMouseUp)> WaitMouseUpTrap;
 extern Trap<decltype(TbGetKeys)> GetKeysTrap;
 extern Trap<decltype(TbSystemTask)> SystemTaskTrap;
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline bool WaitNextEvent(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
+    return TbWaitNextEvent(mask, event, sleepTicks);
+}
+inline bool GetNextEvent(EventMask mask, EventRecord& event) {
+    return TbGetNextEvent(mask, event);
+}
+inline bool EventAvailable(EventMask mask, EventRecord& event) {
+    return TbEventAvail(mask, event);
+}
+inline EventRecord* PostEvent(EventKind what, int32_t message) {
+    return TbPPostEvent(what, message);
+}
+inline void FlushEvents(EventMask mask, EventMask stopMask = 0) {
+    TbFlushEvents(mask, stopMask);
+}
+inline Point GetMouse() {
+    return TbGetMouse();
+}
+inline Point GetGlobalMouse() {
+    return TbGetGlobalMouse();
+}
+inline bool IsButtonDown() {
+    return TbButton();
+}
+inline bool StillDown() {
+    return TbStillDown();
+}
+inline bool WaitMouseUp() {
+    return TbWaitMouseUp();
+}
+inline KeyMap GetKeys() {
+    return TbGetKeys();
+}
+inline uint8_t TranslateKey(uint16_t keyCodeAndModifiers) {
+    return TbKeyTranslate(keyCodeAndModifiers);
+}
+inline bool UserCanAnswer() {
+    return TbUserCanAnswer();
+}
+inline uint32_t GetDoubleClickTime() {
+    return TbGetDblTime();
+}
+inline uint32_t GetCaretTime() {
+    return TbGetCaretTime();
+}
+inline void SystemTask() {
+    TbSystemTask();
+}
+inline void SystemBeep(int durationTicks) {
+    TbSysBeep(durationTicks);
+}
+inline void SystemClick(const EventRecord& event, WindowRecord* window) {
+    TbSystemClick(event, window);
+}
+inline bool SystemEdit(int command) {
+    return TbSystemEdit(command);
+}
+[[nodiscard]] inline ResultCode ProcessHighLevelEvent(const EventRecord& event) {
+    return TbAEProcessAppleEvent(event);
+}
+inline void SetOpenDocumentHandler(std::function<void(std::string_view path)> handler) {
+    TbSetOpenDocumentHandler(std::move(handler));
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

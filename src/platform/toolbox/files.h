@@ -107,4 +107,71 @@ struct FinderInfo {
 };
 ResultOr<FinderInfo> TbGetFInfo(std::string_view name, VolumeRef volume);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline ResultCode CreateFile(std::string_view name, VolumeRef volume,
+                                           FourCharCode creator, FourCharCode type) {
+    return TbCreate(name, volume, creator, type);
+}
+[[nodiscard]] inline ResultCode DeleteFile(std::string_view name, VolumeRef volume) {
+    return TbFSDelete(name, volume);
+}
+inline ResultOr<FileRef> OpenFileWithPermission(std::string_view name, VolumeRef volume,
+                                                FilePermission permission,
+                                                DirectoryId directory = 0) {
+    return TbPBHOpen(name, volume, permission, directory);
+}
+inline ResultOr<FileRef> OpenFile(std::string_view name, VolumeRef volume) {
+    return TbFSOpen(name, volume);
+}
+inline ResultOr<FileRef> OpenResourceFork(std::string_view name, VolumeRef volume,
+                                          FilePermission permission) {
+    return TbOpenRF(name, volume, permission);
+}
+[[nodiscard]] inline ResultCode CloseFile(FileRef file) {
+    return TbFSClose(file);
+}
+[[nodiscard]] inline ResultCode ReadFile(FileRef file, int32_t& count, void* buffer) {
+    return TbFSRead(file, count, buffer);
+}
+[[nodiscard]] inline ResultCode WriteFile(FileRef file, int32_t& count, const void* buffer) {
+    return TbFSWrite(file, count, buffer);
+}
+inline ResultOr<int64_t> GetFilePosition(FileRef file) {
+    return TbGetFPos(file);
+}
+[[nodiscard]] inline ResultCode SetFilePosition(FileRef file, PositionMode mode, int64_t offset) {
+    return TbSetFPos(file, mode, offset);
+}
+inline ResultOr<int64_t> GetEndOfFile(FileRef file) {
+    return TbGetEOF(file);
+}
+[[nodiscard]] inline ResultCode SetEndOfFile(FileRef file, int64_t length) {
+    return TbSetEOF(file, length);
+}
+[[nodiscard]] inline ResultCode FlushFile(FileRef file) {
+    return TbFlushFile(file);
+}
+[[nodiscard]] inline ResultCode FlushVolume(VolumeRef volume) {
+    return TbFlushVol(volume);
+}
+inline ResultOr<VolumeRef> GetVolumeReference(FileRef file) {
+    return TbGetVRefNum(file);
+}
+inline ResultOr<FileSpec> PathToFileSpec(std::string_view windowsPath) {
+    return TbPathToFSSpec(windowsPath);
+}
+inline ResultOr<std::string> FileSpecToPath(const FileSpec& spec) {
+    return TbFSSpecToPath(spec);
+}
+inline void SetFileTypeTable(std::span<const FileTypeRow> rows) {
+    TbSetFileTypeTable(rows);
+}
+inline ResultOr<FinderInfo> GetFileInfo(std::string_view name, VolumeRef volume) {
+    return TbGetFInfo(name, volume);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

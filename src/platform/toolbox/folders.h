@@ -56,4 +56,26 @@ ResultOr<VolumeInfo> TbPBHGetVInfo(VolumeRef volume);
 // ending with a backslash.
 std::string TbMakeAppFilePath(std::string_view name);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline ResultCode SetDefaultVolume(VolumeRef volume) {
+    return TbSetVol(volume);
+}
+inline ResultOr<FolderLocation> GetWorkingDirectoryInfo(VolumeRef volume) {
+    return TbGetWDInfo(volume);
+}
+inline ResultOr<CatalogEntry> GetCatalogInfo(VolumeRef volume, DirectoryId directory = 0,
+                                             std::string_view name = {}) {
+    return TbPBGetCatInfo(volume, directory, name);
+}
+inline ResultOr<VolumeInfo> GetVolumeInfo(VolumeRef volume) {
+    return TbPBHGetVInfo(volume);
+}
+inline std::string MakeApplicationFilePath(std::string_view name) {
+    return TbMakeAppFilePath(name);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

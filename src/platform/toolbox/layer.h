@@ -137,4 +137,53 @@ void TbBeginFileDrop(const win32::DroppedFiles& files);
 std::optional<intptr_t> TbDispatchWindowMessage(win32::Window* window, win32::Message message,
                                                 uintptr_t wParam, intptr_t lParam);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline ResultCode InitializeLayer(const StartupRecord& record) {
+    return TbInitLayer(record);
+}
+inline void ReleaseMainWindow() {
+    TbReleaseMainWindow();
+}
+inline void CloseLayerWindows() {
+    TbCloseLayerWindows();
+}
+inline void ShutdownLayer() {
+    TbShutdownLayer();
+}
+inline intptr_t LayerOption(OptionAccess access, int option, intptr_t value = 0) {
+    return TbLayerOption(access, option, value);
+}
+inline uint32_t SetLayerFlags(uint32_t mask, uint32_t value) {
+    return TbSetLayerFlags(mask, value);
+}
+inline void ApplicationActivated(bool active) {
+    TbAppActivated(active);
+}
+inline bool HandlePaintMessage(win32::Window* window) {
+    return TbHandlePaintMessage(window);
+}
+inline bool HandleSystemCommand(win32::SystemCommand command) {
+    return TbHandleSysCommand(command);
+}
+inline void ClipboardChanged() {
+    TbClipboardChanged();
+}
+inline void SetWheelHandler(WheelHandler handler) {
+    TbSetWheelHandler(handler);
+}
+inline void PostMenuCommand(uint16_t command) {
+    TbPostMenuCommand(command);
+}
+inline void BeginFileDrop(const win32::DroppedFiles& files) {
+    TbBeginFileDrop(files);
+}
+inline std::optional<intptr_t> DispatchWindowMessage(win32::Window* window, win32::Message message,
+                                                     uintptr_t wParam, intptr_t lParam) {
+    return TbDispatchWindowMessage(window, message, wParam, lParam);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -82,4 +82,35 @@ void TbLSize(int width, int height, ListHandle list);
 // What the mouse wheel does: scrolls the list under the mouse or, failing that, the window's first.
 void ScrollListByWheel(WindowPtr window, int notchesAway);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void InstallListDefinition(int16_t number, ListDefinition definition) {
+    TbInstallDefProc(number, definition);
+}
+inline ListHandle ListNew(const Rect& viewRect, Point cellSize, int16_t definitionNumber,
+                          WindowPtr window) {
+    return TbLNew(viewRect, cellSize, definitionNumber, window);
+}
+inline void ListDispose(ListHandle list) {
+    TbLDispose(list);
+}
+inline bool ListClick(Point local, ListHandle list) {
+    return TbLClick(local, list);
+}
+inline void ListSetDrawingMode(bool drawing, ListHandle list) {
+    TbLSetDrawingMode(drawing, list);
+}
+inline void ListUpdate(const Region& area, ListHandle list) {
+    TbLUpdate(area, list);
+}
+inline void ListActivate(bool active, ListHandle list) {
+    TbLActivate(active, list);
+}
+inline void ListSize(int width, int height, ListHandle list) {
+    TbLSize(width, height, list);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -143,4 +143,92 @@ struct HandleDisposer {
 };
 using OwnedHandle = std::unique_ptr<Ptr, HandleDisposer>;
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline ResultCode MemoryError() {
+    return TbMemError();
+}
+inline Handle NewHandle(int32_t size) {
+    return TbNewHandle(size);
+}
+inline Handle NewHandleClear(int32_t size) {
+    return TbNewHandleClear(size);
+}
+inline void DisposeHandle(Handle handle) {
+    TbDisposeHandle(handle);
+}
+inline int32_t GetHandleSize(Handle handle) {
+    return TbGetHandleSize(handle);
+}
+[[nodiscard]] inline ResultCode SetHandleSize(Handle handle, int32_t size) {
+    return TbSetHandleSize(handle, size);
+}
+inline Handle CopyHandle(Handle original) {
+    return TbHandToHand(original);
+}
+inline Handle CopyPointerToHandle(const void* bytes, int32_t count) {
+    return TbPtrToHand(bytes, count);
+}
+[[nodiscard]] inline ResultCode AppendPointerToHandle(const void* bytes, Handle handle,
+                                                      int32_t count) {
+    return TbPtrAndHand(bytes, handle, count);
+}
+inline void LockHandle(Handle handle) {
+    TbLockHandle(handle);
+}
+inline void UnlockHandle(Handle handle) {
+    TbUnlockHandle(handle);
+}
+inline void MakeHandlePurgeable(Handle handle) {
+    TbHPurge(handle);
+}
+inline void MakeHandleUnpurgeable(Handle handle) {
+    TbHNoPurge(handle);
+}
+inline HandleState GetHandleState(Handle handle) {
+    return TbHGetState(handle);
+}
+inline void SetHandleState(Handle handle, HandleState state) {
+    TbHSetState(handle, state);
+}
+inline Handle NewEmptyHandle() {
+    return TbNewEmptyHandle();
+}
+[[nodiscard]] inline ResultCode ReallocateHandle(Handle handle, int32_t size) {
+    return TbReallocateHandle(handle, size);
+}
+inline Ptr NewPointer(int32_t size) {
+    return TbNewPtr(size);
+}
+inline Ptr NewPointerClear(int32_t size) {
+    return TbNewPtrClear(size);
+}
+inline void DisposePointer(void* block) {
+    TbDisposePtr(block);
+}
+inline void BlockMove(const void* source, void* destination, ptrdiff_t count) {
+    TbBlockMove(source, destination, count);
+}
+inline void SetGrowZone(GrowZoneRoutine routine) {
+    TbSetGrowZone(routine);
+}
+inline Handle GetZone() {
+    return TbGetZone();
+}
+inline void PurgeMemory(int32_t bytesNeeded) {
+    TbPurgeMem(bytesNeeded);
+}
+inline int32_t FreeMemory() {
+    return TbFreeMem();
+}
+inline int32_t MaximumBlock() {
+    return TbMaxBlock();
+}
+inline int32_t TemporaryFreeMemory() {
+    return TbTempFreeMem();
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -117,4 +117,124 @@ MenuChoice TbPopupMenuNative(MenuHandle menu, int top, int left, int item);
 extern Trap<decltype(TbDrawMenuBar)> DrawMenuBarTrap;
 extern Trap<decltype(TbHiliteMenu)> HiliteMenuTrap;
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline MenuHandle NewMenu(int16_t id, PStringView title) {
+    return TbNewMenu(id, title);
+}
+inline MenuHandle GetMenu(int16_t resourceId) {
+    return TbGetMenu(resourceId);
+}
+inline void DisposeMenu(MenuHandle menu) {
+    TbDisposeMenu(menu);
+}
+inline PString255 GetMenuTitle(MenuHandle menu) {
+    return TbGetMenuTitle(menu);
+}
+inline int CountMenuItems(MenuHandle menu) {
+    return TbCountMItems(menu);
+}
+inline void AppendMenu(MenuHandle menu, PStringView items) {
+    TbAppendMenu(menu, items);
+}
+inline void AppendMenuItem(MenuHandle menu, const MenuItemData& item) {
+    TbAppendMenuItem(menu, item);
+}
+inline void InsertMenuItem(MenuHandle menu, PStringView items, int afterItem) {
+    TbInsMenuItem(menu, items, afterItem);
+}
+inline void DeleteMenuItem(MenuHandle menu, int item) {
+    TbDelMenuItem(menu, item);
+}
+inline void AddResourceMenu(MenuHandle menu, FourCharCode type) {
+    TbAddResMenu(menu, type);
+}
+inline PString255 GetMenuItemText(MenuHandle menu, int item) {
+    return TbGetItem(menu, item);
+}
+inline void SetMenuItemText(MenuHandle menu, int item, PStringView text) {
+    TbSetItem(menu, item, text);
+}
+inline uint8_t GetMenuItemCommandKey(MenuHandle menu, int item) {
+    return TbGetItemCmd(menu, item);
+}
+inline void SetMenuItemCommandKey(MenuHandle menu, int item, uint8_t key) {
+    TbSetItemCmd(menu, item, key);
+}
+inline uint8_t GetMenuItemMark(MenuHandle menu, int item) {
+    return TbGetItemMark(menu, item);
+}
+inline void SetMenuItemMark(MenuHandle menu, int item, uint8_t mark) {
+    TbSetItemMark(menu, item, mark);
+}
+inline void SetMenuItemIcon(MenuHandle menu, int item, uint8_t icon) {
+    TbSetItemIcon(menu, item, icon);
+}
+inline uint8_t GetMenuItemStyle(MenuHandle menu, int item) {
+    return TbGetItemStyle(menu, item);
+}
+inline void SetMenuItemStyle(MenuHandle menu, int item, uint8_t style) {
+    TbSetItemStyle(menu, item, style);
+}
+inline void CheckMenuItem(MenuHandle menu, int item, bool checked) {
+    TbCheckItem(menu, item, checked);
+}
+inline void EnableMenuItem(MenuHandle menu, int item) {
+    TbEnableItem(menu, item);
+}
+inline void DisableMenuItem(MenuHandle menu, int item) {
+    TbDisableItem(menu, item);
+}
+inline void CalculateMenuSize(MenuHandle menu) {
+    TbCalcMenuSize(menu);
+}
+inline void SetMenuDefinition(MenuHandle menu, MenuDefinitionProc definition) {
+    TbSetMenuDefinition(menu, definition);
+}
+inline void InitializeMenus() {
+    TbInitMenus();
+}
+inline void InsertMenu(MenuHandle menu, int16_t beforeId) {
+    TbInsertMenu(menu, beforeId);
+}
+inline void DeleteMenu(int16_t id) {
+    TbDeleteMenu(id);
+}
+inline void ClearMenuBar() {
+    TbClearMenuBar();
+}
+inline MenuHandle GetMenuHandle(int16_t id) {
+    return TbGetMHandle(id);
+}
+inline Handle GetMenuBar() {
+    return TbGetMenuBar();
+}
+inline void SetMenuBar(Handle list) {
+    TbSetMenuBar(list);
+}
+inline std::vector<MenuHandle> GetMenuBarMenus() {
+    return TbGetBarMenus();
+}
+inline void DrawMenuBar() {
+    TbDrawMenuBar();
+}
+inline void HighlightMenu(int16_t id) {
+    TbHiliteMenu(id);
+}
+inline MenuChoice MenuSelect(Point start) {
+    return TbMenuSelect(start);
+}
+inline MenuChoice MenuKey(uint8_t character) {
+    return TbMenuKey(character);
+}
+inline MenuChoice PopUpMenuSelect(MenuHandle menu, int top, int left, int item) {
+    return TbPopUpMenuSelect(menu, top, left, item);
+}
+inline MenuChoice PopUpMenuTopAtPoint(MenuHandle menu, int top, int left, int item) {
+    return TbPopupMenuNative(menu, top, left, item);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

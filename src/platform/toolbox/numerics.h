@@ -61,4 +61,58 @@ int32_t TbFracMul(Fract factor, int32_t value);
 Fract TbFracSin(Fixed radians);
 Fract TbFracCos(Fixed radians);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void SetRounding(RoundingDirection direction) {
+    TbSetRound(direction);
+}
+inline double Power(double x, double y) {
+    return TbXpwrY(x, y);
+}
+inline int64_t DoubleToComp(double value) {
+    return TbDoubleToComp(value);
+}
+inline double CompToDouble(int64_t value) {
+    return TbCompToDouble(value);
+}
+inline int16_t ClassifyDouble(double value) {
+    return TbClassDouble(value);
+}
+inline PString80 DecimalToString(DecimalFormat format, double value) {
+    return TbNum2Str(format, value);
+}
+inline Fixed IntegerToFixed(int32_t value) {
+    return TbLong2Fix(value);
+}
+inline int32_t FixedToInteger(Fixed value) {
+    return TbFix2Long(value);
+}
+inline Fixed DoubleToFixed(double value) {
+    return TbX2Fix(value);
+}
+inline double FixedToDouble(Fixed value) {
+    return TbFix2X(value);
+}
+inline Fixed MultiplyFixed(Fixed a, Fixed b) {
+    return TbFixMul(a, b);
+}
+inline Fixed DivideFixed(Fixed dividend, Fixed divisor) {
+    return TbFixDiv(dividend, divisor);
+}
+inline Fixed FixedRatio(int16_t numerator, int16_t denominator) {
+    return TbFixRatio(numerator, denominator);
+}
+inline int32_t MultiplyByFraction(Fract factor, int32_t value) {
+    return TbFracMul(factor, value);
+}
+inline Fract FractionSine(Fixed radians) {
+    return TbFracSin(radians);
+}
+inline Fract FractionCosine(Fixed radians) {
+    return TbFracCos(radians);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

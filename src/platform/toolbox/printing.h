@@ -178,4 +178,70 @@ void TbPrClosePage(Port* document);
 // The pages closed so far in the document, 0 for a port that is no open document.
 int TbPrPageCount(const Port* document);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void SetPrintDestination(std::string pdfPath) {
+    TbPrSetDestination(std::move(pdfPath));
+}
+inline void SetPrintDocumentName(std::string name) {
+    TbPrSetDocumentName(std::move(name));
+}
+inline std::string GetPrintDocumentName() {
+    return TbPrGetDocumentName();
+}
+inline void SetPrintQueue(std::string queue) {
+    TbPrSetQueue(std::move(queue));
+}
+inline std::string GetPrintQueue() {
+    return TbPrGetQueue();
+}
+inline void OpenPrinting() {
+    TbPrOpen();
+}
+inline void ClosePrinting() {
+    TbPrClose();
+}
+[[nodiscard]] inline ResultCode PrintError() {
+    return TbPrError();
+}
+inline void SetPrintError(ResultCode error) {
+    TbPrSetError(error);
+}
+inline void SetDefaultPrintRecord(Handle printRecord) {
+    TbPrDefault(printRecord);
+}
+inline bool ValidatePrintRecord(Handle printRecord) {
+    return TbPrValidate(printRecord);
+}
+inline void SynchronizePrintRecord(Handle printRecord) {
+    TbSyncPrintRecord(printRecord);
+}
+inline bool PageSetupDialog(Handle printRecord) {
+    return TbPrStlDialog(printRecord);
+}
+inline bool PrintJobDialog(Handle printRecord) {
+    return TbPrJobDialog(printRecord);
+}
+inline void SetPrintPreviewOption(std::optional<bool> checked) {
+    TbPrSetPreviewOption(checked);
+}
+inline std::optional<bool> GetPrintPreviewOption() {
+    return TbPrGetPreviewOption();
+}
+inline Port* OpenPrintDocument(Handle printRecord) {
+    return TbPrOpenDoc(printRecord);
+}
+inline void ClosePrintDocument(Port* document) {
+    TbPrCloseDoc(document);
+}
+inline void OpenPrintPage(Port* document, const Rect* frame) {
+    TbPrOpenPage(document, frame);
+}
+inline void ClosePrintPage(Port* document) {
+    TbPrClosePage(document);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -163,4 +163,123 @@ private:
     bool saved_;
 };
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline ResultCode ResourceError() {
+    return TbResError();
+}
+inline void CreateResourceFile(PStringView name) {
+    TbCreateResFile(name);
+}
+inline ResourceFileRef OpenResourceFile(PStringView name) {
+    return TbOpenResFile(name);
+}
+inline ResourceFileRef OpenResourceFileWithPermission(PStringView name, int16_t volume,
+                                                      FilePermission permission) {
+    return TbOpenRFPerm(name, volume, permission);
+}
+inline ResourceFileRef OpenResourceFileInFolder(int16_t volume, int32_t directory, PStringView name,
+                                                FilePermission permission) {
+    return TbHOpenResFile(volume, directory, name, permission);
+}
+inline void UpdateResourceFile(ResourceFileRef file) {
+    TbUpdateResFile(file);
+}
+inline void CloseResourceFile(ResourceFileRef file) {
+    TbCloseResFile(file);
+}
+inline ResourceFileRef CurrentResourceFile() {
+    return TbCurResFile();
+}
+inline void UseResourceFile(ResourceFileRef file) {
+    TbUseResFile(file);
+}
+inline Handle GetResource(FourCharCode type, ResourceId id) {
+    return TbGetResource(type, id);
+}
+inline Handle GetResourceInCurrentFile(FourCharCode type, ResourceId id) {
+    return TbGet1Resource(type, id);
+}
+inline Handle GetNamedResource(FourCharCode type, PStringView name) {
+    return TbGetNamedResource(type, name);
+}
+inline Handle GetNamedResourceInCurrentFile(FourCharCode type, PStringView name) {
+    return TbGet1NamedResource(type, name);
+}
+inline Handle GetIndexedResourceInCurrentFile(FourCharCode type, int index) {
+    return TbGet1IndResource(type, index);
+}
+inline int CountResourcesInCurrentFile(FourCharCode type) {
+    return TbCount1Resources(type);
+}
+inline Handle GetIndexedResource(FourCharCode type, int index) {
+    return TbGetIndResource(type, index);
+}
+inline int CountResources(FourCharCode type) {
+    return TbCountResources(type);
+}
+inline int CountTypesInCurrentFile() {
+    return TbCount1Types();
+}
+inline FourCharCode GetIndexedTypeInCurrentFile(int index) {
+    return TbGet1IndType(index);
+}
+inline ResourceId UniqueResourceId(FourCharCode type) {
+    return TbUniqueID(type);
+}
+inline ResourceId UniqueResourceIdInCurrentFile(FourCharCode type) {
+    return TbUnique1ID(type);
+}
+inline Handle GetStringResource(ResourceId id) {
+    return TbGetString(id);
+}
+inline PString255 GetIndexedString(ResourceId list, int index) {
+    return TbGetIndString(list, index);
+}
+inline void SetResourceLoading(bool load) {
+    TbSetResLoad(load);
+}
+inline void LoadResource(Handle resource) {
+    TbLoadResource(resource);
+}
+inline ResourceInfo GetResourceInfo(Handle resource) {
+    return TbGetResInfo(resource);
+}
+inline void SetResourceInfo(Handle resource, ResourceId id, PStringView name) {
+    TbSetResInfo(resource, id, name);
+}
+inline ResourceFileRef HomeResourceFile(Handle resource) {
+    return TbHomeResFile(resource);
+}
+inline int32_t GetResourceSize(Handle resource) {
+    return TbSizeResource(resource);
+}
+inline int16_t GetResourceAttributes(Handle resource) {
+    return TbGetResAttrs(resource);
+}
+inline void SetResourceAttributes(Handle resource, int16_t attributes) {
+    TbSetResAttrs(resource, attributes);
+}
+inline void AddResource(Handle data, FourCharCode type, ResourceId id, PStringView name = {}) {
+    TbAddResource(data, type, id, name);
+}
+inline void MarkResourceChanged(Handle resource) {
+    TbChangedResource(resource);
+}
+inline void WriteResource(Handle resource) {
+    TbWriteResource(resource);
+}
+inline void RemoveResource(Handle resource) {
+    TbRmveResource(resource);
+}
+inline void ReleaseResource(Handle resource) {
+    TbReleaseResource(resource);
+}
+inline void DetachResource(Handle resource) {
+    TbDetachResource(resource);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

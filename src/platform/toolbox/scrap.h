@@ -27,4 +27,22 @@ ScrapInfo& TbInfoScrap();
 // The data's length or a negative result code. A destination is resized and filled.
 int32_t TbGetScrap(Handle destination, FourCharCode type);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline ScrapInfo& GetScrapInfo() {
+    return TbInfoScrap();
+}
+[[nodiscard]] inline ResultCode ClearScrap() {
+    return TbZeroScrap();
+}
+[[nodiscard]] inline ResultCode PutScrap(FourCharCode type, ByteSpan data) {
+    return TbPutScrap(type, data);
+}
+inline int32_t GetScrap(Handle destination, FourCharCode type) {
+    return TbGetScrap(destination, type);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

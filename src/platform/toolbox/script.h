@@ -61,4 +61,38 @@ struct InternationalFormats {
 // Read from the host's locale at the first call.
 const InternationalFormats& TbIUGetIntl();
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline int32_t GetScriptVariable(ScriptVariable variable) {
+    return TbGetScriptManagerVariable(variable);
+}
+inline CharacterByte GetCharacterByte(std::string_view text, int32_t offset) {
+    return TbCharByte(text, offset);
+}
+inline bool IsCharacterBoundary(std::string_view text, int32_t offset) {
+    return TbIsCharBoundary(text, offset);
+}
+inline int16_t GetSystemTextDirection() {
+    return TbGetSysJust();
+}
+inline void SetSystemTextDirection(int16_t direction) {
+    TbSetSysJust(direction);
+}
+inline ScriptCode FontToScript(int16_t font) {
+    return TbFontToScript(font);
+}
+inline void SetKeyboardScript(ScriptCode script) {
+    TbKeyScript(script);
+}
+[[nodiscard]] inline ResultCode TransliterateText(Handle source, Handle destination,
+                                                  uint16_t target, int32_t sourceMask) {
+    return TbTransliterateText(source, destination, target, sourceMask);
+}
+inline const InternationalFormats& GetInternationalFormats() {
+    return TbIUGetIntl();
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -57,4 +57,34 @@ ResultOr<int32_t> TbSerGetBuf(int16_t inputReference);
 // As many of the bytes as the port takes now; `written` becomes their number, perhaps 0.
 [[nodiscard]] ResultCode TbSerWrite(int16_t outputReference, ByteSpan bytes, int32_t& written);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline ResultCode OpenSerialDriver(int16_t reference) {
+    return TbOpenSerialDriver(reference);
+}
+[[nodiscard]] inline ResultCode CloseSerialDriver(int16_t reference) {
+    return TbCloseSerialDriver(reference);
+}
+[[nodiscard]] inline ResultCode ResetSerialPort(int16_t reference, int16_t configuration) {
+    return TbSerReset(reference, configuration);
+}
+[[nodiscard]] inline ResultCode SetSerialHandshake(int16_t reference,
+                                                   const SerialHandshake& handshake) {
+    return TbSerHShake(reference, handshake);
+}
+inline ResultOr<int32_t> CountSerialBytesWaiting(int16_t inputReference) {
+    return TbSerGetBuf(inputReference);
+}
+[[nodiscard]] inline ResultCode ReadSerialPort(int16_t inputReference, int32_t& count,
+                                               void* buffer) {
+    return TbSerRead(inputReference, count, buffer);
+}
+[[nodiscard]] inline ResultCode WriteSerialPort(int16_t outputReference, ByteSpan bytes,
+                                                int32_t& written) {
+    return TbSerWrite(outputReference, bytes, written);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -24,4 +24,21 @@ StandardFileReply TbSFGetFile(PStringView prompt, std::span<const FourCharCode> 
 StandardFileReply TbSFPutFile(PStringView prompt, PStringView defaultName,
                               FourCharCode type = kUnknownFileType);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void SetFileDialogTypes(std::span<const FourCharCode> types) {
+    TbSetFileDialogTypes(types);
+}
+inline StandardFileReply ChooseFileToOpen(PStringView prompt,
+                                          std::span<const FourCharCode> types = {}) {
+    return TbSFGetFile(prompt, types);
+}
+inline StandardFileReply ChooseFileToSave(PStringView prompt, PStringView defaultName,
+                                          FourCharCode type = kUnknownFileType) {
+    return TbSFPutFile(prompt, defaultName, type);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -192,4 +192,120 @@ void TbTextBox(std::string_view text, const Rect& box, TextAlignment alignment);
 // The size that it needs when wrapped to a width: height in v, the longest line in h.
 Point MeasureWrappedText(std::string_view text, int width);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline TextEditHandle TextEditNew(const Rect& destRect, const Rect& viewRect) {
+    return TbTENew(destRect, viewRect);
+}
+[[nodiscard]] inline TextEditHandle TextEditStyleNew(const Rect& destRect, const Rect& viewRect) {
+    return TbTEStyleNew(destRect, viewRect);
+}
+inline void TextEditDispose(TextEditHandle edit) {
+    TbTEDispose(edit);
+}
+inline bool IsTextEdit(const void* address) {
+    return TbIsTextEdit(address);
+}
+inline void TextEditSetText(std::string_view text, TextEditHandle edit) {
+    TbTESetText(text, edit);
+}
+inline Handle TextEditGetText(TextEditHandle edit) {
+    return TbTEGetText(edit);
+}
+inline void TextEditCalculateText(TextEditHandle edit) {
+    TbTECalText(edit);
+}
+inline void TextEditInsert(std::string_view text, TextEditHandle edit) {
+    TbTEInsert(text, edit);
+}
+inline void TextEditDelete(TextEditHandle edit) {
+    TbTEDelete(edit);
+}
+inline void TextEditKey(uint8_t character, TextEditHandle edit) {
+    TbTEKey(character, edit);
+}
+inline void TextEditKeyWithModifiers(uint8_t character, EventModifiers modifiers,
+                                     TextEditHandle edit) {
+    TbTEKeyWithModifiers(character, modifiers, edit);
+}
+inline Handle TextEditScrapHandle() {
+    return TbTEScrapHandle();
+}
+inline void TextEditCut(TextEditHandle edit) {
+    TbTECut(edit);
+}
+inline void TextEditCopy(TextEditHandle edit) {
+    TbTECopy(edit);
+}
+inline void TextEditPaste(TextEditHandle edit) {
+    TbTEPaste(edit);
+}
+inline void TextEditStylePaste(TextEditHandle edit) {
+    TbTEStylePaste(edit);
+}
+inline void TextEditSetSelection(int start, int end, TextEditHandle edit) {
+    TbTESetSelect(start, end, edit);
+}
+inline void TextEditClick(Point local, bool extend, TextEditHandle edit) {
+    TbTEClick(local, extend, edit);
+}
+inline void TextEditSetClickLoop(ClickLoopProcedure procedure, TextEditHandle edit) {
+    TbTESetClickLoop(procedure, edit);
+}
+inline void TextEditActivate(TextEditHandle edit) {
+    TbTEActivate(edit);
+}
+inline void TextEditDeactivate(TextEditHandle edit) {
+    TbTEDeactivate(edit);
+}
+inline void TextEditIdle(TextEditHandle edit) {
+    TbTEIdle(edit);
+}
+inline void TextEditUpdate(const Rect& area, TextEditHandle edit) {
+    TbTEUpdate(area, edit);
+}
+inline void TextEditSetAlignment(TextAlignment alignment, TextEditHandle edit) {
+    TbTESetAlignment(alignment, edit);
+}
+inline void TextEditScroll(int dh, int dv, TextEditHandle edit) {
+    TbTEScroll(dh, dv, edit);
+}
+inline void TextEditAutoView(bool automatic, TextEditHandle edit) {
+    TbTEAutoView(automatic, edit);
+}
+inline void TextEditScrollToSelection(TextEditHandle edit) {
+    TbTESelView(edit);
+}
+inline int TextEditGetOffset(Point local, TextEditHandle edit) {
+    return TbTEGetOffset(local, edit);
+}
+inline Point TextEditGetPoint(int offset, TextEditHandle edit) {
+    return TbTEGetPoint(offset, edit);
+}
+inline int TextEditGetHeight(int firstLine, int lastLine, TextEditHandle edit) {
+    return TbTEGetHeight(firstLine, lastLine, edit);
+}
+inline void TextEditSetStyle(StyleMode mode, const TextStyle& style, StyleRedraw redraw,
+                             TextEditHandle edit) {
+    TbTESetStyle(mode, style, redraw, edit);
+}
+inline StyleRun TextEditGetStyle(int offset, TextEditHandle edit) {
+    return TbTEGetStyle(offset, edit);
+}
+inline ContinuousStyle TextEditContinuousStyle(StyleMode mode, TextEditHandle edit) {
+    return TbTEContinuousStyle(mode, edit);
+}
+[[nodiscard]] inline Handle GetStyleScrap(TextEditHandle edit) {
+    return TbGetStylScrap(edit);
+}
+inline void TextEditStyleInsert(std::string_view text, Handle styleScrap, TextEditHandle edit) {
+    TbTEStyleInsert(text, styleScrap, edit);
+}
+inline void DrawTextBox(std::string_view text, const Rect& box, TextAlignment alignment) {
+    TbTextBox(text, box, alignment);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

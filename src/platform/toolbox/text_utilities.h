@@ -47,4 +47,29 @@ PString<11> TbNumToString(int32_t number);
 // An optional sign and the digits that follow it, modulo 2^32.
 int32_t TbStringToNum(std::string_view text);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void UppercaseText(std::span<char> text) {
+    TbUppercaseText(text);
+}
+inline void LowercaseText(std::span<char> text) {
+    TbLowercaseText(text);
+}
+inline void UppercaseString(PStringRef text, Diacritics diacritics = Diacritics::Respect) {
+    TbUprString(text, diacritics);
+}
+inline bool EqualString(std::string_view a, std::string_view b, LetterCase letterCase,
+                        Diacritics diacritics) {
+    return TbEqualString(a, b, letterCase, diacritics);
+}
+inline int CompareText(std::string_view a, std::string_view b) {
+    return TbCompareText(a, b);
+}
+inline bool EqualText(std::string_view a, std::string_view b) {
+    return TbEqualText(a, b);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -69,4 +69,18 @@ private:
     Signature* saved_;
 };
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+template <typename Signature>
+Signature* GetTrapAddress(const Trap<Signature>& trap) {
+    return TbNGetTrapAddress(trap);
+}
+template <typename Signature>
+void SetTrapAddress(Trap<Signature>& trap, std::type_identity_t<Signature*> routine) {
+    TbNSetTrapAddress(trap, routine);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -219,4 +219,152 @@ extern Trap<decltype(TbInvalRgn)> InvalRgnTrap;
 extern Trap<decltype(TbBeginUpdate)> BeginUpdateTrap;
 extern Trap<decltype(TbEndUpdate)> EndUpdateTrap;
 
+// The flags of the wrappers of TbNewWindow, TbNewCWindow, TbMoveWindow, TbZoomWindow and
+// TbSizeWindow below, which say at the call what those routines take as booleans.
+enum class WindowShown : bool { No, Yes };
+enum class CloseBox : uint8_t { Without, With };
+// Whether moving or zooming a window also selects it.
+enum class WindowSelection : bool { Unchanged, Select };
+// Whether the area that a window gains as it grows is invalidated, to be drawn on the next update.
+enum class NewArea : bool { Valid, Invalidated };
+
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void InitializeWindows() {
+    TbInitWindows();
+}
+inline WindowPtr NewWindow(WindowRecord* storage, const Rect& bounds, PStringView title,
+                           WindowShown shown, int16_t definition, WindowPtr behind,
+                           CloseBox closeBox, int32_t referenceValue) {
+    return TbNewWindow(storage, bounds, title, shown == WindowShown::Yes, definition, behind,
+                       closeBox == CloseBox::With, referenceValue);
+}
+inline WindowPtr NewColorWindow(WindowRecord* storage, const Rect& bounds, PStringView title,
+                                WindowShown shown, int16_t definition, WindowPtr behind,
+                                CloseBox closeBox, int32_t referenceValue) {
+    return TbNewCWindow(storage, bounds, title, shown == WindowShown::Yes, definition, behind,
+                        closeBox == CloseBox::With, referenceValue);
+}
+inline void CloseWindow(WindowPtr window) {
+    TbCloseWindow(window);
+}
+inline void DisposeWindow(WindowPtr window) {
+    TbDisposeWindow(window);
+}
+inline WindowPtr GetWindowList() {
+    return TbGetWindowList();
+}
+inline WindowPtr FrontWindow() {
+    return TbFrontWindow();
+}
+inline bool IsWindow(const void* address) {
+    return TbIsWindow(address);
+}
+inline WindowPtr WindowFromPort(const Port* port) {
+    return TbWindowFromPort(port);
+}
+inline WindowHit FindWindow(Point global) {
+    return TbFindWindow(global);
+}
+inline void SelectWindow(WindowPtr window) {
+    TbSelectWindow(window);
+}
+inline void ShowWindow(WindowPtr window) {
+    TbShowWindow(window);
+}
+inline void HideWindow(WindowPtr window) {
+    TbHideWindow(window);
+}
+inline void BringToFront(WindowPtr window) {
+    TbBringToFront(window);
+}
+inline void SendBehind(WindowPtr window, WindowPtr behind) {
+    TbSendBehind(window, behind);
+}
+inline void HighlightWindow(WindowPtr window, bool hilited) {
+    TbHiliteWindow(window, hilited);
+}
+inline void SetWindowTitle(WindowPtr window, PStringView title) {
+    TbSetWTitle(window, title);
+}
+inline PString255 GetWindowTitle(WindowPtr window) {
+    return TbGetWTitle(window);
+}
+inline int32_t GetWindowReference(WindowPtr window) {
+    return TbGetWRefCon(window);
+}
+inline void SetWindowReference(WindowPtr window, int32_t value) {
+    TbSetWRefCon(window, value);
+}
+inline void SetWindowPicture(WindowPtr window, Handle picture) {
+    TbSetWindowPic(window, picture);
+}
+inline win32::Window* GetNativeWindow(WindowPtr window) {
+    return TbGetWindowHWND(window);
+}
+inline win32::Window* CreateNativeChildWindow(int kind, win32::Window* parent, const Rect& rect,
+                                              uint32_t style) {
+    return TbCreateChildHWND(kind, parent, rect, style);
+}
+inline WindowPtr WindowFromNativeWindow(win32::Window* native) {
+    return TbWindowFromHWND(native);
+}
+inline Rect GetWindowBounds(WindowPtr window) {
+    return TbGetWindowBounds(window);
+}
+inline void MoveWindow(WindowPtr window, int left, int top, WindowSelection selection) {
+    TbMoveWindow(window, left, top, selection == WindowSelection::Select);
+}
+inline void SizeWindow(WindowPtr window, int width, int height, NewArea newArea) {
+    TbSizeWindow(window, width, height, newArea == NewArea::Invalidated);
+}
+inline void ZoomWindow(WindowPtr window, WindowPart part, WindowSelection selection) {
+    TbZoomWindow(window, part, selection == WindowSelection::Select);
+}
+inline void SetMinimumWindowSize(WindowPtr window, int minimumWidth, int minimumHeight) {
+    TbPositionNativeWindow(window, minimumWidth, minimumHeight);
+}
+inline void DragWindow(WindowPtr window, Point start, const Rect& limits = {}) {
+    TbDragWindow(window, start, limits);
+}
+inline Point GrowWindow(WindowPtr window, Point start, const Rect& limits) {
+    return TbGrowWindow(window, start, limits);
+}
+inline bool TrackGoAway(WindowPtr window, Point start) {
+    return TbTrackGoAway(window, start);
+}
+inline bool TrackZoomBox(WindowPtr window, Point start, WindowPart part) {
+    return TbTrackBox(window, start, part);
+}
+inline void CaptureMouse(bool on) {
+    TbCaptureMouse(on);
+}
+inline void InvalidateRect(const Rect& rect) {
+    TbInvalRect(rect);
+}
+inline void InvalidateRegion(const Region& region) {
+    TbInvalRgn(region);
+}
+inline void ValidateRect(const Rect& rect) {
+    TbValidRect(rect);
+}
+inline void ValidateRegion(const Region& region) {
+    TbValidRgn(region);
+}
+inline void BeginUpdate(WindowPtr window) {
+    TbBeginUpdate(window);
+}
+inline void EndUpdate(WindowPtr window) {
+    TbEndUpdate(window);
+}
+inline void DrawGrowIcon(WindowPtr window) {
+    TbDrawGrowIcon(window);
+}
+inline Region& GetDesktopRegion() {
+    return TbGetGrayRgn();
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

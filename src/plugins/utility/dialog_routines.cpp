@@ -42,27 +42,28 @@ constexpr size_t kLongestTitle = 79;
 
 // Colour cursors first, then plain ones; the arrow when the name names neither.
 void SetCursorByName(std::string_view name) {
-    if (name.empty()) return TbInitCursor();
-    TbSetResLoad(false);
-    const Handle colour = TbGetNamedResource("crsr"_code, name);
-    const Handle plain = colour != nullptr ? nullptr : TbGetNamedResource("CURS"_code, name);
-    TbSetResLoad(true);
+    if (name.empty()) return toolbox::SetArrowCursor();
+    toolbox::SetResourceLoading(false);
+    const Handle colour = toolbox::GetNamedResource("crsr"_code, name);
+    const Handle plain = colour != nullptr ? nullptr : toolbox::GetNamedResource("CURS"_code, name);
+    toolbox::SetResourceLoading(true);
     if (colour != nullptr) {
-        ColorCursor* cursor = TbGetCCursor(TbGetResInfo(colour).id);
-        TbSetCCursor(cursor);
-        TbDisposeCCursor(cursor);
+        ColorCursor* cursor = toolbox::GetColorCursor(toolbox::GetResourceInfo(colour).id);
+        toolbox::SetColorCursor(cursor);
+        toolbox::DisposeColorCursor(cursor);
         return;
     }
-    const Cursor* cursor = plain != nullptr ? TbGetCursor(TbGetResInfo(plain).id) : nullptr;
-    TbSetCursor(cursor != nullptr ? *cursor : ArrowCursor());
+    const Cursor* cursor =
+        plain != nullptr ? toolbox::GetCursor(toolbox::GetResourceInfo(plain).id) : nullptr;
+    toolbox::SetCursor(cursor != nullptr ? *cursor : ArrowCursor());
 }
 
 void DrawAreaLabel(const Rect& rect, std::string_view text) {
-    TbEraseRect(rect);
-    TbFrameRect(rect);
-    TbTextFont(kLabelFont);
-    TbMoveTo(rect.left + kLabelInset, rect.top + kLabelBaseline);
-    TbDrawText(text);
+    toolbox::EraseRect(rect);
+    toolbox::FrameRect(rect);
+    toolbox::SetTextFont(kLabelFont);
+    toolbox::MoveTo(rect.left + kLabelInset, rect.top + kLabelBaseline);
+    toolbox::DrawText(text);
 }
 
 }  // namespace
@@ -95,9 +96,10 @@ void ShowMessageBox(const RoutineCall& call) {
 }
 
 void GetPackageVersion(const RoutineCall& call) {
-    const Handle version = TbGetNamedResource(kVersionType, kVersionResourceName);
+    const Handle version = toolbox::GetNamedResource(kVersionType, kVersionResourceName);
     const std::span<uint8_t> bytes = HandleBytes(version);
-    if (version == nullptr || TbResError() != kNoError || bytes.size() <= kShortVersionOffset ||
+    if (version == nullptr || toolbox::ResourceError() != kNoError ||
+        bytes.size() <= kShortVersionOffset ||
         bytes.size() < kShortVersionOffset + 1 + bytes[kShortVersionOffset]) {
         return call.AnswerString(kBuiltInVersion);
     }
@@ -113,7 +115,7 @@ Rect CentreRectOnScreen(int width, int height) {
     constexpr int kTopWhenTall = 30;
     constexpr int kLeftWhenWide = 5;
     Port screen;
-    TbOpenPort(screen);
+    toolbox::OpenPort(screen);
     const Rect bounds = screen.portRect;
     int left = (bounds.right - bounds.left - width) / 2;
     int top = (bounds.bottom - bounds.top - height) / 2 + kBelowMiddle;
@@ -133,13 +135,13 @@ void DrawAboutLines() {
     constexpr int kVersionLine = 72;
     constexpr int kCreditLine = 84;
     constexpr int kTextSize = 9;
-    const int16_t font = TbGetFNum("Verdana");
-    TbTextFont(font != 0 ? font : TbGetFNum("MS Sans Serif"));
-    TbTextSize(kTextSize);
-    TbMoveTo(kTextLeft, kVersionLine);
-    TbDrawText("Version 2.0b3");
-    TbMoveTo(kTextLeft, kCreditLine);
-    TbDrawText("Routines for settings, texts and the desktop");
+    const int16_t font = toolbox::GetFontNumber("Verdana");
+    toolbox::SetTextFont(font != 0 ? font : toolbox::GetFontNumber("MS Sans Serif"));
+    toolbox::SetTextSize(kTextSize);
+    toolbox::MoveTo(kTextLeft, kVersionLine);
+    toolbox::DrawText("Version 2.0b3");
+    toolbox::MoveTo(kTextLeft, kCreditLine);
+    toolbox::DrawText("Routines for settings, texts and the desktop");
 }
 
 }  // namespace
@@ -149,31 +151,32 @@ void ShowAboutBox(const RoutineCall&) {
     constexpr uint32_t kLongestSleep = 0xFFFFFFFF;
     constexpr int kNoPictureWidth = 0;
     constexpr int kNoPictureHeight = 20;
-    TbInitCursor();
-    ScopedPort savedPort(TbGetPort());
-    const Handle picture = TbGetPicture(kAboutPicture);
+    toolbox::SetArrowCursor();
+    ScopedPort savedPort(toolbox::GetPort());
+    const Handle picture = toolbox::GetPicture(kAboutPicture);
     const Rect frame = picture != nullptr ? PictureFrame(picture) : Rect();
     const Rect bounds = picture != nullptr
                             ? CentreRectOnScreen(frame.right - frame.left, frame.bottom - frame.top)
                             : CentreRectOnScreen(kNoPictureWidth, kNoPictureHeight);
     const WindowPtr window =
-        TbNewCWindow(nullptr, bounds, "^0", true, kPlainBoxWindow, kInFrontOfAll, false, 0);
-    if (picture == nullptr) TbSysBeep(kBeepTicks);
+        toolbox::NewColorWindow(nullptr, bounds, "^0", WindowShown::Yes, kPlainBoxWindow,
+                                kInFrontOfAll, CloseBox::Without, 0);
+    if (picture == nullptr) toolbox::SystemBeep(kBeepTicks);
     if (window == nullptr) return;
-    TbSetPort(window);
+    toolbox::SetPort(window);
     if (picture != nullptr) {
-        TbDrawPicture(picture, window->portRect);
-        TbSetWindowPic(window, picture);
+        toolbox::DrawPicture(picture, window->portRect);
+        toolbox::SetWindowPicture(window, picture);
     }
-    TbShowWindow(window);
+    toolbox::ShowWindow(window);
     EventRecord event;
     do {
         DrawAboutLines();
-    } while (!TbWaitNextEvent(kMouseDownMask | kKeyDownMask, event, kLongestSleep));
-    TbFlushEvents(kEveryEvent);
-    TbSetWindowPic(window, nullptr);
-    TbDisposeWindow(window);
-    if (picture != nullptr) TbReleaseResource(picture);
+    } while (!toolbox::WaitNextEvent(kMouseDownMask | kKeyDownMask, event, kLongestSleep));
+    toolbox::FlushEvents(kEveryEvent);
+    toolbox::SetWindowPicture(window, nullptr);
+    toolbox::DisposeWindow(window);
+    if (picture != nullptr) toolbox::ReleaseResource(picture);
 }
 
 // The dialog starts from the font last chosen, under the name and size given.
@@ -249,13 +252,13 @@ void ShowTestTip(const RoutineCall& call) {
         filled.alpha[0] = static_cast<uint8_t>(kTipText.size());
         std::memcpy(filled.alpha + 1, kTipText.data(), kTipText.size());
     });
-    if (block.result != KZResultOk) TbSysBeep(kBeepTicks);
+    if (block.result != KZResultOk) toolbox::SystemBeep(kBeepTicks);
 }
 
 // The window's outline in global coordinates; -1, with the bounds left, for what is no window.
 void GetWindowRectangle(const RoutineCall& call) {
     void* address = KZSlotToAddress(static_cast<uint32_t>(call.Long(0)));
-    if (address == nullptr || !TbIsWindow(address)) return call.AnswerNumber(-1);
+    if (address == nullptr || !toolbox::IsWindow(address)) return call.AnswerNumber(-1);
     const Rect bounds = static_cast<WindowPtr>(address)->structureRegion.Bounds();
     call.SetLong(1, bounds.left);
     call.SetLong(2, bounds.top);

@@ -117,7 +117,7 @@ void GetModifierKeys(const RoutineCall& call) {
         int keyCode;
         int32_t modifier;
     } kModifierKeys[] = {{55, 256}, {56, 512}, {57, 1024}, {58, 2048}, {59, 4096}};
-    const KeyMap keys = TbGetKeys();
+    const KeyMap keys = toolbox::GetKeys();
     int32_t modifiers = 0;
     for (const auto& [keyCode, modifier] : kModifierKeys) {
         if (keys.IsDown(keyCode)) modifiers += modifier;
@@ -126,7 +126,7 @@ void GetModifierKeys(const RoutineCall& call) {
 }
 
 void RedrawMenuBar(const RoutineCall&) {
-    TbDrawMenuBar();
+    toolbox::DrawMenuBar();
 }
 
 // The first letter of the kind says which: the system folder, the Windows folder or the

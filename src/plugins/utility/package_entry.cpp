@@ -87,8 +87,8 @@ Handle StateIn(const int32_t* data) {
 }
 
 void ReplaceState(int32_t* data) {
-    if (const Handle old = StateIn(data)) TbDisposeHandle(old);
-    const Handle fresh = TbNewHandleClear(sizeof(PackageState));
+    if (const Handle old = StateIn(data)) toolbox::DisposeHandle(old);
+    const Handle fresh = toolbox::NewHandleClear(sizeof(PackageState));
     *data = fresh != nullptr ? static_cast<int32_t>(KZAddressToSlot(fresh)) : 0;
 }
 
@@ -102,7 +102,7 @@ void Initialise(uint32_t parameters, int32_t* data) {
 }
 
 void Close(int32_t* data) {
-    if (const Handle state = StateIn(data)) TbDisposeHandle(state);
+    if (const Handle state = StateIn(data)) toolbox::DisposeHandle(state);
     *data = 0;
 }
 
@@ -114,7 +114,7 @@ extern "C" __attribute__((visibility("default"))) void KZPack(int32_t selector, 
                                                               int32_t* data, int32_t* result) {
     using namespace kz::utility;
     if (*data == 0) {
-        if (const kz::Handle state = kz::TbNewHandleClear(sizeof(PackageState))) {
+        if (const kz::Handle state = kz::toolbox::NewHandleClear(sizeof(PackageState))) {
             *data = static_cast<int32_t>(KZAddressToSlot(state));
         }
     }

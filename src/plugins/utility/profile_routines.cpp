@@ -95,13 +95,15 @@ std::optional<Line> FindEntry(std::string_view content, const SectionRange& rang
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const auto [opened, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::Read);
+    const auto [opened, file] =
+        toolbox::OpenFileWithPermission(path, kDefaultVolume, FilePermission::Read);
     if (opened != kNoError) return std::nullopt;
-    const auto [sized, length] = TbGetEOF(file);
+    const auto [sized, length] = toolbox::GetEndOfFile(file);
     std::string content(sized == kNoError ? static_cast<size_t>(length) : 0, '\0');
     int32_t count = static_cast<int32_t>(content.size());
-    const ResultCode read = sized == kNoError ? TbFSRead(file, count, content.data()) : sized;
-    DiscardResult(TbFSClose(file), "only read: closing it loses nothing");
+    const ResultCode read =
+        sized == kNoError ? toolbox::ReadFile(file, count, content.data()) : sized;
+    DiscardResult(toolbox::CloseFile(file), "only read: closing it loses nothing");
     if (read != kNoError && read != kEndOfFile) return std::nullopt;
     return content;
 }

@@ -27,12 +27,12 @@ void WriteString(void* place, std::string_view value) {
 
 // Disposes of the text's old handle and gives it a new one holding `value`.
 bool ReplaceText(void* place, std::string_view value) {
-    const Handle fresh = TbNewHandle(static_cast<int32_t>(value.size()));
+    const Handle fresh = toolbox::NewHandle(static_cast<int32_t>(value.size()));
     if (fresh == nullptr) return false;
     std::memcpy(HandleBytes(fresh).data(), value.data(), value.size());
     auto text = Read<KZTextElement>(place);
     if (const Handle old = LiveHandleFromValue(static_cast<int32_t>(text.characters))) {
-        TbDisposeHandle(old);
+        toolbox::DisposeHandle(old);
     }
     text.length = static_cast<int16_t>(value.size());
     text.characters = KZAddressToSlot(fresh);

@@ -202,7 +202,7 @@ void ReleaseTextElements(const KZValueCell& array, int32_t first) {
         KZTextElement element{};
         std::memcpy(&element, bytes.data() + index * sizeof element, sizeof element);
         if (const Handle text = LiveHandleFromValue(static_cast<int32_t>(element.characters))) {
-            TbDisposeHandle(text);
+            toolbox::DisposeHandle(text);
         }
     }
 }
@@ -220,8 +220,8 @@ bool ResizeArrayArgument(KZValueCell& array, int32_t count) {
         return false;
     }
     if (array.type == KZValueTextArray) ReleaseTextElements(array, count + 1);
-    const int32_t old = TbGetHandleSize(elements);
-    if (TbSetHandleSize(elements, size) != kNoError) return false;
+    const int32_t old = toolbox::GetHandleSize(elements);
+    if (toolbox::SetHandleSize(elements, size) != kNoError) return false;
     if (size > old) std::memset(HandleBytes(elements).data() + old, 0, size_t(size - old));
     array.value.array.count = count;
     return true;

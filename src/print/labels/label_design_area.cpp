@@ -76,12 +76,12 @@ int ZoomedLength(const LabelDocument& document, int screen) {
 template <typename Outline>
 Point TrackOutline(Point press, Outline outline) {
     const ScopedPen pen;
-    TbPenMode(TransferMode::SourceXor);
-    TbPenPat(kBlackPattern);
+    toolbox::SetPenMode(TransferMode::SourceXor);
+    toolbox::SetPenPattern(kBlackPattern);
     Point shown = press;
     outline(press, shown);
-    while (TbStillDown()) {
-        const Point now = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point now = toolbox::GetMouse();
         if (now == shown) continue;
         outline(press, shown);
         shown = now;
@@ -92,12 +92,12 @@ Point TrackOutline(Point press, Outline outline) {
 }
 
 void FrameSpan(Point a, Point b) {
-    TbFrameRect(Spanning(a, b));
+    toolbox::FrameRect(Spanning(a, b));
 }
 
 void LineSpan(Point a, Point b) {
-    TbMoveTo(a.h, a.v);
-    TbLineTo(b.h, b.v);
+    toolbox::MoveTo(a.h, a.v);
+    toolbox::LineTo(b.h, b.v);
 }
 
 LineDirection DirectionOf(Point press, Point release) {
@@ -277,7 +277,7 @@ bool MoveSelectionByKey(LabelDocument& document, int dh, int dv, EventModifiers 
         if (!element.selected || !edge) continue;
         if (element.rect.Width() + dh < kSmallestEdgeMove ||
             element.rect.Height() + dv < kSmallestEdgeMove) {
-            TbSysBeep(1);
+            toolbox::SystemBeep(1);
             return false;
         }
     }
@@ -302,7 +302,7 @@ void DrawLayoutFormPicture(const LabelDocument& document, const Rect& area) {
     const int left = area.left + (area.Width() - frame.Width()) / 2;
     const OwnedHandle picture(NewHandleFrom(document.layoutFormPicture));
     if (picture.get() == nullptr) return;
-    TbDrawPicture(picture.get(), {top, left, top + frame.Height(), left + frame.Width()});
+    toolbox::DrawPicture(picture.get(), {top, left, top + frame.Height(), left + frame.Width()});
 }
 
 }  // namespace
@@ -331,21 +331,21 @@ void PlaceLabelInArea(LabelDocument& document, const Rect& area) {
 void DrawDesignArea(const LabelDocument& document, const Rect& area) {
     const ScopedDrawingState saved;
     const ScopedClip clip(area);
-    TbPenNormal();
-    TbFillRect(area, kLightGrey);
-    if (document.designAreaActive) TbFrameRect(area);
+    toolbox::ResetPen();
+    toolbox::FillRect(area, kLightGrey);
+    if (document.designAreaActive) toolbox::FrameRect(area);
     const Rect label = ZoomToScreen(document, document.labelRect);
-    TbEraseRoundRect(label, kLabelCorner, kLabelCorner);
-    TbFrameRoundRect(label, kLabelCorner, kLabelCorner);
+    toolbox::EraseRoundRect(label, kLabelCorner, kLabelCorner);
+    toolbox::FrameRoundRect(label, kLabelCorner, kLabelCorner);
     if (document.layoutForm != kNoLayoutForm) return DrawLayoutFormPicture(document, area);
     for (const LabelElement& element : Elements(document)) {
         DrawLabelElement(document, element, {}, LabelDrawing::Design, LabelColours::Own);
     }
-    TbPenNormal();
+    toolbox::ResetPen();
     for (const LabelElement& element : Elements(document)) {
         if (!element.selected) continue;
         for (const Point corner : Corners(ZoomToScreen(document, element.rect))) {
-            TbPaintRect(HandleRect(corner));
+            toolbox::PaintRect(HandleRect(corner));
         }
     }
 }
@@ -410,7 +410,7 @@ void MakeShape(LabelDocument& document, LabelTool tool, Point press, Point relea
     made.rect = {rect.top, rect.left, std::max<int>(rect.bottom, rect.top + 3),
                  std::max<int>(rect.right, rect.left + 3)};
     if (document.ElementCount() >= kMostLabelElements) {
-        TbSysBeep(kRefusalBeepTicks);
+        toolbox::SystemBeep(kRefusalBeepTicks);
         return;
     }
     DeselectAllElements(document);
@@ -444,7 +444,7 @@ bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifi
         ClickElement(document, *hit, modifiers);
         const Rect shown = ZoomToScreen(document, ElementOf(document, *hit).rect);
         const Point release = TrackOutline(press, [&](Point from, Point to) {
-            TbFrameRect(shown.Moved(to.h - from.h, to.v - from.v));
+            toolbox::FrameRect(shown.Moved(to.h - from.h, to.v - from.v));
         });
         if (!FarEnough(press, release, kClickSlop)) return true;
         SaveLabelUndo(document);
@@ -476,7 +476,7 @@ std::optional<int> FieldDropTarget(const LabelDocument& document, Point point, F
 bool DropField(LabelDocument& document, Point point, TableNumber table, FieldNumber field,
                EventModifiers modifiers, const LabelElement& look) {
     if (document.layoutForm != kNoLayoutForm) {
-        TbSysBeep(kRefusalBeepTicks);
+        toolbox::SystemBeep(kRefusalBeepTicks);
         return false;
     }
     const FieldType type = TableFields(table).Field(field).type;
@@ -494,7 +494,7 @@ bool DropField(LabelDocument& document, Point point, TableNumber table, FieldNum
 bool DropText(LabelDocument& document, Point point, std::string_view text,
               const LabelElement& look) {
     if (document.layoutForm != kNoLayoutForm) {
-        TbSysBeep(kRefusalBeepTicks);
+        toolbox::SystemBeep(kRefusalBeepTicks);
         return false;
     }
     if (text.empty()) return false;
@@ -535,7 +535,7 @@ bool CopySelection(LabelDocument& document) {
 bool PasteCopiedElement(LabelDocument& document) {
     if (document.elements.front().kind == LabelElementKind::NothingCopied) return false;
     if (document.ElementCount() >= kMostLabelElements) {
-        TbSysBeep(kRefusalBeepTicks);
+        toolbox::SystemBeep(kRefusalBeepTicks);
         return false;
     }
     SaveLabelUndo(document);
@@ -559,8 +559,8 @@ bool CommandKey(LabelDocument& document, char key) {
 
 // The scrap's data of that type, empty when it has none.
 ByteVector ScrapData(FourCharCode type) {
-    const OwnedHandle data(TbNewHandle(0));
-    if (data.get() == nullptr || TbGetScrap(data.get(), type) <= 0) return {};
+    const OwnedHandle data(toolbox::NewHandle(0));
+    if (data.get() == nullptr || toolbox::GetScrap(data.get(), type) <= 0) return {};
     const std::span<const uint8_t> bytes = HandleBytes(data.get());
     return {bytes.begin(), bytes.end()};
 }
@@ -585,7 +585,7 @@ bool EditDesignArea(LabelDocument& document, DesignAreaEvent event) {
         case DesignAreaEvent::Cut: return SelectedCount(document) > 0;
         case DesignAreaEvent::Copy:
             if (!CopySelection(document)) return false;
-            static_cast<void>(TbZeroScrap());
+            static_cast<void>(toolbox::ClearScrap());
             return true;
         case DesignAreaEvent::Paste: return PasteFromScrap(document);
         case DesignAreaEvent::Clear: RemoveAllLabelElements(document); return true;
@@ -653,7 +653,7 @@ void ApplyToElement(LabelElement& element, LabelAttribute attribute, int16_t val
             } else if (attribute == LabelAttribute::Font) {
                 element.fontNumber = value;
                 element.fontName =
-                    std::string(TbGetFontName(value).View().substr(0, kLabelNameLength));
+                    std::string(toolbox::GetFontName(value).View().substr(0, kLabelNameLength));
             } else {
                 element.style = static_cast<uint8_t>(value);
             }

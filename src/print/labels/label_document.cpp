@@ -26,7 +26,7 @@ LabelElement LabelDocument::NewDefaultElement() {
     LabelElement element;
     element.rect = kDefaultElementRect;
     element.fontNumber = kDefaultFontNumber;
-    element.fontName = TbGetFontName(kDefaultFontNumber);
+    element.fontName = toolbox::GetFontName(kDefaultFontNumber);
     element.fontSize = kDefaultFontSize;
     element.justification = kDefaultElementJustification;
     element.kind = LabelElementKind::Text;

@@ -40,18 +40,19 @@ void UseColours(int16_t foreground, int16_t background, LabelColours colours) {
     const int16_t shownBackground = std::max<int16_t>(background, 0);
     SetIndexedColors(foreground, shownBackground);
     if (const std::optional<RGBColor> colour = LabelColourOfCode(foreground)) {
-        TbRGBForeColor(*colour);
+        toolbox::SetForegroundColor(*colour);
     }
     if (const std::optional<RGBColor> colour = LabelColourOfCode(shownBackground)) {
-        TbRGBBackColor(*colour);
+        toolbox::SetBackgroundColor(*colour);
     }
 }
 
 void UseFont(const LabelDocument& document, const LabelElement& element, LabelDrawing drawing) {
-    const int16_t named = element.fontName.empty() ? int16_t{0} : TbGetFNum(element.fontName);
-    TbTextFont(named != 0 ? named : element.fontNumber != 0 ? element.fontNumber : 1);
-    TbTextSize(std::max(kSmallestTextSize, Scaled(document, drawing, element.fontSize)));
-    TbTextFace(TextFace{element.style});
+    const int16_t named =
+        element.fontName.empty() ? int16_t{0} : toolbox::GetFontNumber(element.fontName);
+    toolbox::SetTextFont(named != 0 ? named : element.fontNumber != 0 ? element.fontNumber : 1);
+    toolbox::SetTextSize(std::max(kSmallestTextSize, Scaled(document, drawing, element.fontSize)));
+    toolbox::SetTextFace(TextFace{element.style});
 }
 
 TextJustification JustificationOf(int16_t code) {
@@ -66,11 +67,11 @@ TextJustification JustificationOf(int16_t code) {
 void Fill(const LabelElement& element, LabelElementKind shape, const Rect& rect, int corner) {
     if (!element.IsFilled()) return;
     switch (shape) {
-        case LabelElementKind::Oval: TbFillOval(rect, element.fillPattern); break;
+        case LabelElementKind::Oval: toolbox::FillOval(rect, element.fillPattern); break;
         case LabelElementKind::RoundRectangle:
-            TbFillRoundRect(rect, corner, corner, element.fillPattern);
+            toolbox::FillRoundRect(rect, corner, corner, element.fillPattern);
             break;
-        default: TbFillRect(rect, element.fillPattern); break;
+        default: toolbox::FillRect(rect, element.fillPattern); break;
     }
 }
 
@@ -83,16 +84,16 @@ bool HasOutline(const LabelElement& element) {
 void UseOutlinePen(const LabelDocument& document, const LabelElement& element, LabelDrawing drawing,
                    LabelColours colours) {
     const int width = std::max(1, Scaled(document, drawing, element.penWidth));
-    TbPenSize(width, width);
-    TbPenPat(element.framePattern);
+    toolbox::SetPenSize(width, width);
+    toolbox::SetPenPattern(element.framePattern);
     UseColours(element.penColour, element.frameBackground, colours);
 }
 
 void Outline(LabelElementKind shape, const Rect& rect, int corner) {
     switch (shape) {
-        case LabelElementKind::Oval: TbFrameOval(rect); break;
-        case LabelElementKind::RoundRectangle: TbFrameRoundRect(rect, corner, corner); break;
-        default: TbFrameRect(rect); break;
+        case LabelElementKind::Oval: toolbox::FrameOval(rect); break;
+        case LabelElementKind::RoundRectangle: toolbox::FrameRoundRect(rect, corner, corner); break;
+        default: toolbox::FrameRect(rect); break;
     }
 }
 
@@ -111,20 +112,20 @@ void DrawLine(const LabelDocument& document, const LabelElement& element, const 
     UseOutlinePen(document, element, drawing, colours);
     switch (static_cast<LineDirection>(element.justification)) {
         case LineDirection::Ascending:
-            TbMoveTo(rect.left, rect.bottom);
-            TbLineTo(rect.right, rect.top);
+            toolbox::MoveTo(rect.left, rect.bottom);
+            toolbox::LineTo(rect.right, rect.top);
             break;
         case LineDirection::Vertical:
-            TbMoveTo(rect.left + 1, rect.top);
-            TbLineTo(rect.left + 1, rect.bottom);
+            toolbox::MoveTo(rect.left + 1, rect.top);
+            toolbox::LineTo(rect.left + 1, rect.bottom);
             break;
         case LineDirection::Horizontal:
-            TbMoveTo(rect.left, rect.top + 1);
-            TbLineTo(rect.right, rect.top + 1);
+            toolbox::MoveTo(rect.left, rect.top + 1);
+            toolbox::LineTo(rect.right, rect.top + 1);
             break;
         default:
-            TbMoveTo(rect.left, rect.top);
-            TbLineTo(rect.right, rect.bottom);
+            toolbox::MoveTo(rect.left, rect.top);
+            toolbox::LineTo(rect.right, rect.bottom);
             break;
     }
 }
@@ -132,7 +133,7 @@ void DrawLine(const LabelDocument& document, const LabelElement& element, const 
 void DrawText(const LabelDocument& document, const LabelElement& element, const Rect& rect,
               std::string_view text, LabelDrawing drawing) {
     UseFont(document, element, drawing);
-    TbTextMode(element.IsFilled() ? TransferMode::SourceCopy : TransferMode::SourceOr);
+    toolbox::SetTextMode(element.IsFilled() ? TransferMode::SourceCopy : TransferMode::SourceOr);
     const ScopedClip clip(rect);
     DrawTextBox(text, rect, JustificationOf(element.justification));
 }
@@ -140,7 +141,7 @@ void DrawText(const LabelDocument& document, const LabelElement& element, const 
 void DrawPictureBytes(const ByteVector& picture, const Rect& rect) {
     if (picture.empty()) return;
     const OwnedHandle handle(NewHandleFrom(picture));
-    if (handle.get() != nullptr) TbDrawPicture(handle.get(), rect);
+    if (handle.get() != nullptr) toolbox::DrawPicture(handle.get(), rect);
 }
 
 // A field element's outline prints as the design area shows it; there, one without an outline
@@ -150,13 +151,13 @@ void FrameFieldElement(const LabelDocument& document, const LabelElement& elemen
     if (HasOutline(element)) {
         UseOutlinePen(document, element, drawing, colours);
     } else if (drawing == LabelDrawing::Design) {
-        TbPenSize(1, 1);
-        TbPenPat(kGreyPattern);
+        toolbox::SetPenSize(1, 1);
+        toolbox::SetPenPattern(kGreyPattern);
     } else {
         return;
     }
-    TbFrameRect(rect);
-    TbPenNormal();
+    toolbox::FrameRect(rect);
+    toolbox::ResetPen();
 }
 
 void DrawFieldContent(const LabelDocument& document, const LabelElement& element, const Rect& rect,
@@ -165,7 +166,7 @@ void DrawFieldContent(const LabelDocument& document, const LabelElement& element
         return DrawText(document, element, rect, element.text, drawing);
     Handle picture = nullptr;
     const std::string text = FieldElementText(element, &picture);
-    if (picture != nullptr) return TbDrawPicture(picture, rect);
+    if (picture != nullptr) return toolbox::DrawPicture(picture, rect);
     DrawText(document, element, rect, text, drawing);
 }
 
@@ -214,7 +215,7 @@ void DrawLabelElement(const LabelDocument& document, const LabelElement& element
     const ScopedDrawingState saved;
     const Rect rect = PlacedElementRect(document, element, labelCorner, drawing);
     UseColours(element.colour, element.fillBackground, colours);
-    TbPenMode(element.IsFilled() ? TransferMode::SourceCopy : TransferMode::SourceOr);
+    toolbox::SetPenMode(element.IsFilled() ? TransferMode::SourceCopy : TransferMode::SourceOr);
     switch (element.kind) {
         case LabelElementKind::Text:
             if (element.text.empty()) return;

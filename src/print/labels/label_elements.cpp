@@ -35,7 +35,7 @@ constexpr int16_t kValueSeparatorItem = 5;
 
 bool Refused(const LabelDocument& document) {
     if (document.ElementCount() < kMostLabelElements) return false;
-    TbSysBeep(kRefusalBeepTicks);
+    toolbox::SystemBeep(kRefusalBeepTicks);
     return true;
 }
 
@@ -49,14 +49,14 @@ int Append(LabelDocument& document, LabelElement element) {
 
 int TextWidthIn(const LabelElement& element, std::string_view text) {
     const ScopedTextState saved;
-    TbTextFont(element.fontNumber);
-    TbTextSize(element.fontSize);
-    TbTextFace(TextFace{element.style});
+    toolbox::SetTextFont(element.fontNumber);
+    toolbox::SetTextSize(element.fontSize);
+    toolbox::SetTextFace(TextFace{element.style});
     int widest = 0;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find(kLineSeparator, start), text.size());
-        widest = std::max(widest, TbTextWidth(text.substr(start, end - start)));
+        widest = std::max(widest, toolbox::TextWidth(text.substr(start, end - start)));
         start = end + 1;
     }
     return widest;
@@ -140,10 +140,10 @@ bool ElementAcceptsField(const LabelElement& element, FieldType type) {
 
 int ElementLineHeight(const LabelElement& element) {
     const ScopedTextState saved;
-    TbTextFont(element.fontNumber);
-    TbTextSize(element.fontSize);
-    TbTextFace(TextFace{element.style});
-    return TbGetFontInfo().LineHeight() + kLineSpacing;
+    toolbox::SetTextFont(element.fontNumber);
+    toolbox::SetTextSize(element.fontSize);
+    toolbox::SetTextFace(TextFace{element.style});
+    return toolbox::GetFontInfo().LineHeight() + kLineSpacing;
 }
 
 int ElementTextHeight(const LabelElement& element) {

@@ -436,12 +436,12 @@ ResultCode ReadLabelDocument(IffStream& stream, LabelDocument& document) {
 }
 
 ByteVector EncodeLabelDocument(const LabelDocument& document, ByteOrder order) {
-    const OwnedHandle bytes(TbNewHandle(0));
+    const OwnedHandle bytes(toolbox::NewHandle(0));
     IffStream* stream = IffOpenHandleStream(bytes.get(), 0);
     ByteVector encoded;
     if (stream != nullptr && WriteLabelDocument(*stream, document, order) == kIffOk) {
         IffTrimHandle(*stream);
-        const auto size = static_cast<size_t>(TbGetHandleSize(bytes.get()));
+        const auto size = static_cast<size_t>(toolbox::GetHandleSize(bytes.get()));
         encoded.assign(*bytes.get(), *bytes.get() + size);
     }
     if (stream != nullptr) IffCloseHandleStream(stream);

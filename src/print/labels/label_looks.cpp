@@ -25,7 +25,7 @@ constexpr int kPenInset = 6;
 constexpr int16_t kHiddenZero = -1;
 
 std::vector<Pattern> LabelPatterns() {
-    const Handle resource = TbGetResource("PAT#"_code, kLabelPatternList);
+    const Handle resource = toolbox::GetResource("PAT#"_code, kLabelPatternList);
     if (resource == nullptr) return {};
     std::optional<std::vector<Pattern>> patterns = DecodePatternList(HandleBytes(resource));
     return patterns ? std::move(*patterns) : std::vector<Pattern>{};
@@ -40,10 +40,10 @@ Rect CellAt(int index, int columns) {
 // A white cell struck through: no pattern, no outline.
 void DrawCrossedOut(const Rect& cell) {
     const Rect inside = cell.Inset(1, 1);
-    TbEraseRect(inside);
-    TbFrameRect(inside);
-    TbMoveTo(inside.left, inside.bottom - 1);
-    TbLineTo(inside.right - 1, inside.top);
+    toolbox::EraseRect(inside);
+    toolbox::FrameRect(inside);
+    toolbox::MoveTo(inside.left, inside.bottom - 1);
+    toolbox::LineTo(inside.right - 1, inside.top);
 }
 
 // Records the cells that `draw` paints into a picture of `count` cells, `columns` to a row.
@@ -52,14 +52,14 @@ Handle CellPicture(int count, int columns, Draw draw) {
     const int rows = (count + columns - 1) / columns;
     const Rect frame{0, 0, rows * kCellHeight, columns * kCellWidth};
     const ScopedDrawingState saved;
-    const Handle picture = TbOpenPicture(frame);
+    const Handle picture = toolbox::OpenPicture(frame);
     if (picture == nullptr) return nullptr;
-    TbPenNormal();
-    TbForeColor(ClassicColor::Black);
-    TbBackColor(ClassicColor::White);
-    TbEraseRect(frame);
+    toolbox::ResetPen();
+    toolbox::SetClassicForegroundColor(ClassicColor::Black);
+    toolbox::SetClassicBackgroundColor(ClassicColor::White);
+    toolbox::EraseRect(frame);
     for (int index = 0; index < count; ++index) draw(index, CellAt(index, columns));
-    TbClosePicture();
+    toolbox::ClosePicture();
     return picture;
 }
 
@@ -87,9 +87,9 @@ Pattern LabelPatternOfItem(int16_t item) {
 std::optional<RGBColor> LabelColourOfCode(int16_t code) {
     const int index = code - kFirstLabelColour;
     if (index < 0 || index >= kLabelColourItems) return std::nullopt;
-    const Palette palette = TbGetNewPalette(kLabelPalette);
+    const Palette palette = toolbox::GetNewPalette(kLabelPalette);
     if (palette == nullptr) return std::nullopt;
-    return TbGetEntryColor(palette, index);
+    return toolbox::GetPaletteEntryColor(palette, index);
 }
 
 int16_t LabelColourOfItem(int16_t item) {
@@ -143,10 +143,10 @@ Handle MakeLabelPalettePicture() {
     return CellPicture(kLabelColourItems, kPaletteColumns, [](int index, const Rect& cell) {
         const std::optional<RGBColor> colour =
             LabelColourOfCode(static_cast<int16_t>(kFirstLabelColour + index));
-        TbRGBForeColor(colour.value_or(TbGetEntryColor(nullptr, index)));
-        TbPaintRect(cell.Inset(1, 1));
-        TbForeColor(ClassicColor::Black);
-        TbFrameRect(cell.Inset(1, 1));
+        toolbox::SetForegroundColor(colour.value_or(toolbox::GetPaletteEntryColor(nullptr, index)));
+        toolbox::PaintRect(cell.Inset(1, 1));
+        toolbox::SetClassicForegroundColor(ClassicColor::Black);
+        toolbox::FrameRect(cell.Inset(1, 1));
     });
 }
 
@@ -154,8 +154,8 @@ Handle MakeLabelPatternPicture() {
     const std::vector<Pattern> patterns = LabelPatterns();
     return CellPicture(kLabelPatternItems, kPatternColumns, [&](int index, const Rect& cell) {
         if (index == 0) return DrawCrossedOut(cell);
-        TbFillRect(cell.Inset(1, 1), LabelPatternOfItem(static_cast<int16_t>(index + 1)));
-        TbFrameRect(cell.Inset(1, 1));
+        toolbox::FillRect(cell.Inset(1, 1), LabelPatternOfItem(static_cast<int16_t>(index + 1)));
+        toolbox::FrameRect(cell.Inset(1, 1));
     });
 }
 
@@ -163,10 +163,10 @@ Handle MakeLabelPenPicture() {
     return CellPicture(kLabelPenItems, 1, [](int index, const Rect& cell) {
         if (index == 0) return DrawCrossedOut(cell);
         const int middle = (cell.top + cell.bottom - index) / 2;
-        TbPenSize(index, index);
-        TbMoveTo(cell.left + kPenInset, middle);
-        TbLineTo(cell.right - kPenInset - index, middle);
-        TbPenSize(1, 1);
+        toolbox::SetPenSize(index, index);
+        toolbox::MoveTo(cell.left + kPenInset, middle);
+        toolbox::LineTo(cell.right - kPenInset - index, middle);
+        toolbox::SetPenSize(1, 1);
     });
 }
 

@@ -49,15 +49,15 @@ Rect MarginRect(const LabelDocument& document, const PreviewScale& preview) {
 void DrawMarginLines(const LabelDocument& document, const PreviewScale& preview,
                      const Rect& paper) {
     const ScopedPen pen;
-    TbPenPat(kGrey);
+    toolbox::SetPenPattern(kGrey);
     const Rect margins = MarginRect(document, preview);
     for (const int y : {margins.top, margins.bottom}) {
-        TbMoveTo(paper.left, y);
-        TbLineTo(paper.right - 1, y);
+        toolbox::MoveTo(paper.left, y);
+        toolbox::LineTo(paper.right - 1, y);
     }
     for (const int x : {margins.left, margins.right}) {
-        TbMoveTo(x, paper.top);
-        TbLineTo(x, paper.bottom - 1);
+        toolbox::MoveTo(x, paper.top);
+        toolbox::LineTo(x, paper.bottom - 1);
     }
 }
 
@@ -115,34 +115,34 @@ std::optional<int> PreviewLabelAt(const LabelDocument& document, const Rect& are
 void DrawPagePreview(const LabelDocument& document, const Rect& area) {
     const ScopedDrawingState saved;
     const ScopedClip clip(area);
-    TbPenNormal();
+    toolbox::ResetPen();
     const Rect inner = area.Inset(1, 1);
-    TbEraseRect(inner);
-    TbPenPat(kGrey);
-    TbFrameRect(inner);
-    TbPenNormal();
+    toolbox::EraseRect(inner);
+    toolbox::SetPenPattern(kGrey);
+    toolbox::FrameRect(inner);
+    toolbox::ResetPen();
     const PreviewScale preview = ScaleIn(document, area);
     const Rect paper{preview.origin.v, preview.origin.h,
                      preview.origin.v + Scaled(preview, document.paperRect.Height()),
                      preview.origin.h + Scaled(preview, document.paperRect.Width())};
-    TbEraseRect(paper);
-    TbFrameRect(paper);
+    toolbox::EraseRect(paper);
+    toolbox::FrameRect(paper);
     DrawMarginLines(document, preview, paper);
-    TbTextFont(1);
-    TbTextSize(kPreviewFontSize);
-    TbTextFace(TextFace{0});
+    toolbox::SetTextFont(1);
+    toolbox::SetTextSize(kPreviewFontSize);
+    toolbox::SetTextFace(TextFace{0});
     for (int number = 1; number <= document.LabelsOnAPage(); ++number) {
         const Rect label = PreviewLabelRect(document, area, number);
         if (number < document.startLabel) {
-            TbPaintRoundRect(label, kLabelCorner, kLabelCorner);
+            toolbox::PaintRoundRect(label, kLabelCorner, kLabelCorner);
             continue;
         }
-        TbFrameRoundRect(label, kLabelCorner, kLabelCorner);
+        toolbox::FrameRoundRect(label, kLabelCorner, kLabelCorner);
         const std::string shown = std::to_string(number - document.startLabel + 1);
-        const FontInfo font = TbGetFontInfo();
-        TbMoveTo((label.left + label.right - TbTextWidth(shown)) / 2,
-                 (label.top + label.bottom + font.ascent - font.descent) / 2);
-        TbDrawText(shown);
+        const FontInfo font = toolbox::GetFontInfo();
+        toolbox::MoveTo((label.left + label.right - toolbox::TextWidth(shown)) / 2,
+                        (label.top + label.bottom + font.ascent - font.descent) / 2);
+        toolbox::DrawText(shown);
     }
 }
 

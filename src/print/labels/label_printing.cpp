@@ -169,7 +169,7 @@ void LabelSheetPrinter::PrintRecord(int32_t position) {
     TableStateOf(job_.table).position = position;
     constexpr LoadOptions kRelatedOnes{.relateOne = true};
     if (!LoadRecord(record, job_.table, kRelatedOnes)) {
-        TbSysBeep(kBeepTicks);
+        toolbox::SystemBeep(kBeepTicks);
         return;
     }
     if (!document_.runPerLabel) RunMethod();
@@ -292,7 +292,7 @@ void FormGridPrinter::PrintRecord(int32_t position) {
     if (record == kNoRecord) return;
     TableStateOf(job_.table).position = position;
     constexpr LoadOptions kRelatedOnes{.relateOne = true};
-    if (!LoadRecord(record, job_.table, kRelatedOnes)) return TbSysBeep(kBeepTicks);
+    if (!LoadRecord(record, job_.table, kRelatedOnes)) return toolbox::SystemBeep(kBeepTicks);
     if (job_.port == nullptr) return;
     const ScopedPort page(job_.port);
     const int left = column_ * cellWidth_;
@@ -347,7 +347,7 @@ bool PrepareOutputForm(const LabelJob& job, TableNumber table) {
     if (!CurrentPrintState().settingsGiven && !IsAllZero(entry.printSettings) &&
         EnginePrintRecord() != nullptr) {
         StorePrintRecord(entry.printSettings);
-        if (table > 0) static_cast<void>(TbPrValidate(EnginePrintRecord()));
+        if (table > 0) static_cast<void>(toolbox::ValidatePrintRecord(EnginePrintRecord()));
     }
     return true;
 }
@@ -454,10 +454,10 @@ void PrintLabelJob(PStringView documentName, TableNumber table, PrintDialogs dia
     CurrentProcess->okFlag = 0;
     if (OutputFormEntry(job.table) != nullptr) {
         FinishOwnOpenPage();
-        if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
+        if (const Cursor* watch = toolbox::GetCursor(kWatchCursor)) toolbox::SetCursor(*watch);
         const bool printerTaken = source == LabelSource::Document || PrepareOutputForm(job, table);
         if (dialogs == PrintDialogs::Skipped && table > 0) {
-            TbPrValidate(EnginePrintRecord());
+            toolbox::ValidatePrintRecord(EnginePrintRecord());
         }
         const bool ready =
             printerTaken && (source == LabelSource::Document
@@ -465,7 +465,7 @@ void PrintLabelJob(PStringView documentName, TableNumber table, PrintDialogs dia
                                  : !SelectionIsEmpty(job.table) && DialogsAccepted(job.dialogs));
         if (ready) PrintSheets(job, source);
         EndLabelJob(job);
-        TbInitCursor();
+        toolbox::SetArrowCursor();
         CurrentProcess->okFlag = job.begun && !job.failed && !PrintJob().aborted ? 1 : 0;
     }
     SyncOKVariable();

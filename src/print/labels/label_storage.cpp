@@ -67,7 +67,7 @@ LabelElement ConvertedLook(const LegacyLabelRecord& record) {
     look.frameBackground = 0;
     look.fillBackground = 0;
     look.fontNumber = record.fontNumber;
-    look.fontName = TbGetFontName(record.fontNumber);
+    look.fontName = toolbox::GetFontName(record.fontNumber);
     look.fontSize = record.fontSize;
     look.style = record.style;
     look.justification = label_justification::kLeft;
@@ -91,7 +91,7 @@ void ConvertLine(LabelDocument& document, const LegacyLabelLine& line, Point at,
 // The print record goes to the engine when the printing layer takes it as it is.
 LabelLoad TakePrintRecord(const LabelDocument& document) {
     const OwnedHandle copy(NewHandleFrom(document.printRecord));
-    if (copy.get() == nullptr || TbPrValidate(copy.get()))
+    if (copy.get() == nullptr || toolbox::ValidatePrintRecord(copy.get()))
         return LabelLoad::LoadedWithEnginePrinter;
     StorePrintRecord(document.printRecord);
     return LabelLoad::Loaded;
@@ -102,7 +102,8 @@ void UseLegacyPrintRecord(const LegacyLabelRecord& record) {
     constexpr uint8_t kOwnPrintRecord = 1;
     if (record.output != kOwnPrintRecord) return;
     const OwnedHandle copy(NewHandleFrom(record.printRecord));
-    if (copy.get() != nullptr && !TbPrValidate(copy.get())) StorePrintRecord(record.printRecord);
+    if (copy.get() != nullptr && !toolbox::ValidatePrintRecord(copy.get()))
+        StorePrintRecord(record.printRecord);
 }
 
 bool LoadLabelBytes(LabelDocument& document, const ByteVector& bytes) {
@@ -263,7 +264,7 @@ bool OpenLabelFile(PStringView given, bool& loaded) {
     }
     LabelDocument& document = EnsureLabelDocument();
     loaded = LoadLabelBytes(document, bytes);
-    if (!loaded) TbSysBeep(kBeepTicks);
+    if (!loaded) toolbox::SystemBeep(kBeepTicks);
     if (loaded) document.fileName = std::string(path.View());
     return true;
 }
@@ -284,7 +285,7 @@ bool SaveLabelDocumentAs(LabelDocument& document) {
 }
 
 bool ApplyStandardLabelSheet(LabelDocument& document, ResourceId sheet) {
-    const Handle resource = TbGetResource(kStandardSheetType, sheet);
+    const Handle resource = toolbox::GetResource(kStandardSheetType, sheet);
     if (resource == nullptr) return false;
     ByteReader reader(HandleBytes(resource), ByteOrder::Big);
     LabelDocument changed = document;
@@ -293,7 +294,7 @@ bool ApplyStandardLabelSheet(LabelDocument& document, ResourceId sheet) {
           &changed.leftMargin, &changed.topMargin, &changed.horizontalGap, &changed.verticalGap}) {
         *value = reader.I16();
     }
-    TbReleaseResource(resource);
+    toolbox::ReleaseResource(resource);
     if (!reader.Ok() || !InLine(changed.labelsDown) || !InLine(changed.labelsAcross)) return false;
     // What the sheet leaves of the paper below and right of its labels, so that fitting the
     // labels to the paper keeps the sheet's own size and pitch.

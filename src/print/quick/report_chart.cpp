@@ -122,7 +122,8 @@ ReportChartOutcome GatherQuickReportChart(QuickReportRun& run, chart::ArrayChart
     const QuickReportChartColumns chosen = ChooseChartColumns(run);
     if (const std::optional<ChartRefusal> refusal = RefusalOf(run, chosen)) {
         run.UnloadReportRecord();
-        ShowAttentionAlert(TbGetIndString(kReportOutputTexts, static_cast<int16_t>(*refusal)));
+        ShowAttentionAlert(
+            toolbox::GetIndexedString(kReportOutputTexts, static_cast<int16_t>(*refusal)));
         return ReportChartOutcome::Refused;
     }
     if (!run.SortReportSelection()) return ReportChartOutcome::Cancelled;

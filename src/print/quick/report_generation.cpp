@@ -17,12 +17,12 @@ namespace kz {
 namespace {
 
 void ShowWatch() {
-    if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
+    if (const Cursor* watch = toolbox::GetCursor(kWatchCursor)) toolbox::SetCursor(*watch);
 }
 
 bool AcceptPrintSettings(ReportDialogs dialogs) {
     if (dialogs == ReportDialogs::Skipped) {
-        static_cast<void>(TbPrValidate(EnginePrintRecord()));
+        static_cast<void>(toolbox::ValidatePrintRecord(EnginePrintRecord()));
         return true;
     }
     return PrintJobDialog(EnginePrintRecord(), PreviewChoice::Offered);

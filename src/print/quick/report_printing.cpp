@@ -45,9 +45,9 @@ constexpr int kSecondsInMinute = 60;
 constexpr int kSecondsInHour = 3600;
 
 void UseLook(const ReportTextLook& look) {
-    TbTextFont(look.font);
-    TbTextSize(look.size);
-    TbTextFace(look.face);
+    toolbox::SetTextFont(look.font);
+    toolbox::SetTextSize(look.size);
+    toolbox::SetTextFace(look.face);
 }
 
 int TextHeightIn(const ReportTextLook& look, std::string_view text, int width) {
@@ -70,13 +70,13 @@ TextJustification ValueJustification(ReportJustification code, const QuickReport
 }
 
 void VerticalLine(int x, int top, int bottom) {
-    TbMoveTo(x, top);
-    TbLineTo(x, bottom);
+    toolbox::MoveTo(x, top);
+    toolbox::LineTo(x, bottom);
 }
 
 void HorizontalLine(int y, int left, int right) {
-    TbMoveTo(left, y);
-    TbLineTo(right, y);
+    toolbox::MoveTo(left, y);
+    toolbox::LineTo(right, y);
 }
 
 void ReplaceAll(std::string& text, std::string_view lower, std::string_view upper,
@@ -97,7 +97,7 @@ int WidestLine(const ReportTextLook& look, std::string_view text) {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\r', start), text.size());
-        widest = std::max(widest, TbTextWidth(text.substr(start, end - start)));
+        widest = std::max(widest, toolbox::TextWidth(text.substr(start, end - start)));
         start = end + 1;
     }
     return widest;
@@ -105,7 +105,7 @@ int WidestLine(const ReportTextLook& look, std::string_view text) {
 
 std::string ExpandHeaderCodes(std::string_view text, int16_t pageNumber) {
     std::string expanded(text);
-    const CalendarTime now = TbSecs2Date(TbReadDateTime());
+    const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
     const Date today{.day = now.day, .month = now.month, .year = now.year};
     const int32_t seconds = now.hour * kSecondsInHour + now.minute * kSecondsInMinute + now.second;
     ReplaceAll(expanded, "#p", "#P", std::to_string(pageNumber));
@@ -167,13 +167,13 @@ void ReportPrinter::BeginReportPage() {
 
 int ReportPrinter::HeaderBaseline(const ReportTextLook& look) const {
     UseLook(look);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     return font.ascent + (definition_.headerHeight - font.LineHeight()) / 2;
 }
 
 int ReportPrinter::FooterBaseline(const ReportTextLook& look) const {
     UseLook(look);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     return pageBottom_ - font.descent - font.leading -
            (definition_.footerHeight - font.LineHeight()) / 2;
 }
@@ -186,12 +186,12 @@ void ReportPrinter::DrawHeaderTexts(const std::array<PString<81>, 3>& texts,
     for (size_t place = 0; place < texts.size(); ++place) {
         const std::string text = ExpandHeaderCodes(texts[place], pageNumber_);
         if (text.empty()) continue;
-        const int width = TbTextWidth(text);
+        const int width = toolbox::TextWidth(text);
         const int x = place == 0   ? left
                       : place == 1 ? left + (pageRight_ - 2 * definition_.rightMargin - width) / 2
                                    : right - width;
-        TbMoveTo(x, baseline);
-        TbDrawText(text);
+        toolbox::MoveTo(x, baseline);
+        toolbox::DrawText(text);
     }
 }
 
@@ -218,7 +218,7 @@ void ReportPrinter::DrawColumnTitles() {
 // Draws the cells of a band of the height at the vertical position, with the frame's lines between
 // them, and leaves the line end after the last column.
 void ReportPrinter::DrawCells(int height, const CellDrawer& draw) {
-    TbPenNormal();
+    toolbox::ResetPen();
     const int bottom = y_ + height - 1;
     if (definition_.withFrame) VerticalLine(definition_.leftMargin, y_, bottom);
     int x = definition_.leftMargin;
@@ -236,7 +236,7 @@ void ReportPrinter::FinishBand(int height, Underline underline) {
     if (definition_.withFrame && underline == Underline::Drawn) {
         HorizontalLine(y_ + height - 1, definition_.leftMargin, lineEnd_ - 1);
     }
-    TbPenNormal();
+    toolbox::ResetPen();
     y_ += height;
     PrintJob().progress = static_cast<int16_t>(std::clamp(y_, 0, pageHeight_));
     PrintIdle();
@@ -299,7 +299,7 @@ int ReportPrinter::TotalCellHeight(int column, int totalRow) const {
     }
     UseLook(cell.look);
     return static_cast<int>(run_.TotalTexts(column, totalRow).size()) *
-           TbGetFontInfo().LineHeight();
+           toolbox::GetFontInfo().LineHeight();
 }
 
 void ReportPrinter::DrawTotalRow(int16_t totalRow) {
@@ -328,7 +328,7 @@ void ReportPrinter::DrawTotalRow(int16_t totalRow) {
         const TextJustification justification = cell.justification == ReportJustification::Default
                                                     ? TextJustification::Right
                                                     : TitleJustification(cell.justification);
-        const int lineHeight = TbGetFontInfo().LineHeight();
+        const int lineHeight = toolbox::GetFontInfo().LineHeight();
         Rect line(box.top, box.left, box.top + lineHeight, box.right);
         for (const std::string& text : run_.TotalTexts(column, totalRow)) {
             DrawTextBox(text, line, justification);
@@ -342,7 +342,7 @@ void ReportPrinter::DrawTotalRow(int16_t totalRow) {
 void ReportPrinter::EndReportPage(PageEnd end) {
     {
         const ScopedPort page(port_);
-        TbPenNormal();
+        toolbox::ResetPen();
         if (definition_.withFrame && lineEnd_ > definition_.leftMargin) {
             HorizontalLine(y_ - 1, definition_.leftMargin, lineEnd_ - 1);
         }

@@ -44,13 +44,14 @@ constexpr int kRecordDelimiterItem = 12;
 void DelimiterDialogHook(int item, DialogPtr dialog) {
     if (item == win32::kFileDialogStarts) {
         const Delimiters delimiters = GetImportExportDelimiters();
-        TbSetIText(dialog, kFieldDelimiterItem, std::to_string(delimiters.field));
-        TbSetIText(dialog, kRecordDelimiterItem, std::to_string(delimiters.record));
+        toolbox::SetDialogItemText(dialog, kFieldDelimiterItem, std::to_string(delimiters.field));
+        toolbox::SetDialogItemText(dialog, kRecordDelimiterItem, std::to_string(delimiters.record));
         return;
     }
     if (item != kFieldDelimiterItem && item != kRecordDelimiterItem) return;
-    SetImportExportDelimiters({.field = PStringToLong(TbGetIText(dialog, kFieldDelimiterItem)),
-                               .record = PStringToLong(TbGetIText(dialog, kRecordDelimiterItem))});
+    SetImportExportDelimiters(
+        {.field = PStringToLong(toolbox::GetDialogItemText(dialog, kFieldDelimiterItem)),
+         .record = PStringToLong(toolbox::GetDialogItemText(dialog, kRecordDelimiterItem))});
 }
 
 class ReportTextWriter final {
@@ -147,7 +148,7 @@ private:
 
 bool ExportQuickReportText(QuickReportRun& run) {
     PString255 path;
-    const PString255 prompt = TbGetIndString(kReportOutputTexts, kTextPromptItem);
+    const PString255 prompt = toolbox::GetIndexedString(kReportOutputTexts, kTextPromptItem);
     ChooseSaveDocumentIn({.prompt = prompt.View(),
                           .topLeft = kSaveDialogCorner,
                           .itemsId = kDelimiterItems,
@@ -155,7 +156,7 @@ bool ExportQuickReportText(QuickReportRun& run) {
                          path, kTextType);
     if (path.empty()) return false;
     ErrorVariable = 0;
-    if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
+    if (const Cursor* watch = toolbox::GetCursor(kWatchCursor)) toolbox::SetCursor(*watch);
     if (!run.SortReportSelection()) return false;
     run.ResetReportTotals();
     PrintJob().aborted = false;

@@ -54,17 +54,17 @@ std::optional<GrowingObject> MeasureObjectContent(Handle object, const RecordBuf
     const FieldValue value = GetRecordFieldValue(record, field.field);
     const std::string text = FieldValueDisplayText(value, FieldType::Text, field.format);
     const ScopedTextState textState;
-    TbTextFont(field.font);
-    TbTextSize(field.size);
-    TbTextFace(field.style);
-    const TextEditHandle edit = TbTEStyleNew(field.rect, field.rect);
+    toolbox::SetTextFont(field.font);
+    toolbox::SetTextSize(field.size);
+    toolbox::SetTextFace(field.style);
+    const TextEditHandle edit = toolbox::TextEditStyleNew(field.rect, field.rect);
     if (edit == nullptr) return std::nullopt;
-    TbTESetText(text, edit);
+    toolbox::TextEditSetText(text, edit);
     GrowingObject grown{object, {}};
     for (int line = 1; line <= (*edit)->lineCount; ++line) {
-        grown.lineHeights.push_back(TbTEGetHeight(line, line, edit));
+        grown.lineHeights.push_back(toolbox::TextEditGetHeight(line, line, edit));
     }
-    TbTEDispose(edit);
+    toolbox::TextEditDispose(edit);
     return grown;
 }
 

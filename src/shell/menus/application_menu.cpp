@@ -67,7 +67,7 @@ void RunAboutMethod(int method) {
     }
     EndProcessPrinting();
     while (ProcessWindowDepth() > windowsBefore) {
-        if (WindowRecord* window = CurrentProcessWindow()) TbDisposeWindow(window);
+        if (WindowRecord* window = CurrentProcessWindow()) toolbox::DisposeWindow(window);
         PopProcessWindow();
     }
     ClearPushedRecordsAbove(pushedBefore);

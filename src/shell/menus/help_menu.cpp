@@ -71,7 +71,7 @@ std::string_view ExtensionFor(HelpKind kind) {
 
 std::string FolderOf(HelpLocation location) {
     switch (location) {
-        case HelpLocation::ProgramFolder: return TbMakeAppFilePath("");
+        case HelpLocation::ProgramFolder: return toolbox::MakeApplicationFilePath("");
         case HelpLocation::StructureFolder:
         case HelpLocation::StructurePlugins: {
             const auto [code, folder] = HostPathOf("", StructureFolder);
@@ -83,7 +83,8 @@ std::string FolderOf(HelpLocation location) {
             return path;
         }
         case HelpLocation::EnginePlugins:
-            return TbMakeAppFilePath("") + std::string(PluginFolderName().View()) + "\\";
+            return toolbox::MakeApplicationFilePath("") + std::string(PluginFolderName().View()) +
+                   "\\";
         case HelpLocation::Any: return {};
     }
     return {};
@@ -149,10 +150,10 @@ void AppendFileName(PString255& text, std::string_view name) {
 PString255 EntryText(const HelpMenuEntry& entry) {
     switch (entry.type) {
         case EntryType::Separator: return {};
-        case EntryType::Tips: return TbGetIndString(kHelpTextList, kTipsEntry);
+        case EntryType::Tips: return toolbox::GetIndexedString(kHelpTextList, kTipsEntry);
         case EntryType::StructureHelp:
         case EntryType::OtherHelp: {
-            PString255 text = TbGetIndString(kHelpTextList, kHelpEntryPrefix);
+            PString255 text = toolbox::GetIndexedString(kHelpTextList, kHelpEntryPrefix);
             AppendFileName(text, entry.file.name.View().substr(0, kLongestEntryName));
             return text;
         }
@@ -217,7 +218,8 @@ bool OpenHelpPage(const std::string& enginePath, int32_t topic) {
 
 HelpFile ProgramHelpFile() {
     const int16_t item = CurrentProcessNumber == kMainLoop ? kMainLoopHelpName : kProgramHelpName;
-    return {.name = TbGetIndString(kHelpTextList, item), .location = HelpLocation::ProgramFolder};
+    return {.name = toolbox::GetIndexedString(kHelpTextList, item),
+            .location = HelpLocation::ProgramFolder};
 }
 
 // A help is named for what it helps with: the program, the application or a package.
@@ -228,7 +230,7 @@ void ShowHelpOrTellWhy(const HelpFile& help, int32_t topic = 0) {
 }  // namespace
 
 PString63 PluginFolderName() {
-    const PString255 name = TbGetIndString(kFolderNameList, kPluginFolderItem);
+    const PString255 name = toolbox::GetIndexedString(kFolderNameList, kPluginFolderItem);
     return name.empty() ? PString63(kDefaultPluginFolder) : PString63(name.View());
 }
 

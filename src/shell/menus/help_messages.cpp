@@ -240,7 +240,7 @@ bool GetHelpText(int16_t helpId, int16_t list, int16_t item, const FieldArray* f
             static_cast<void>(holder->GetTextP(helpId, list, item, text, kMaxPStringLength));
         }
     }
-    if (text.empty() && list != 0 && item != 0) text = TbGetIndString(list, item);
+    if (text.empty() && list != 0 && item != 0) text = toolbox::GetIndexedString(list, item);
     if (text.empty()) return false;
     DiscardResult(ExpandReferencesInPString(text, static_cast<int>(maximum - 1), form, nullptr,
                                             IndexedStringRefs::Keep),

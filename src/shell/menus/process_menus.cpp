@@ -46,7 +46,7 @@ MenuHandle EnvironmentMenu(int16_t id) {
     const Handle bar = EnvironmentMenuBar(kDefaultEnvironmentMenuBar);
     if (bar == nullptr) return nullptr;
     const ScopedValue list(CurrentMenuList, bar);
-    return TbGetMHandle(id);
+    return toolbox::GetMenuHandle(id);
 }
 
 int MenuCount(int bar) {
@@ -79,7 +79,7 @@ void InsertMenuBarMenus(int offset, int number) {
     OwnState().slots.resize(static_cast<size_t>(offset));
     for (size_t k = 0; k < bar->menus.size(); ++k) {
         PutInSlot(static_cast<size_t>(offset) + k + 1, bar->menus[k]->handle);
-        TbInsertMenu(bar->menus[k]->handle, kAtEndOfMenuBar);
+        toolbox::InsertMenu(bar->menus[k]->handle, kAtEndOfMenuBar);
     }
 }
 
@@ -101,13 +101,13 @@ bool NewProcessesGetMenus() {
 
 void InstallProcessMenus() {
     TellExternalWindows(kMenusChanging);
-    TbHiliteMenu(0);
+    toolbox::HighlightMenu(0);
     MenuProcessState& state = OwnState();
     RemoveProcessMenuBar(state.currentBar);
     state.currentBar = 0;
-    TbClearMenuBar();
+    toolbox::ClearMenuBar();
     if (const MenuHandle application = EnvironmentMenu(kApplicationMenuId)) {
-        TbInsertMenu(application, kAtEndOfMenuBar);
+        toolbox::InsertMenu(application, kAtEndOfMenuBar);
     }
 
     // The bar is acquired afresh each time, so the one held from the last installation goes.
@@ -118,12 +118,13 @@ void InstallProcessMenus() {
     const MenuHandle edit = EnvironmentMenu(kEditMenuId);
     const bool editAfterFirst =
         main != nullptr && !main->menus.empty() && HasTheFirstTitle(*main->menus.front());
-    if (!editAfterFirst && edit != nullptr) TbInsertMenu(edit, kAtEndOfMenuBar);
+    if (!editAfterFirst && edit != nullptr) toolbox::InsertMenu(edit, kAtEndOfMenuBar);
     if (main != nullptr) {
         for (size_t k = 0; k < main->menus.size(); ++k) {
             PutInSlot(k + 1, main->menus[k]->handle);
-            TbInsertMenu(main->menus[k]->handle, kAtEndOfMenuBar);
-            if (k == 0 && editAfterFirst && edit != nullptr) TbInsertMenu(edit, kAtEndOfMenuBar);
+            toolbox::InsertMenu(main->menus[k]->handle, kAtEndOfMenuBar);
+            if (k == 0 && editAfterFirst && edit != nullptr)
+                toolbox::InsertMenu(edit, kAtEndOfMenuBar);
         }
     }
     RequestMenuBarRedraw();
@@ -132,25 +133,25 @@ void InstallProcessMenus() {
 
 void InstallMenuBar(int number) {
     TellExternalWindows(kMenusChanging);
-    TbHiliteMenu(0);
-    TbClearMenuBar();
+    toolbox::HighlightMenu(0);
+    toolbox::ClearMenuBar();
     if (number == 1) {
         if (const MenuHandle application = EnvironmentMenu(kApplicationMenuId)) {
-            TbInsertMenu(application, kAtEndOfMenuBar);
+            toolbox::InsertMenu(application, kAtEndOfMenuBar);
         }
     } else if (const Handle bar = EnvironmentMenuBar(number)) {
-        TbSetMenuBar(bar);
+        toolbox::SetMenuBar(bar);
     }
     RequestMenuBarRedraw();
     TellExternalWindows(kMenusChanged);
 }
 
 void RemoveProcessMenus() {
-    TbHiliteMenu(0);
+    toolbox::HighlightMenu(0);
     MenuProcessState& state = OwnState();
     RemoveProcessMenuBar(state.currentBar);
     // A process without a menu list of its own has nothing to clear, and clearing would make one.
-    if (IsLiveHandle(CurrentMenuList)) TbClearMenuBar();
+    if (IsLiveHandle(CurrentMenuList)) toolbox::ClearMenuBar();
     ReleaseHeldMainBar();
     state.slots.clear();
     CurrentProcess->menuBarNumber = 0;
@@ -198,7 +199,7 @@ void RemoveProcessMenuBar(int number) {
                 main != nullptr && std::ranges::any_of(main->menus, [&](auto* other) {
                     return other->menuId == menu->menuId;
                 });
-            if (!inMain) TbDeleteMenu(menu->menuId);
+            if (!inMain) toolbox::DeleteMenu(menu->menuId);
         }
         ReleaseMenuBar(number);
     }

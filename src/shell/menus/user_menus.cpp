@@ -74,30 +74,31 @@ uint8_t CommandKeyOf(const MenuItemDefinition& item) {
 }
 
 void AppendItem(MenuHandle menu, const MenuItemDefinition& item) {
-    const int number = TbCountMItems(menu) + 1;
+    const int number = toolbox::CountMenuItems(menu) + 1;
     if (item.Has(kMenuItemSeparator)) {
-        TbAppendMenu(menu, "-");
+        toolbox::AppendMenu(menu, "-");
     } else if (TwoByteScript) {
         // The text is set as it stands, so that no byte of a two-byte character is read as a
         // metacharacter.
-        TbAppendMenu(menu, " ");
-        TbSetItem(menu, number, WithoutIconMark(ShownText(item.text)));
+        toolbox::AppendMenu(menu, " ");
+        toolbox::SetMenuItemText(menu, number, WithoutIconMark(ShownText(item.text)));
     } else {
-        TbAppendMenu(menu, ShownText(item.text));
+        toolbox::AppendMenu(menu, ShownText(item.text));
     }
     if (const uint8_t key = CommandKeyOf(item); key != 0 && !item.Has(kMenuItemSeparator)) {
-        TbSetItemCmd(menu, number, key);
+        toolbox::SetMenuItemCommandKey(menu, number, key);
     }
-    if (const uint8_t icon = IconFromText(item.text); icon != 0) TbSetItemIcon(menu, number, icon);
-    TbSetItemStyle(menu, number, StyleOf(item));
-    TbSetItemMark(menu, number, item.mark);
-    TbCheckItem(menu, number, item.Has(kMenuItemChecked));
+    if (const uint8_t icon = IconFromText(item.text); icon != 0)
+        toolbox::SetMenuItemIcon(menu, number, icon);
+    toolbox::SetMenuItemStyle(menu, number, StyleOf(item));
+    toolbox::SetMenuItemMark(menu, number, item.mark);
+    toolbox::CheckMenuItem(menu, number, item.Has(kMenuItemChecked));
     if (item.Has(kMenuItemEnabled)) {
-        TbEnableItem(menu, number);
+        toolbox::EnableMenuItem(menu, number);
     } else {
-        TbDisableItem(menu, number);
+        toolbox::DisableMenuItem(menu, number);
     }
-    if (item.icon != 0) TbSetItemIcon(menu, number, static_cast<uint8_t>(item.icon));
+    if (item.icon != 0) toolbox::SetMenuItemIcon(menu, number, static_cast<uint8_t>(item.icon));
 }
 
 void AppendItems(UserMenu& menu) {
@@ -108,7 +109,7 @@ bool BuildToolboxMenu(UserMenu& menu) {
     const std::optional<int16_t> id = AllocateMenuId();
     if (!id) return false;
     menu.menuId = *id;
-    menu.handle = TbNewMenu(*id, ShownText(menu.definition.title));
+    menu.handle = toolbox::NewMenu(*id, ShownText(menu.definition.title));
     if (menu.handle == nullptr) {
         FreeMenuId(*id);
         return false;
@@ -119,8 +120,9 @@ bool BuildToolboxMenu(UserMenu& menu) {
 
 // Gives the items their defined state again.
 void RebuildMenuItems(UserMenu& menu) {
-    TbEnableItem(menu.handle, 0);
-    for (int item = TbCountMItems(menu.handle); item > 0; --item) TbDelMenuItem(menu.handle, item);
+    toolbox::EnableMenuItem(menu.handle, 0);
+    for (int item = toolbox::CountMenuItems(menu.handle); item > 0; --item)
+        toolbox::DeleteMenuItem(menu.handle, item);
     AppendItems(menu);
 }
 
@@ -148,7 +150,7 @@ UserMenu* AcquireMenu(int16_t resourceId) {
 
 void DisposeMenu(UserMenu& menu) {
     FreeMenuId(menu.menuId);
-    TbDisposeMenu(menu.handle);
+    toolbox::DisposeMenu(menu.handle);
 }
 
 void ReleaseMenu(int16_t resourceId) {
@@ -206,7 +208,7 @@ const MenuItemDefinition* FindUserMenuItem(MenuChoice choice) {
 PString255 UserMenuItemText(MenuChoice choice) {
     for (const auto& [resourceId, menu] : MenuCache) {
         if (menu->menuId == choice.menuId && menu->handle != nullptr) {
-            return TbGetItem(menu->handle, choice.item);
+            return toolbox::GetMenuItemText(menu->handle, choice.item);
         }
     }
     return {};

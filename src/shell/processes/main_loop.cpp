@@ -40,7 +40,7 @@ std::optional<uint32_t> LongSleepStart;
 // --- Start-up
 
 void RegisterExistingWindows() {
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         const bool isToolBar = window == ToolBarWindow;
         if (isToolBar) SetNextWindowLayer(WindowLayer::ToolBar);
         RegisterWindow(window, window->definition).owner = isToolBar ? kMainLoop : kFirstProcess;
@@ -50,7 +50,7 @@ void RegisterExistingWindows() {
 }
 
 bool IsToolBarWanted() {
-    if (const Handle setting = TbGetResource(kToolBarPreference, kToolBarPreferenceId)) {
+    if (const Handle setting = toolbox::GetResource(kToolBarPreference, kToolBarPreferenceId)) {
         return ByteReader(HandleBytes(setting)).I32() != 0;
     }
     return GetPreferenceLong(kToolBarPreference, kToolBarPreferenceId, ToolBarWindow != nullptr) !=
@@ -120,11 +120,11 @@ void HandleEvents(int32_t sleepTicks) {
     constexpr int kMostEventsInPass = 32;
     for (int count = 0; count < kMostEventsInPass; ++count) {
         if (!DesktopIsAttached) {
-            TbDelay(sleepTicks);
+            toolbox::Delay(sleepTicks);
         } else if (FetchAndDeliverEvent(count == 0 ? sleepTicks : 0)) {
             continue;
         }
-        LastEmptyFetch = TbTickCount();
+        LastEmptyFetch = toolbox::TickCount();
         return;
     }
 }
@@ -138,7 +138,7 @@ void StartScheduler() {
 void InitScheduler() {
     StartScheduler();
     ReadSchedulerPreferences();
-    if (CurrentMenuList == nullptr) TbInitMenus();
+    if (CurrentMenuList == nullptr) toolbox::InitializeMenus();
     DefaultMenuBar = CurrentMenuList;
     DesktopIsAttached = true;
     InstallWindowTrapPatches();
@@ -188,11 +188,11 @@ void RunMainLoopPass(EventFetch fetch) {
 }
 
 void RequestMenuBarRedraw() {
-    MenuBarRedrawStamp = TbTickCount();
+    MenuBarRedrawStamp = toolbox::TickCount();
 }
 
 void EnterLongSleep() {
-    if (DesktopIsAttached) LongSleepStart = TbTickCount();
+    if (DesktopIsAttached) LongSleepStart = toolbox::TickCount();
 }
 
 }  // namespace kz

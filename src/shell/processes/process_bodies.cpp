@@ -45,7 +45,7 @@ constexpr int kLeastWindowHeight = 200;
 constexpr int kOffScreenShift = -10000;
 
 Rect PreferredWindowBounds() {
-    const Handle setting = TbGetResource("KRec"_code, 1);
+    const Handle setting = toolbox::GetResource("KRec"_code, 1);
     if (setting == nullptr) return kDefaultWindowBounds;
     ByteReader reader(HandleBytes(setting), kNativeOrder);
     const Rect bounds = reader.ReadRect();
@@ -61,7 +61,7 @@ Rect StaggeredWindowBounds(ProcessNumber process) {
     const int dh = steps * kStagger.h;
     const int dv = steps * kStagger.v + (ToolBarWindow != nullptr ? kToolBarHeight : 0);
     const Rect preferred = PreferredWindowBounds();
-    const Rect screen = TbGetDeviceList()->bounds.Inset(kScreenMargin, kScreenMargin);
+    const Rect screen = toolbox::GetDeviceList()->bounds.Inset(kScreenMargin, kScreenMargin);
     int right = std::min<int>(preferred.right + dh, screen.right);
     int bottom = std::min<int>(preferred.bottom + dv, screen.bottom);
     int top = std::min(preferred.top + dv, bottom - kLeastWindowHeight);
@@ -131,7 +131,7 @@ void SetEventCallVariables(const EventRecord& event) {
     SetProcessLongVariable("Modifiers", event.modifiers);
     if (!isClick) return;
 
-    WindowPtr window = TbFindWindow(event.where).window;
+    WindowPtr window = toolbox::FindWindow(event.where).window;
     if (window == nullptr) window = CurrentProcess->ownWindow;
     const Point local = window != nullptr ? event.where - GlobalOffset(*window) : event.where;
     SetProcessLongVariable("Mousex", local.h);
@@ -177,8 +177,9 @@ void MakeProcessWindow(ProcessWindowPlace place) {
     Rect bounds = StaggeredWindowBounds(CurrentProcessNumber);
     if (place == ProcessWindowPlace::OffScreen)
         bounds = bounds.Moved(kOffScreenShift, kOffScreenShift);
-    const WindowPtr window = TbNewCWindow(nullptr, bounds, CurrentProcess->name, false,
-                                          kZoomDocumentWindow, kInFrontOfAll, false, 0);
+    const WindowPtr window =
+        toolbox::NewColorWindow(nullptr, bounds, CurrentProcess->name, WindowShown::No,
+                                kZoomDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
     if (window == nullptr) return;
     window->kind = kUnshownProcessWindowKind;
     CurrentProcess->ownWindow = ProcessWindow = window;

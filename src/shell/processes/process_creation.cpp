@@ -55,7 +55,7 @@ ProcessNumber FailCreation() {
 }  // namespace
 
 int32_t GetProcessStackSize(StackKind kind) {
-    const Handle resource = TbGetResource("KSTK"_code, static_cast<ResourceId>(kind));
+    const Handle resource = toolbox::GetResource("KSTK"_code, static_cast<ResourceId>(kind));
     if (resource == nullptr) return kDefaultStackSize;
     ByteReader reader(HandleBytes(resource), kNativeOrder);
     const int32_t size = reader.I32();
@@ -79,8 +79,8 @@ ProcessNumber NewProcess(ProcessBody body, int timeSlice, int32_t stackSize, PSt
         .body = std::move(body),
         .timeSlice = Magnitude(timeSlice),
         .stackSize = Magnitude(stackSize),
-        .resourceFile =
-            resourceFile == StartResourceFile::Creators ? TbCurResFile() : MainResourceFile(),
+        .resourceFile = resourceFile == StartResourceFile::Creators ? toolbox::CurrentResourceFile()
+                                                                    : MainResourceFile(),
     };
     {
         const SwitchedGlobalsScope ownGlobals;

@@ -66,7 +66,7 @@ void DisposeOwnWindow(ProcessRecord& record) {
     // The first process's is the background window, which outlives it.
     if (window == nullptr || record.number == kFirstProcess) return;
     if (ProcessWindow == window) ProcessWindow = nullptr;
-    if (TbIsWindow(window)) TbDisposeWindow(window);
+    if (toolbox::IsWindow(window)) toolbox::DisposeWindow(window);
 }
 
 void ShrinkProcessRecordToRemnant(ProcessRecord& record) {

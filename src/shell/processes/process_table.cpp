@@ -68,7 +68,7 @@ void SetProcessDelay(int number, int32_t ticks) {
     ProcessSlot* const slot = FindSlot(number);
     if (slot == nullptr) return;
     slot->wait.delay = ticks;
-    slot->wait.delayStart = TbTickCount();
+    slot->wait.delayStart = toolbox::TickCount();
 }
 
 void SetProcessHalfRate(int number, int value) {

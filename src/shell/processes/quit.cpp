@@ -58,7 +58,7 @@ ProcessNumber Caller() {
 }
 
 void UseBackgroundPort() {
-    if (BackgroundWindow != nullptr) TbSetPort(BackgroundWindow);
+    if (BackgroundWindow != nullptr) toolbox::SetPort(BackgroundWindow);
 }
 
 void AwaitExitMethod() {
@@ -95,7 +95,7 @@ bool AskProcessesToEnd() {
 }
 
 void WaitForProcessesToEnd() {
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     while (AskProcessesToEnd() && !InMainStackCall) {
         if (TicksSince(start) > kPatienceTicks && FormEventNesting <= 0) return;
         YieldToScheduler();
@@ -108,7 +108,8 @@ void RestoreAboutItem() {
     const PString255 item = GetIndStringCached(kApplicationMenuTexts, 1);
     std::string_view text = item.View();
     if (text.ends_with(kSeparatorSuffix)) text.remove_suffix(kSeparatorSuffix.size());
-    if (!text.empty()) TbSetItem(TbGetMHandle(kApplicationMenuId), 1, text);
+    if (!text.empty())
+        toolbox::SetMenuItemText(toolbox::GetMenuHandle(kApplicationMenuId), 1, text);
 }
 
 // The cache-flush process goes last, so that it writes what the others leave.
@@ -145,7 +146,7 @@ void ReleaseStructureGlobals() {
     if (!FastQuit) ReleaseLanguageGlobals();
     ProcessWindow = BackgroundWindow;
     UseBackgroundPort();
-    if (DesktopIsAttached) TbReleaseMainWindow();
+    if (DesktopIsAttached) toolbox::ReleaseMainWindow();
 }
 
 void CloseDatabase() {

@@ -87,14 +87,15 @@ Request RunUntilYield(ProcessSlot& slot) {
     }
 }
 
-// Leaves TbResError alone, for the process that has yet to read it, when it can.
+// Leaves toolbox::ResourceError alone, for the process that has yet to read it, when it can.
 void UseResourceFile(ResourceFileRef file) {
-    if (file != TbCurResFile() && file != kNoResourceFile) TbUseResFile(file);
+    if (file != toolbox::CurrentResourceFile() && file != kNoResourceFile)
+        toolbox::UseResourceFile(file);
 }
 
 void SwitchIn(ProcessSlot& slot) {
     slot.lastTurn = ++TurnCounter;
-    slot.turnStartTick = TbTickCount();
+    slot.turnStartTick = toolbox::TickCount();
     slot.pollsThisTurn = 0;
     UseResourceFile(slot.resourceFile);
     EnterSlotDesktop(slot);
@@ -104,7 +105,7 @@ void SwitchIn(ProcessSlot& slot) {
 void SwitchOut(ProcessSlot& slot) {
     slot.globals.Save();
     CurrentProcessNumber = kMainLoop;
-    slot.resourceFile = TbCurResFile();
+    slot.resourceFile = toolbox::CurrentResourceFile();
     UseResourceFile(MainResourceFile());
     LeaveSlotDesktop(slot);
     const int32_t ticks = TicksSince(slot.turnStartTick);
@@ -139,7 +140,7 @@ bool CanWait() {
 
 template <typename Condition>
 void RunMainLoopUntil(int32_t timeoutTicks, Condition isOver) {
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     while (CanWait() && !isOver() && !QuitInProgress) {
         if (timeoutTicks != 0 && TicksSince(start) > timeoutTicks) return;
         RunMainLoopPass(EventFetch::Wait);

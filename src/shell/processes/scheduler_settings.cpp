@@ -67,11 +67,11 @@ ResultCode SaveSchedulerSettings() {
         .maxTime = ToTicks(CurrentSchedulerSettings.maxTime),
         .minTime = ToTicks(CurrentSchedulerSettings.minTime),
     };
-    const Handle resource = TbNewHandle(sizeof stored);
+    const Handle resource = toolbox::NewHandle(sizeof stored);
     if (resource == nullptr) return kMemoryFull;
     std::memcpy(*resource, &stored, sizeof stored);
     if (const ResultCode error = ResFileAddResource(resource, kSettingsType, kSettingsId)) {
-        TbDisposeHandle(resource);
+        toolbox::DisposeHandle(resource);
         return error;
     }
     return ResFileUpdateFile(ResFileHomeFile(resource));

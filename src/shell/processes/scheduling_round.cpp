@@ -24,14 +24,14 @@ void UpdateExclusionTimer() {
     if (ExclusiveProcess == 0) {
         ExclusionStart.reset();
     } else if (!ExclusionStart) {
-        ExclusionStart = TbTickCount();
+        ExclusionStart = toolbox::TickCount();
     }
 }
 
 bool IsExcluded(const ProcessSlot& slot) {
     if (ExclusiveProcess == 0 || ExclusiveProcess == slot.number) return false;
     if (slot.number == FlushProcessNumber && !FlushProcessSuspended) return false;
-    return !ExclusionStart || TbTickCount() - *ExclusionStart <= kLongestExclusionTicks;
+    return !ExclusionStart || toolbox::TickCount() - *ExclusionStart <= kLongestExclusionTicks;
 }
 
 bool IsHeldBack(const ProcessSlot& slot) {
@@ -42,7 +42,7 @@ bool IsHeldBack(const ProcessSlot& slot) {
 
 // 0 or less once the delay has run out. A delay lasts at least its whole ticks.
 int64_t TicksLeft(const ProcessWait& wait) {
-    return int64_t{wait.delay} + 1 - (TbTickCount() - wait.delayStart);
+    return int64_t{wait.delay} + 1 - (toolbox::TickCount() - wait.delayStart);
 }
 
 bool IsDelayOver(const ProcessWait& wait) {

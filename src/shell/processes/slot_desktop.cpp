@@ -27,17 +27,17 @@ namespace {
 bool ToolBarNeedsRedraw = false;
 
 void UsePort(Port* port) {
-    if (port != TbGetPort()) TbSetPort(IsLivePort(port) ? port : nullptr);
+    if (port != toolbox::GetPort()) toolbox::SetPort(IsLivePort(port) ? port : nullptr);
 }
 
 // The first process keeps the menus of start-up; the others begin with the application menu.
 Handle MakeMenuBar(ProcessNumber number) {
-    const Handle bar = TbGetMenuBar();
+    const Handle bar = toolbox::GetMenuBar();
     if (bar == nullptr || number == kFirstProcess) return bar;
-    const MenuHandle applicationMenu = TbGetMHandle(kApplicationMenuId);
+    const MenuHandle applicationMenu = toolbox::GetMenuHandle(kApplicationMenuId);
     const ScopedValue list(CurrentMenuList, bar);
-    TbClearMenuBar();
-    TbInsertMenu(applicationMenu, kAtEndOfMenuBar);
+    toolbox::ClearMenuBar();
+    toolbox::InsertMenu(applicationMenu, kAtEndOfMenuBar);
     return bar;
 }
 
@@ -56,7 +56,7 @@ void ServeToolBar(ProcessSlot& slot) {
 
 }  // namespace
 
-MainLoopScope::MainLoopScope() : port_(DesktopIsAttached ? TbGetPort() : nullptr) {}
+MainLoopScope::MainLoopScope() : port_(DesktopIsAttached ? toolbox::GetPort() : nullptr) {}
 
 MainLoopScope::~MainLoopScope() {
     if (DesktopIsAttached) UsePort(port_);
@@ -80,7 +80,7 @@ void RequestToolBarRedraw() {
 void StartSlotDesktop(ProcessSlot& slot) {
     if (!DesktopIsAttached) return;
     SlotDesktop& desktop = *slot.desktop;
-    desktop.port = TbGetPort();
+    desktop.port = toolbox::GetPort();
     desktop.menuBar = MakeMenuBar(slot.number);
     slot.globals.ValueOf(CurrentMenuList) = desktop.menuBar ? desktop.menuBar : DefaultMenuBar;
 }
@@ -95,7 +95,7 @@ void EnterSlotDesktop(ProcessSlot& slot) {
 }
 
 void LeaveSlotDesktop(ProcessSlot& slot) {
-    if (DesktopIsAttached) slot.desktop->port = TbGetPort();
+    if (DesktopIsAttached) slot.desktop->port = toolbox::GetPort();
 }
 
 void ReleaseSlotDesktop(ProcessSlot& slot) {
@@ -107,7 +107,7 @@ void ReleaseSlotDesktop(ProcessSlot& slot) {
     RemoveProcessWindows(slot.number);
     ForgetPortsIn(slot.context.stack.limit, slot.context.stack.base);
     if (FrontProcessNumber == slot.number) DrawMenuBarOf(kMainLoop);
-    if (bar != nullptr) TbDisposeHandle(bar);
+    if (bar != nullptr) toolbox::DisposeHandle(bar);
 }
 
 bool RunDeferredWindowCall(ProcessSlot& slot) {

@@ -40,7 +40,7 @@ ProgressHandler LoadProgressModule() {
     if (handler.resources != kNoResourceFile) {
         const auto flipper =
             GetLibraryProc<std::remove_pointer_t<ResourceFileProc>>(module, kProgressModuleFlipper);
-        if (flipper != nullptr) TbSetResFileProc(handler.resources, flipper);
+        if (flipper != nullptr) toolbox::SetResourceFileConverter(handler.resources, flipper);
     }
     return handler;
 }

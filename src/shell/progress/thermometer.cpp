@@ -89,7 +89,7 @@ void ThermometerBase::Advance(int32_t current, int32_t total, bool store) {
 }
 
 bool ThermometerBase::ProgressIsDue() {
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     bool due = false;
     if ((flags_ & kProgressAtEveryStep) != 0) {
         due = true;
@@ -121,7 +121,7 @@ bool ThermometerBase::ProgressIsDue() {
 
 ThermometerWindow::ThermometerWindow(PStringView title, ProgressKind kind, ProgressFlags flags,
                                      int32_t look)
-    : ThermometerBase(title, kind, flags), look_(look), created_(TbTickCount()) {
+    : ThermometerBase(title, kind, flags), look_(look), created_(toolbox::TickCount()) {
     if ((flags & kProgressDelayed) == 0) Show();
 }
 
@@ -136,8 +136,8 @@ void ThermometerWindow::Show() {
     handler_ = FindProgressHandler();
     if (handler_.routine != nullptr) {
         SendMessage(kOpenProgressMessage);
-        if (WindowRecord* made = routineWindow_.Get(); made != nullptr && TbIsWindow(made)) {
-            TbSetWRefCon(made, kRoutineWindowReference);
+        if (WindowRecord* made = routineWindow_.Get(); made != nullptr && toolbox::IsWindow(made)) {
+            toolbox::SetWindowReference(made, kRoutineWindowReference);
         }
         return;
     }
@@ -146,18 +146,18 @@ void ThermometerWindow::Show() {
 
 void ThermometerWindow::BuildWindow() {
     const Rect place = PlaceOfNewWindow(flags_);
-    const WindowPtr front = TbFrontWindow();
+    const WindowPtr front = toolbox::FrontWindow();
     const int16_t definition =
         front != nullptr && front->kind == 1 ? kDialogBoxWindow : kPaletteWindow;
     const WindowPtr behind = (flags_ & kProgressBehindAll) != 0 ? nullptr : kInFrontOfAll;
-    window_ = TbNewCWindow(nullptr, place, "", false, definition, behind, false,
-                           look_ + kRoutineWindowReference);
+    window_ = toolbox::NewColorWindow(nullptr, place, "", WindowShown::No, definition, behind,
+                                      CloseBox::Without, look_ + kRoutineWindowReference);
     if (window_ == nullptr) return;
     const int lineHeight = [&] {
         const ScopedPort port(window_);
-        TbTextFont(InterfaceFonts.mainFont);
-        TbTextSize(InterfaceFonts.mainSmallSize);
-        return TbGetFontInfo().LineHeight();
+        toolbox::SetTextFont(InterfaceFonts.mainFont);
+        toolbox::SetTextSize(InterfaceFonts.mainSmallSize);
+        return toolbox::GetFontInfo().LineHeight();
     }();
     bar_ = ThermometerLook != 0 ? Rect(35, 10, 51, 310) : Rect(35, 5, lineHeight + 59, 315);
     const int width = place.Width();
@@ -170,15 +170,16 @@ void ThermometerWindow::Close() {
     if (!shown_) return;
     if (!SendMessage(kCloseProgressMessage) && window_ != nullptr) {
         OwnState().rect = GetWindowRestoredRect(window_);
-        TbDisposeWindow(std::exchange(window_, nullptr));
+        toolbox::DisposeWindow(std::exchange(window_, nullptr));
     }
     shown_ = false;
 }
 
 bool ThermometerWindow::Send(EventRecord& event) {
     if (handler_.routine == nullptr) return false;
-    const CurrentResourceFileScope resources(
-        handler_.resources != kNoResourceFile ? handler_.resources : TbCurResFile());
+    const CurrentResourceFileScope resources(handler_.resources != kNoResourceFile
+                                                 ? handler_.resources
+                                                 : toolbox::CurrentResourceFile());
     uint8_t title[256];
     title[0] = static_cast<uint8_t>(title_.size());
     std::copy(title_.begin(), title_.end(), title + 1);
@@ -194,7 +195,7 @@ bool ThermometerWindow::Send(EventRecord& event) {
 bool ThermometerWindow::SendMessage(EventKind message) {
     EventRecord event;
     event.what = message;
-    event.when = TbTickCount();
+    event.when = toolbox::TickCount();
     return Send(event);
 }
 
@@ -205,8 +206,8 @@ void ThermometerWindow::Update() {
     }
     if (shown_) {
         if (!SendMessage(kUpdateProgressMessage) && window_ != nullptr) {
-            if (window_->visible == 0) TbShowWindow(window_);
-            TbSetWRefCon(window_, look_ + kRoutineWindowReference);
+            if (window_->visible == 0) toolbox::ShowWindow(window_);
+            toolbox::SetWindowReference(window_, look_ + kRoutineWindowReference);
             Draw();
             EventRecord event;
             if (GetProcessEventCounted(kThermometerEvents, event)) HandleEvent(event);
@@ -235,43 +236,44 @@ void ThermometerWindow::RestoreTitle() {
 void ThermometerWindow::Invalidate() {
     if (window_ == nullptr) return;
     const ScopedPort port(window_);
-    TbInvalRect(window_->portRect);
+    toolbox::InvalidateRect(window_->portRect);
 }
 
 void ThermometerWindow::Draw() {
     const ScopedPort port(window_);
     const ScopedDrawingState state;
-    TbTextFont(InterfaceFonts.mainFont);
-    TbTextSize(InterfaceFonts.mainSmallSize);
-    TbEraseRect(window_->portRect);
+    toolbox::SetTextFont(InterfaceFonts.mainFont);
+    toolbox::SetTextSize(InterfaceFonts.mainSmallSize);
+    toolbox::EraseRect(window_->portRect);
 
-    TbForeColor((flags_ & kProgressHasTemporaryTitle) != 0 ? ClassicColor::Red
-                                                           : ClassicColor::Black);
-    TbMoveTo((kWindowWidth - TbStringWidth(title_)) / 2, kTitleBaseline);
-    TbDrawString(title_);
-    TbForeColor(ClassicColor::Black);
+    toolbox::SetClassicForegroundColor(
+        (flags_ & kProgressHasTemporaryTitle) != 0 ? ClassicColor::Red : ClassicColor::Black);
+    toolbox::MoveTo((kWindowWidth - toolbox::StringWidth(title_)) / 2, kTitleBaseline);
+    toolbox::DrawString(title_);
+    toolbox::SetClassicForegroundColor(ClassicColor::Black);
 
     if ((flags_ & kProgressCannotStop) == 0) {
-        TbFrameRoundRect(stop_, 8, 8);
+        toolbox::FrameRoundRect(stop_, 8, 8);
         const PString255 caption = GetIndStringCached(kStopCaptionList, kStopCaptionItem);
-        TbMoveTo((stop_.left + stop_.right - TbStringWidth(caption)) / 2, stop_.bottom - 6);
-        TbDrawString(caption);
+        toolbox::MoveTo((stop_.left + stop_.right - toolbox::StringWidth(caption)) / 2,
+                        stop_.bottom - 6);
+        toolbox::DrawString(caption);
     }
 
-    TbFrameRect(bar_);
+    toolbox::FrameRect(bar_);
     if (ThermometerLook != 0) {
         Rect filled = bar_.Inset(1, 1);
         if (total_ > 0) {
             const int64_t done = std::clamp<int64_t>(current_, 0, total_);
             filled.right = static_cast<int16_t>(filled.left + filled.Width() * done / total_);
-            TbPaintRect(filled);
+            toolbox::PaintRect(filled);
         }
     } else {
         const std::string value = std::to_string(current_);
-        TbMoveTo(bar_.left + 4, bar_.bottom - 6);
-        TbDrawText(value);
+        toolbox::MoveTo(bar_.left + 4, bar_.bottom - 6);
+        toolbox::DrawText(value);
     }
-    TbValidRect(window_->portRect);
+    toolbox::ValidateRect(window_->portRect);
 }
 
 void ThermometerWindow::PressStop() {
@@ -283,13 +285,13 @@ void ThermometerWindow::PressStop() {
 void ThermometerWindow::HandleEvent(EventRecord& event) {
     switch (event.what) {
         case EventKind::MouseDown: {
-            const WindowHit hit = TbFindWindow(event.where);
+            const WindowHit hit = toolbox::FindWindow(event.where);
             if (hit.window != window_ || Send(event)) return;
             if (hit.part == WindowPart::Drag) {
-                TbDragWindow(window_, event.where);
+                toolbox::DragWindow(window_, event.where);
             } else if (hit.part == WindowPart::Content) {
                 const ScopedPort port(window_);
-                if (stop_.Contains(TbGlobalToLocal(event.where))) PressStop();
+                if (stop_.Contains(toolbox::GlobalToLocal(event.where))) PressStop();
             }
             return;
         }
@@ -297,9 +299,9 @@ void ThermometerWindow::HandleEvent(EventRecord& event) {
         case EventKind::AutoKey: Send(event); return;
         case EventKind::Update:
             if (event.Window() != window_ || Send(event)) return;
-            TbBeginUpdate(window_);
+            toolbox::BeginUpdate(window_);
             Draw();
-            TbEndUpdate(window_);
+            toolbox::EndUpdate(window_);
             return;
         default: return;
     }

@@ -17,37 +17,39 @@ PString255 CompanionName(PStringView name, std::string_view extension) {
 }  // namespace
 
 ResourceFileRef OpenRsrResourceFile(PStringView name, int16_t volume, FilePermission permission) {
-    return TbOpenRFPerm(CompanionName(name, kRsr), volume, permission);
+    return toolbox::OpenResourceFileWithPermission(CompanionName(name, kRsr), volume, permission);
 }
 
 ResourceFileRef OpenRsrResourceFileDefault(PStringView name) {
-    return TbOpenResFile(CompanionName(name, kRsr));
+    return toolbox::OpenResourceFile(CompanionName(name, kRsr));
 }
 
 ResourceFileRef OpenRsrResourceFileIn(int16_t volume, int32_t directory, PStringView name,
                                       FilePermission permission) {
-    return TbHOpenResFile(volume, directory, CompanionName(name, kRsr), permission);
+    return toolbox::OpenResourceFileInFolder(volume, directory, CompanionName(name, kRsr),
+                                             permission);
 }
 
 void CreateRsrResourceFile(PStringView name) {
-    TbCreateResFile(CompanionName(name, kRsr));
+    toolbox::CreateResourceFile(CompanionName(name, kRsr));
 }
 
 ResourceFileRef OpenKzrResourceFile(PStringView name, int16_t volume, FilePermission permission) {
-    return TbOpenRFPerm(CompanionName(name, kKzr), volume, permission);
+    return toolbox::OpenResourceFileWithPermission(CompanionName(name, kKzr), volume, permission);
 }
 
 ResourceFileRef OpenKzrResourceFileDefault(PStringView name) {
-    return TbOpenResFile(CompanionName(name, kKzr));
+    return toolbox::OpenResourceFile(CompanionName(name, kKzr));
 }
 
 ResourceFileRef OpenKzrResourceFileIn(int16_t volume, int32_t directory, PStringView name,
                                       FilePermission permission) {
-    return TbHOpenResFile(volume, directory, CompanionName(name, kKzr), permission);
+    return toolbox::OpenResourceFileInFolder(volume, directory, CompanionName(name, kKzr),
+                                             permission);
 }
 
 void CreateKzrResourceFile(PStringView name) {
-    TbCreateResFile(CompanionName(name, kKzr));
+    toolbox::CreateResourceFile(CompanionName(name, kKzr));
 }
 
 }  // namespace kz

@@ -1,5 +1,5 @@
 // Companion resource files: the layer's resource file that has another file's name and the
-// extension RSR or KZR. Failures give kNoResourceFile; see TbResError for the reason.
+// extension RSR or KZR. Failures give kNoResourceFile; see toolbox::ResourceError for the reason.
 #pragma once
 
 #include "platform/toolbox/resources.h"

@@ -20,8 +20,8 @@ Handle driverStorage = nullptr;
 // Nothing without a driver, which includes one whose file has been closed.
 std::optional<DriverRequest> Ask(DriverRequest request) {
     if (currentDriver == nullptr) return std::nullopt;
-    TbLoadResource(currentDriver);
-    if (TbResError() != kNoError) return std::nullopt;
+    toolbox::LoadResource(currentDriver);
+    if (toolbox::ResourceError() != kNoError) return std::nullopt;
 
     const ScopedHandleLock lock(currentDriver);
     DriverCall(*currentDriver, request, driverStorage);
@@ -52,14 +52,14 @@ int16_t SendSelector(unsigned flags) {
 void (*DriverCall)(Ptr, DriverRequest&, Handle&) = [](Ptr, DriverRequest&, Handle&) {};
 
 bool LoadDeviceDriver(ResourceId id) {
-    if (Ask({kClose})) TbHPurge(currentDriver);
+    if (Ask({kClose})) toolbox::MakeHandlePurgeable(currentDriver);
     currentDriver = GetResourceChecked("DEVK"_code, id);
-    if (currentDriver != nullptr) TbHNoPurge(currentDriver);
+    if (currentDriver != nullptr) toolbox::MakeHandleUnpurgeable(currentDriver);
     return Succeeds(kOpen);
 }
 
 void UnloadDeviceDriver() {
-    if (Ask({kUnload})) TbHPurge(currentDriver);
+    if (Ask({kUnload})) toolbox::MakeHandlePurgeable(currentDriver);
 }
 
 void DriverSetPointer(const void* pointer) {

@@ -12,12 +12,12 @@ constexpr int32_t kTicksBeforeRetry = 10;
 
 template <typename Transfer>
 ResultCode WithOneRetry(FileRef file, Transfer transfer) {
-    const auto [code, start] = TbGetFPos(file);
+    const auto [code, start] = toolbox::GetFilePosition(file);
     if (code != kNoError) return LastError = code;
     if (transfer() != kIoError) return LastError;
 
-    TbDelay(kTicksBeforeRetry);
-    LastError = TbSetFPos(file, PositionMode::FromStart, start);
+    toolbox::Delay(kTicksBeforeRetry);
+    LastError = toolbox::SetFilePosition(file, PositionMode::FromStart, start);
     if (LastError == kNoError && transfer() == kNoError) ++FileRetryCount;
     return LastError;
 }
@@ -38,7 +38,7 @@ FileRef KeepResult(const ResultOr<FileRef>& opened) {
 bool RefusesWriting(FileRef file) {
     uint8_t first[1];
     if (ReadFileRetry(first, file) != kNoError) return false;
-    if (TbSetFPos(file, PositionMode::FromStart, 0) != kNoError) return false;
+    if (toolbox::SetFilePosition(file, PositionMode::FromStart, 0) != kNoError) return false;
     return WriteFileRetry(first, file) != kNoError;
 }
 
@@ -48,7 +48,7 @@ int32_t FileRetryCount = 0;
 
 ResultCode ReadFilePlain(MutableByteSpan buffer, FileRef file) {
     auto count = static_cast<int32_t>(buffer.size());
-    return LastError = TbFSRead(file, count, buffer.data());
+    return LastError = toolbox::ReadFile(file, count, buffer.data());
 }
 
 ResultCode ReadFileRetry(MutableByteSpan buffer, FileRef file) {
@@ -59,7 +59,7 @@ ResultCode WriteFileRetry(ByteSpan bytes, FileRef file) {
     if (bytes.empty()) return LastError = kNoError;
     return WithOneRetry(file, [&] {
         auto count = static_cast<int32_t>(bytes.size());
-        return LastError = TbFSWrite(file, count, bytes.data());
+        return LastError = toolbox::WriteFile(file, count, bytes.data());
     });
 }
 
@@ -81,24 +81,24 @@ FileRef OpenFileShared(PStringView name, VolumeRef volume) {
 
 FileRef OpenFileWithPermission(PStringView name, VolumeRef volume, FilePermission permission) {
     if (permission == FilePermission::WhateverIsAllowed) permission = FilePermission::ReadWrite;
-    return KeepResult(TbPBHOpen(name, volume, permission));
+    return KeepResult(toolbox::OpenFileWithPermission(name, volume, permission));
 }
 
 FileRef OpenResourceFork(PStringView name, VolumeRef volume, FilePermission permission) {
-    return KeepResult(TbOpenRF(name, volume, permission));
+    return KeepResult(toolbox::OpenResourceFork(name, volume, permission));
 }
 
 ResultCode CloseFile(FileRef file) {
-    return LastError = TbFSClose(file);
+    return LastError = toolbox::CloseFile(file);
 }
 
 VolumeRef RealVolumeOf(VolumeRef volume) {
-    const auto [code, location] = TbGetWDInfo(volume);
+    const auto [code, location] = toolbox::GetWorkingDirectoryInfo(volume);
     return code == kNoError ? location.volume : volume;
 }
 
 bool IsFileReadOnly(PStringView name, VolumeRef volume, FilePart part) {
-    const auto [code, info] = TbPBHGetVInfo(volume);
+    const auto [code, info] = toolbox::GetVolumeInfo(volume);
     if (code != kNoError || info.writeProtected) return true;
 
     // The companion is opened as plain bytes, which leaves the chain of resource files alone.

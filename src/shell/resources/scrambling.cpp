@@ -10,7 +10,7 @@ std::string ScramblingKey(KeyUse use) {
     const CurrentResourceFileScope programFile(0);
     return win32::GetPrivateProfileString(
         "Keys", use == KeyUse::Passwords ? "PasswordKey" : "UsersKey",
-        TbGetIndString(kDefaultKeys, static_cast<int>(use)), "KZ.INI");
+        toolbox::GetIndexedString(kDefaultKeys, static_cast<int>(use)), "KZ.INI");
 }
 
 void XorBufferWithKey(MutableByteSpan bytes, std::string_view key) {

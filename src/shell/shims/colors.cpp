@@ -23,26 +23,26 @@ std::optional<ColorTable> ReadColorTable(ResourceId id, PreferenceStore store) {
 }  // namespace
 
 void RestoreDefaultColors() {
-    TbRGBForeColor(DefaultForeColor);
-    TbRGBBackColor(kWhiteColor);
+    toolbox::SetForegroundColor(DefaultForeColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
 }
 
 void UseSystemButtonColors() {
     if (!HasNativeControlColors()) return;
-    TbRGBBackColor(TbGetSysColorRGB(SystemColor::ButtonFace));
-    TbRGBForeColor(TbGetSysColorRGB(SystemColor::ButtonText));
+    toolbox::SetBackgroundColor(toolbox::GetSystemColor(SystemColor::ButtonFace));
+    toolbox::SetForegroundColor(toolbox::GetSystemColor(SystemColor::ButtonText));
 }
 
 void EraseRectSystemColors(const Rect& rect) {
     UseSystemButtonColors();
-    TbEraseRect(rect);
+    toolbox::EraseRect(rect);
     if (HasNativeControlColors()) RestoreDefaultColors();
 }
 
 void EraseRgnSystemColors(const Region& region) {
-    if (!HasNativeControlColors()) return TbFillRgn(region, BackgroundPattern);
+    if (!HasNativeControlColors()) return toolbox::FillRegion(region, BackgroundPattern);
     UseSystemButtonColors();
-    TbEraseRgn(region);
+    toolbox::EraseRegion(region);
     RestoreDefaultColors();
 }
 

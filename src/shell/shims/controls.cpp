@@ -9,10 +9,10 @@ class [[nodiscard]] ScopedZeroOrigin {
 public:
     explicit ScopedZeroOrigin(WindowPtr window)
         : port_(window), origin_(window->portRect.TopLeft()) {
-        if (origin_ != Point()) TbSetOrigin(0, 0);
+        if (origin_ != Point()) toolbox::SetOrigin(0, 0);
     }
     ~ScopedZeroOrigin() {
-        if (origin_ != Point()) TbSetOrigin(origin_.h, origin_.v);
+        if (origin_ != Point()) toolbox::SetOrigin(origin_.h, origin_.v);
     }
 
     Rect Translate(const Rect& rect) const { return rect.Moved(-origin_.h, -origin_.v); }
@@ -28,29 +28,30 @@ ControlHandle NewControlAtOrigin(WindowPtr window, const Rect& bounds, PStringVi
                                  bool visible, int16_t value, int16_t minimum, int16_t maximum,
                                  int16_t definition, int32_t referenceValue) {
     const ScopedZeroOrigin origin(window);
-    return TbNewControl(window, origin.Translate(bounds), title, visible, value, minimum, maximum,
-                        definition, referenceValue);
+    return toolbox::NewControl(window, origin.Translate(bounds), title,
+                               visible ? ControlShown::Yes : ControlShown::No, value, minimum,
+                               maximum, definition, referenceValue);
 }
 
 void Draw1ControlAtOrigin(ControlHandle control) {
     const ScopedZeroOrigin origin((*control)->owner);
-    TbDraw1Control(control);
+    toolbox::DrawOneControl(control);
 }
 
 void DrawControlsAtOrigin(WindowPtr window) {
     const ScopedZeroOrigin origin(window);
-    TbDrawControls(window);
+    toolbox::DrawControls(window);
 }
 
 ControlHit FindControlAtOrigin(Point point, WindowPtr window) {
     const ScopedZeroOrigin origin(window);
-    return TbFindControl(point, window);
+    return toolbox::FindControl(point, window);
 }
 
 void SetControlRect(ControlHandle control, const Rect& bounds) {
     const uint8_t visible = std::exchange((*control)->visible, 0);
-    TbMoveControl(control, bounds.left, bounds.top);
-    TbSizeControl(control, bounds.Width(), bounds.Height());
+    toolbox::MoveControl(control, bounds.left, bounds.top);
+    toolbox::SizeControl(control, bounds.Width(), bounds.Height());
     (*control)->visible = visible;
 }
 

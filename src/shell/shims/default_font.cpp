@@ -18,7 +18,7 @@ std::optional<DefaultFont> cached;
 
 DefaultFont FontFromSettings() {
     constexpr size_t kDefaultFontFields = 10;
-    ByteReader settings(HandleBytes(TbGetResource("INTK"_code, 0)), kNativeOrder);
+    ByteReader settings(HandleBytes(toolbox::GetResource("INTK"_code, 0)), kNativeOrder);
     settings.Skip(kDefaultFontFields);
     const bool hasOwnFont = settings.I16() != 0;
     const int16_t ownFont = settings.I16();
@@ -52,9 +52,9 @@ ResultCode SetDefaultFont(DefaultFont chosen) {
 
 void UseDefaultFont() {
     const auto [font, size] = GetDefaultFont();
-    TbTextFace(kPlainFace);
-    TbTextFont(font);
-    TbTextSize(size);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::SetTextFont(font);
+    toolbox::SetTextSize(size);
 }
 
 }  // namespace kz

@@ -13,41 +13,41 @@ Handle recordedPage = nullptr;
 }  // namespace
 
 Port* OpenPrintDocument(Handle printRecord) {
-    return PrinterPort = TbPrOpenDoc(printRecord);
+    return PrinterPort = toolbox::OpenPrintDocument(printRecord);
 }
 
 void ClosePrintDocument(Port* document) {
-    TbPrCloseDoc(document);
+    toolbox::ClosePrintDocument(document);
     if (PrinterPort == document) PrinterPort = nullptr;
 }
 
 void OpenPrintPage(Port* document, const Rect* frame) {
     if (PrintMethod == PageMethod::ThroughPicture || PrintMethod == PageMethod::ThroughMetafile) {
         const Rect page = frame ? *frame : document->portRect;
-        TbSetPort(document);
-        recordedPage = TbOpenPicture(page);
-        TbClipRect(page);
+        toolbox::SetPort(document);
+        recordedPage = toolbox::OpenPicture(page);
+        toolbox::ClipRect(page);
     }
-    if (recordedPage == nullptr) TbPrOpenPage(document, frame);
+    if (recordedPage == nullptr) toolbox::OpenPrintPage(document, frame);
 }
 
 void ClosePrintPage(Port* document) {
     // The layer's metafiles are pictures, so both methods play the page in the same way.
     if (const Handle picture = std::exchange(recordedPage, nullptr)) {
-        TbSetPort(document);
-        TbClosePicture();
+        toolbox::SetPort(document);
+        toolbox::ClosePicture();
         const Rect page = PictureFrame(picture);
-        TbPrOpenPage(document, &page);
+        toolbox::OpenPrintPage(document, &page);
         DrawPictureInRect(picture, page);
-        TbKillPicture(picture);
+        toolbox::KillPicture(picture);
     }
-    TbPrClosePage(document);
+    toolbox::ClosePrintPage(document);
 }
 
 void StorePrintRecord(std::span<const uint8_t, kPrintRecordSize> record) {
     if (HandleBytes(PrintRecord).size() < record.size()) return;
-    TbSyncPrintRecord(PrintRecord);
-    TbBlockMove(record.data(), *PrintRecord, std::ssize(record));
+    toolbox::SynchronizePrintRecord(PrintRecord);
+    toolbox::BlockMove(record.data(), *PrintRecord, std::ssize(record));
 }
 
 }  // namespace kz

@@ -1,4 +1,4 @@
-// Opening and closing print documents and their pages. Failures are left for TbPrError.
+// Opening and closing print documents and their pages. Failures are left for toolbox::PrintError.
 #pragma once
 
 #include <span>

@@ -7,14 +7,14 @@ namespace kz {
 
 void SetNewWindowOption() {
     constexpr int kNewWindowOption = 53;
-    TbLayerOption(OptionAccess::Set, kNewWindowOption, 1);
+    toolbox::LayerOption(OptionAccess::Set, kNewWindowOption, 1);
 }
 
 bool DrawMinimizedWindowIcon(WindowPtr window) {
-    if (!win32::IsIconic(TbGetWindowHWND(window))) return false;
-    TbSetPort(window);
-    TbBeginUpdate(window);
-    TbEndUpdate(window);
+    if (!win32::IsIconic(toolbox::GetNativeWindow(window))) return false;
+    toolbox::SetPort(window);
+    toolbox::BeginUpdate(window);
+    toolbox::EndUpdate(window);
     return true;
 }
 

@@ -13,7 +13,7 @@ void SetNewWindowOption();
 bool DrawMinimizedWindowIcon(WindowPtr window);
 
 inline WindowHit FindWindowAtPoint(Point global) {
-    return TbFindWindow(global);
+    return toolbox::FindWindow(global);
 }
 
 }  // namespace kz

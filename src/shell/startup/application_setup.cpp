@@ -41,9 +41,11 @@ constexpr std::string_view kEventMessageLibrary = "DOVIZ.DLL";
 void OpenSecondResourceFile() {
     const PString255 name = GetIndStringCached(kFileNames, kSecondResourceFileName);
     if (name.View().empty()) return;
-    ResourceFileRef opened = TbOpenRFPerm(name, PreferenceFile.folder, FilePermission::Read);
+    ResourceFileRef opened =
+        toolbox::OpenResourceFileWithPermission(name, PreferenceFile.folder, FilePermission::Read);
     if (opened == kNoResourceFile)
-        opened = TbOpenRFPerm(name, kDefaultVolume, FilePermission::Read);
+        opened =
+            toolbox::OpenResourceFileWithPermission(name, kDefaultVolume, FilePermission::Read);
     if (opened != kNoResourceFile) ApplicationResourceFile = opened;
 }
 
@@ -58,9 +60,9 @@ void InstallStartupHooks() {
 }
 
 void ReadScriptSettings() {
-    TwoByteScript = TbGetScriptManagerVariable(ScriptVariable::ScriptCount) > 1 &&
-                    TbGetScriptManagerVariable(ScriptVariable::SystemScript) != kRomanScript;
-    if (const Handle setting = TbGetResource("Scrp"_code, kScriptSettings);
+    TwoByteScript = toolbox::GetScriptVariable(ScriptVariable::ScriptCount) > 1 &&
+                    toolbox::GetScriptVariable(ScriptVariable::SystemScript) != kRomanScript;
+    if (const Handle setting = toolbox::GetResource("Scrp"_code, kScriptSettings);
         setting != nullptr && HandleBytes(setting).size() == 1) {
         TwoByteScript = HandleBytes(setting)[0] != 0;
     }
@@ -86,12 +88,12 @@ void InitApplication() {
     ReadScriptSettings();
     InterfaceFonts = NormaliseFontSettings(FontSettingsFromIntk(HandleBytes(IntkSettings)),
                                            FontSizeUnit::Points);
-    if (TwoByteScript) TbKeyScript(TbFontToScript(InterfaceFonts.mainFont));
+    if (TwoByteScript) toolbox::SetKeyboardScript(toolbox::FontToScript(InterfaceFonts.mainFont));
     InitSemaphores();
-    TbSetGrowZone(EngineGrowZone);
+    toolbox::SetGrowZone(EngineGrowZone);
     StructureOpen = false;
-    PrintRecord = TbNewHandleClear(kPrintRecordSize);
-    if (PrintRecord != nullptr) TbSyncPrintRecord(PrintRecord);
+    PrintRecord = toolbox::NewHandleClear(kPrintRecordSize);
+    if (PrintRecord != nullptr) toolbox::SynchronizePrintRecord(PrintRecord);
     InitKitRegistries();
     // List rows, triangles and tools take their icons from it; without it they have no size and
     // draw nothing.
@@ -106,8 +108,8 @@ void InitApplication() {
 // Every sync of a volume syncs every file that the program has open or has written, so the
 // volumes of the log and the data segments need no flush of their own.
 void FlushAllVolumes() {
-    LastError = TbFlushVol(kDefaultVolume);
-    if (StructureOpen) LastError = TbFlushVol(StructureFolder);
+    LastError = toolbox::FlushVolume(kDefaultVolume);
+    if (StructureOpen) LastError = toolbox::FlushVolume(StructureFolder);
 }
 
 }  // namespace kz

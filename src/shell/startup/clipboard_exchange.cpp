@@ -49,7 +49,7 @@ std::optional<ByteSpan> WithoutSizePrefix(ByteSpan block) {
 bool Deliver(ClipboardExchange& exchange, ByteSpan data) {
     exchange.size = static_cast<int32_t>(data.size());
     if (exchange.destination == nullptr) return true;
-    if (const ResultCode code = TbSetHandleSize(exchange.destination, exchange.size)) {
+    if (const ResultCode code = toolbox::SetHandleSize(exchange.destination, exchange.size)) {
         exchange.size = code;
         return true;
     }

@@ -16,14 +16,14 @@ constexpr int16_t kLayerProblems = 164;
 
 // A service that answers, with the bit of its answer set.
 bool GestaltBit(FourCharCode selector, int bit) {
-    const ResultOr<int32_t> answer = TbGestalt(selector);
+    const ResultOr<int32_t> answer = toolbox::Gestalt(selector);
     return answer.Ok() && (answer.value & (1 << bit)) != 0;
 }
 
 }  // namespace
 
 void ReadEnvironment() {
-    const SystemEnvironment system = TbSysEnvirons();
+    const SystemEnvironment system = toolbox::GetSystemEnvironment();
     const int16_t version = system.systemVersion;
     Environment = {
         .hasColorDrawing = system.hasColorDrawing,
@@ -32,7 +32,7 @@ void ReadEnvironment() {
         .hasSystem7 = version > 0x06FF,
         .belowSystem9 = version < 0x0900,
         .aboveSystem74 = version >= kSystem7 && version > 0x074F,
-        .hasColorMatching = version >= kSystem7 && TbGestalt("icmp"_code).Ok(),
+        .hasColorMatching = version >= kSystem7 && toolbox::Gestalt("icmp"_code).Ok(),
         .hasVirtualMemory = version >= kSystem7 && GestaltBit("vm  "_code, 0),
         .defaultTextSize = 16,
     };
@@ -40,12 +40,12 @@ void ReadEnvironment() {
 
 void LoadEnvironmentPalette() {
     if (!Environment.aboveSystem6 || !Environment.hasColorDrawing) return;
-    EnvironmentPalette = TbGetNewPalette(kEnvironmentPaletteId);
+    EnvironmentPalette = toolbox::GetNewPalette(kEnvironmentPaletteId);
     if (EnvironmentPalette != nullptr) SetDefaultPalette(EnvironmentPalette);
 }
 
 void CheckLayerVersion() {
-    if (TbGestalt("dllv"_code).Ok()) return;
+    if (toolbox::Gestalt("dllv"_code).Ok()) return;
     host::WriteDiagnostic("KZ: " + std::string(GetIndStringCached(kLayerProblems, 1).View()));
     ExitProgram(EXIT_FAILURE);
 }

@@ -63,16 +63,16 @@ Rect FrameRectOfLastRun() {
 
 ResultCode StartLayer() {
     static const std::span<const FourCharCode> flippedTypes = ResourceTypeTable();
-    return TbInitLayer({.frame = FrameWindow,
-                        .client = MdiClientWindow,
-                        .flags = ShellFlags,
-                        .accelerators = kAccelerators,
-                        .clipboard = ExchangeClipboard,
-                        .resourceFlipper = ResourceFlipper,
-                        .flippedTypes = flippedTypes,
-                        .plainWindowClass = std::string(kDocumentWindowClass),
-                        .mdiWindowClass = std::string(kMdiDocumentWindowClass),
-                        .dialogWindowClass = std::string(kDialogWindowClass)});
+    return toolbox::InitializeLayer({.frame = FrameWindow,
+                                     .client = MdiClientWindow,
+                                     .flags = ShellFlags,
+                                     .accelerators = kAccelerators,
+                                     .clipboard = ExchangeClipboard,
+                                     .resourceFlipper = ResourceFlipper,
+                                     .flippedTypes = flippedTypes,
+                                     .plainWindowClass = std::string(kDocumentWindowClass),
+                                     .mdiWindowClass = std::string(kMdiDocumentWindowClass),
+                                     .dialogWindowClass = std::string(kDialogWindowClass)});
 }
 
 void ReadDisplaySettings() {
@@ -157,7 +157,7 @@ int32_t ReadKzIniAllInt(std::string_view key, int32_t fallback) {
 
 void SetDrawingFlags(uint32_t mask, uint32_t value) {
     DrawingFlags = value;
-    TbSetLayerFlags(mask, value);
+    toolbox::SetLayerFlags(mask, value);
 }
 
 // A run without a display keeps the place of the last run that had one: its frame, sized to an
@@ -179,7 +179,7 @@ void ShutdownShell() {
     }
     FrameWindow = nullptr;
     MdiClientWindow = nullptr;
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
 }
 
 }  // namespace kz

@@ -33,19 +33,20 @@ SystemCommand SystemCommandOf(uintptr_t wParam) {
 constexpr int16_t kBeepTicks = 5;
 
 intptr_t PassToLayer(win32::Window* window, Message message, uintptr_t wParam, intptr_t lParam) {
-    const std::optional<intptr_t> result = TbDispatchWindowMessage(window, message, wParam, lParam);
+    const std::optional<intptr_t> result =
+        toolbox::DispatchWindowMessage(window, message, wParam, lParam);
     return result ? *result : win32::DefWindowProc(window, message, wParam, lParam);
 }
 
 intptr_t RunFrameCommand(win32::Window* window, uintptr_t wParam, intptr_t lParam) {
     if ((wParam & kSystemCommandBits) == kSystemCommandBits) {
         const SystemCommand command = SystemCommandOf(wParam);
-        if (TbHandleSysCommand(command)) return 0;
+        if (toolbox::HandleSystemCommand(command)) return 0;
         return win32::DefWindowProc(window, Message::SystemCommand,
                                     wParam & win32::kSystemCommandMask, lParam);
     }
     if ((wParam & kMenuCommandBits) != 0) {
-        TbPostMenuCommand(static_cast<uint16_t>(wParam));
+        toolbox::PostMenuCommand(static_cast<uint16_t>(wParam));
         return 0;
     }
     if (wParam < kAboutCommand) {
@@ -54,7 +55,7 @@ intptr_t RunFrameCommand(win32::Window* window, uintptr_t wParam, intptr_t lPara
         return 0;
     }
     switch (wParam) {
-        case kAboutCommand: TbPostMenuCommand(0); return 0;
+        case kAboutCommand: toolbox::PostMenuCommand(0); return 0;
         case kHelpContentsCommand: RunProgramHelpItem(ProgramHelpItem::Contents); return 0;
         case kHelpSearchCommand: RunProgramHelpItem(ProgramHelpItem::Search); return 0;
         case kHelpOnHelpCommand: RunProgramHelpItem(ProgramHelpItem::HowToUseHelp); return 0;
@@ -69,20 +70,20 @@ intptr_t RunFrameCommand(win32::Window* window, uintptr_t wParam, intptr_t lPara
 intptr_t CloseFrame(win32::Window* window, uintptr_t wParam, intptr_t lParam) {
     const WindowPtr front = GetFrontNonFloatingWindow();
     if (chart::IsChartWindowInLoop(front)) {
-        TbPostMenuCommand(kQuitCommand);
+        toolbox::PostMenuCommand(kQuitCommand);
         return 0;
     }
     if (UserLoopIdle) {
-        if (EventRecord* posted = TbPPostEvent(EventKind::KeyDown, 'Q')) {
+        if (EventRecord* posted = toolbox::PostEvent(EventKind::KeyDown, 'Q')) {
             posted->modifiers = kCommandKey;
         }
         return win32::DefWindowProc(window, Message::SystemCommand, wParam, lParam);
     }
     if (front == BackgroundWindow) {
-        TbPPostEvent(EventKind::KeyDown, kQuitRequestKey);
+        toolbox::PostEvent(EventKind::KeyDown, kQuitRequestKey);
         return 0;
     }
-    TbSysBeep(kBeepTicks);
+    toolbox::SystemBeep(kBeepTicks);
     return 0;
 }
 
@@ -91,8 +92,8 @@ intptr_t DocumentWindowProc(win32::Window* window, Message message, uintptr_t wP
     switch (message) {
         case Message::QueryEndSession: return 1;
         case Message::Paint: {
-            if (!TbHandlePaintMessage(window)) break;
-            const WindowPtr layerWindow = TbWindowFromHWND(window);
+            if (!toolbox::HandlePaintMessage(window)) break;
+            const WindowPtr layerWindow = toolbox::WindowFromNativeWindow(window);
             const SchedulerWindowEntry* entry = FindSchedulerWindow(layerWindow);
             return entry != nullptr && entry->update.procedure != nullptr &&
                    RunWindowUpdateForProcess(layerWindow);
@@ -124,7 +125,7 @@ intptr_t FrameWindowProc(win32::Window* window, Message message, uintptr_t wPara
     if (window != FrameWindow) return PassToLayer(window, message, wParam, lParam);
     switch (message) {
         case Message::Destroy:
-            TbCloseLayerWindows();
+            toolbox::CloseLayerWindows();
             FrameWindow = nullptr;
             return 0;
         case Message::Size:
@@ -132,7 +133,7 @@ intptr_t FrameWindowProc(win32::Window* window, Message message, uintptr_t wPara
                                 {.rect = win32::GetClientRect(window), .flags = win32::kKeepOrder});
             return 0;
         case Message::Close:
-            if (AskChildrenToClose()) TbPostMenuCommand(kQuitCommand);
+            if (AskChildrenToClose()) toolbox::PostMenuCommand(kQuitCommand);
             return 0;
         case Message::QueryEndSession: return AskChildrenToClose();
         case Message::EndSession:
@@ -141,14 +142,14 @@ intptr_t FrameWindowProc(win32::Window* window, Message message, uintptr_t wPara
             return 0;
         case Message::ActivateApplication:
             AppActive = wParam != 0;
-            TbAppActivated(AppActive);
+            toolbox::ApplicationActivated(AppActive);
             return 0;
         case Message::Command: return RunFrameCommand(window, wParam, lParam);
         case Message::SystemCommand:
             if (SystemCommandOf(wParam) == SystemCommand::Close) {
                 return CloseFrame(window, wParam, lParam);
             }
-            if (TbHandleSysCommand(SystemCommandOf(wParam))) return 0;
+            if (toolbox::HandleSystemCommand(SystemCommandOf(wParam))) return 0;
             return win32::DefWindowProc(window, message, wParam, lParam);
         case Message::InitMenu:
         case Message::InitMenuPopup: return 1;

@@ -27,14 +27,15 @@ EventRecord NextEvent() {
 }
 
 void HandleHighLevelEvent(const EventRecord& event) {
-    DiscardResult(TbAEProcessAppleEvent(event), "an event nobody handles needs no answer");
+    DiscardResult(toolbox::ProcessHighLevelEvent(event), "an event nobody handles needs no answer");
     HighLevelEventPending = false;
 }
 
 // Unseen, so that what the event's handler draws has a port of its own.
 WindowPtr MakeHiddenWindow() {
-    return TbNewWindow(nullptr, Rect(50, 50, 200, 350).Moved(-10000, -10000), "", false,
-                       kZoomDocumentWindow, kInFrontOfAll, false, 0);
+    return toolbox::NewWindow(nullptr, Rect(50, 50, 200, 350).Moved(-10000, -10000), "",
+                              WindowShown::No, kZoomDocumentWindow, kInFrontOfAll,
+                              CloseBox::Without, 0);
 }
 
 }  // namespace
@@ -46,8 +47,8 @@ void HighLevelEventProcess() {
     for (EventRecord event = NextEvent(); event.what != EventKind::Abort;) {
         if (event.what == EventKind::HighLevel) HandleHighLevelEvent(event);
         if (event.what == EventKind::Update) {
-            TbBeginUpdate(event.Window());
-            TbEndUpdate(event.Window());
+            toolbox::BeginUpdate(event.Window());
+            toolbox::EndUpdate(event.Window());
         }
         if (CurrentProcess->abortRequested) break;
         SetProcessDelay(CurrentProcessNumber, kOneHour);

@@ -33,7 +33,7 @@ std::optional<std::string> ChooseNewLogFile() {
     dialog.defaultExtension = kLogFileExtension;
     const win32::FileChoice choice = CallOnMainStack(win32::GetSaveFileName, dialog);
     if (!choice.IsChosen()) return std::nullopt;
-    auto [code, spec] = TbPathToFSSpec(choice.path);
+    auto [code, spec] = toolbox::PathToFileSpec(choice.path);
     if (code != kNoError) return std::nullopt;
     PStrTruncate(spec.name, kLongestNewLogName);
     return EnginePathOfSpec(spec);

@@ -55,11 +55,11 @@ Handle MemoryReserve = nullptr;
 
 // A resource of the program's files, copied and made `size` bytes long; the bytes it lacks are 0.
 Handle LoadSettingsResource(FourCharCode type, size_t size) {
-    const Handle stored = TbGetResource(type, 0);
-    Handle copy = stored != nullptr ? TbHandToHand(stored) : TbNewHandle(0);
+    const Handle stored = toolbox::GetResource(type, 0);
+    Handle copy = stored != nullptr ? toolbox::CopyHandle(stored) : toolbox::NewHandle(0);
     if (copy == nullptr) return nullptr;
     const size_t had = HandleBytes(copy).size();
-    if (TbSetHandleSize(copy, static_cast<int32_t>(size)) != kNoError) return copy;
+    if (toolbox::SetHandleSize(copy, static_cast<int32_t>(size)) != kNoError) return copy;
     if (had < size)
         std::fill(HandleBytes(copy).begin() + static_cast<ptrdiff_t>(had), HandleBytes(copy).end(),
                   0);
@@ -141,18 +141,19 @@ void LoadIntkSettings() {
 // box. It starts far off the screen; the user process places it. A window made first only to be
 // measured gives the height of a title bar.
 void MakeBackgroundWindow() {
-    const WindowPtr measured = TbNewWindow(nullptr, {-20000, -20000, -19800, -19800}, "", false,
-                                           kZoomDocumentWindow, kInFrontOfAll, false, 0);
+    const WindowPtr measured =
+        toolbox::NewWindow(nullptr, {-20000, -20000, -19800, -19800}, "", WindowShown::No,
+                           kZoomDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
     TitleBarHeight = static_cast<int16_t>(measured->structureRegion.Bounds().Height() -
                                           measured->contentRegion.Bounds().Height());
     const Rect content = GetFrameContentRect();
     const Rect bounds = content.Moved(-10000 - content.left, -10000 - content.top);
-    BackgroundWindow =
-        TbNewWindow(nullptr, bounds, GetIndStringCached(kWindowTitlesListId, kApplicationNameItem),
-                    true, kZoomDocumentWindow, kInFrontOfAll, false, 0);
-    TbSelectWindow(BackgroundWindow);
-    TbDisposeWindow(measured);
-    TbSetPort(BackgroundWindow);
+    BackgroundWindow = toolbox::NewWindow(
+        nullptr, bounds, GetIndStringCached(kWindowTitlesListId, kApplicationNameItem),
+        WindowShown::Yes, kZoomDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
+    toolbox::SelectWindow(BackgroundWindow);
+    toolbox::DisposeWindow(measured);
+    toolbox::SetPort(BackgroundWindow);
 }
 
 void ReadWindowPlacement() {
@@ -164,7 +165,7 @@ void ReadWindowPlacement() {
 }
 
 void StartEngineGlobals() {
-    ApplicationResourceFile = TbCurResFile();
+    ApplicationResourceFile = toolbox::CurrentResourceFile();
     StartClassLibrary(EntryPointDispatcher);
     UserLoopIdle = true;
     if (LoadSwapTemplates(0) != kNoError) RefuseToStart("the byte-swap templates cannot be read");
@@ -175,9 +176,9 @@ void StartEngineGlobals() {
     ForcedStopRequested = false;
     InstallStartupHooks();
     FlushProcessNumber = 0;
-    TbInitWindows();
+    toolbox::InitializeWindows();
     LoadSystemColors();
-    MemoryReserve = TbNewHandle(64000);
+    MemoryReserve = toolbox::NewHandle(64000);
     DragBounds = GetFrameContentRect();
     CheckLayerVersion();
     LoadEnvironmentPalette();
@@ -197,10 +198,10 @@ void StartEngineGlobals() {
 
 void StopEngineGlobals() {
     RestorePatchesAtExit();
-    TbDisposeHandle(std::exchange(MemoryReserve, nullptr));
-    TbDisposeHandle(std::exchange(CustSettings, nullptr));
-    TbDisposeHandle(std::exchange(IntkSettings, nullptr));
-    TbDisposeHandle(std::exchange(PrintRecord, nullptr));
+    toolbox::DisposeHandle(std::exchange(MemoryReserve, nullptr));
+    toolbox::DisposeHandle(std::exchange(CustSettings, nullptr));
+    toolbox::DisposeHandle(std::exchange(IntkSettings, nullptr));
+    toolbox::DisposeHandle(std::exchange(PrintRecord, nullptr));
     StopClassLibrary();
 }
 
@@ -244,7 +245,7 @@ void ForceEndProcesses() {
     for (ProcessRecord* record : ProcessList) {
         if (record->inUse && !record->ended) record->abortRequested = true;
     }
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     while (!(QuitInProgress && UserProcessFinished) &&
            std::abs(TicksSince(start)) <= kPatienceTicks) {
         RunMainLoopPass(EventFetch::Wait);

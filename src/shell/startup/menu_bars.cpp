@@ -127,59 +127,59 @@ MenuDefinitionProc DefinitionOf(int16_t id) {
 }
 
 MenuHandle MenuOf(int16_t id) {
-    if (const MenuHandle loaded = TbGetMHandle(id)) return loaded;
+    if (const MenuHandle loaded = toolbox::GetMenuHandle(id)) return loaded;
     for (const MenuHandle made : MadeMenus) {
         if ((*made)->id == id) return made;
     }
-    if (!IsOwnDrawn(id)) return TbGetMenu(id);
-    const MenuHandle drawn = TbNewMenu(id, "");
-    TbSetMenuDefinition(drawn, DefinitionOf(id));
+    if (!IsOwnDrawn(id)) return toolbox::GetMenu(id);
+    const MenuHandle drawn = toolbox::NewMenu(id, "");
+    toolbox::SetMenuDefinition(drawn, DefinitionOf(id));
     return drawn;
 }
 
 MenuHandle MakeApplicationMenu() {
     const std::string title(1, kApplicationMenuTitle);
-    const MenuHandle menu = TbNewMenu(kApplicationMenu, title);
+    const MenuHandle menu = toolbox::NewMenu(kApplicationMenu, title);
     const PString255 aboutItem = GetIndStringCached(kApplicationMenuTexts, 1);
     std::string_view about = aboutItem.View();
     if (about.ends_with(";(-")) about.remove_suffix(3);
-    if (!about.empty()) TbAppendMenuItem(menu, {.text = std::string(about)});
+    if (!about.empty()) toolbox::AppendMenuItem(menu, {.text = std::string(about)});
     MadeMenus.push_back(menu);
     return menu;
 }
 
 MenuHandle MakeFontMenu() {
-    const MenuHandle menu = TbNewMenu(kFontMenu, GetIndStringCached(kFontMenuTitle, 1));
-    TbAddResMenu(menu, "FONT"_code);
+    const MenuHandle menu = toolbox::NewMenu(kFontMenu, GetIndStringCached(kFontMenuTitle, 1));
+    toolbox::AddResourceMenu(menu, "FONT"_code);
     MadeMenus.push_back(menu);
     return menu;
 }
 
 void AddModulesItem() {
-    const MenuHandle file = TbGetMHandle(kFileMenuWithModules);
-    const Handle modules = TbGetResource("MODU"_code, 1);
+    const MenuHandle file = toolbox::GetMenuHandle(kFileMenuWithModules);
+    const Handle modules = toolbox::GetResource("MODU"_code, 1);
     if (file == nullptr || modules == nullptr) return;
-    const ResourceInfo info = TbGetResInfo(modules);
-    TbAppendMenu(file, "(-");
-    TbAppendMenuItem(file, {.text = std::string(info.name.View())});
+    const ResourceInfo info = toolbox::GetResourceInfo(modules);
+    toolbox::AppendMenu(file, "(-");
+    toolbox::AppendMenuItem(file, {.text = std::string(info.name.View())});
 }
 
 void Insert(int16_t id, int16_t where) {
-    if (const MenuHandle menu = MenuOf(id)) TbInsertMenu(menu, where);
+    if (const MenuHandle menu = MenuOf(id)) toolbox::InsertMenu(menu, where);
 }
 
 void BuildBar(const BarLayout& layout) {
-    TbClearMenuBar();
+    toolbox::ClearMenuBar();
     Insert(kApplicationMenu, kAtEndOfMenuBar);
     if (layout.onBase) {
         for (const int16_t id : kBaseMenus) Insert(id, kAtEndOfMenuBar);
     }
     for (const int16_t id : layout.menus) Insert(id, kAtEndOfMenuBar);
     for (const int16_t id : layout.submenus) Insert(id, kAsSubmenu);
-    if (const MenuHandle opener = TbGetMHandle(layout.openerMenu)) {
+    if (const MenuHandle opener = toolbox::GetMenuHandle(layout.openerMenu)) {
         for (const auto& [item, submenu] : layout.openers) {
-            TbSetItemCmd(opener, item, kSubmenuCommand);
-            TbSetItemMark(opener, item, static_cast<uint8_t>(submenu));
+            toolbox::SetMenuItemCommandKey(opener, item, kSubmenuCommand);
+            toolbox::SetMenuItemMark(opener, item, static_cast<uint8_t>(submenu));
         }
     }
 }
@@ -195,9 +195,9 @@ void BuildEnvironmentMenuBars() {
     AddModulesItem();
     for (size_t bar = 0; bar < Bars.size(); ++bar) {
         BuildBar(kLayouts[bar]);
-        TbDisposeHandle(std::exchange(Bars[bar], TbGetMenuBar()));
+        toolbox::DisposeHandle(std::exchange(Bars[bar], toolbox::GetMenuBar()));
     }
-    TbClearMenuBar();
+    toolbox::ClearMenuBar();
     Insert(kApplicationMenu, kAtEndOfMenuBar);
 }
 
@@ -207,7 +207,7 @@ Handle EnvironmentMenuBar(int number) {
 }
 
 void ReleaseEnvironmentMenuBars() {
-    for (Handle& bar : Bars) TbDisposeHandle(std::exchange(bar, nullptr));
+    for (Handle& bar : Bars) toolbox::DisposeHandle(std::exchange(bar, nullptr));
     MadeMenus.clear();
 }
 

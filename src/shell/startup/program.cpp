@@ -82,7 +82,7 @@ int RunProgram(std::span<char* const> arguments, const ProcessBody& userProcessB
         Say("cannot set up its windows");
         return EXIT_FAILURE;
     }
-    TbSetFileTypeTable(ProgramFileTypes());
+    toolbox::SetFileTypeTable(ProgramFileTypes());
     if (CreateFrameWindow(kProductName) != kNoError) {
         Say("cannot read its resource file KZ.RSR in " + ApplicationFolder);
         ShutdownShell();

@@ -29,8 +29,8 @@ SplashPicture FindSplashPicture() {
         const auto id = static_cast<ResourceId>(kMenuBarPictureBase + bar);
         if (const Handle own = ResFileGetResource(kMenuBarPictureType, id)) return {own, true};
     }
-    const Handle program = TbGetResource("PICT"_code, kProgramPicture);
-    if (program != nullptr) TbHNoPurge(program);
+    const Handle program = toolbox::GetResource("PICT"_code, kProgramPicture);
+    if (program != nullptr) toolbox::MakeHandleUnpurgeable(program);
     return {program, false};
 }
 
@@ -39,7 +39,7 @@ void ReleaseSplashPicture(const SplashPicture& splash) {
     if (splash.isStructures) {
         ResFileMarkPurgeable(splash.picture);
     } else {
-        TbHPurge(splash.picture);
+        toolbox::MakeHandlePurgeable(splash.picture);
     }
 }
 
@@ -51,7 +51,7 @@ void DrawSplash() {
     const Rect area = BackgroundWindow->portRect;
     const ScopedDrawingState drawing;
     const ScopedClip clip{Region(area)};
-    TbEraseRect(area);
+    toolbox::EraseRect(area);
 
     const SplashPicture splash = FindSplashPicture();
     if (splash.picture == nullptr) return;

@@ -74,13 +74,13 @@ void TakeBackgroundContent() {
 }
 
 void DrawBackgroundContent(WindowPtr window) {
-    TbBeginUpdate(window);
+    toolbox::BeginUpdate(window);
     DrawSplash();
     {
         const ScopedPort inWindow(window);
         DrawGrowIconOnly();
     }
-    TbEndUpdate(window);
+    toolbox::EndUpdate(window);
 }
 
 void BackgroundUpdateProc(void*, WindowPtr window) {
@@ -128,21 +128,21 @@ void HandleZoom(const EventRecord& event, const WindowHit& hit) {
 }
 
 void HandleMouseDown(const EventRecord& event) {
-    const WindowHit hit = TbFindWindow(event.where);
+    const WindowHit hit = toolbox::FindWindow(event.where);
     switch (hit.part) {
         case WindowPart::MenuBar: return HandleUserMenuChoice(MenuSelectFromEvent(event));
-        case WindowPart::SystemWindow: return TbSystemClick(event, hit.window);
+        case WindowPart::SystemWindow: return toolbox::SystemClick(event, hit.window);
         case WindowPart::Content:
             // The background window stays behind the documents, which it would otherwise hide
             // all at once, with nothing to bring them back.
-            if (hit.window != TbFrontWindow() && hit.window != BackgroundWindow) {
+            if (hit.window != toolbox::FrontWindow() && hit.window != BackgroundWindow) {
                 ActivateWindow(hit.window);
             }
             return;
-        case WindowPart::Drag: return TbDragWindow(hit.window, event.where, DragBounds);
+        case WindowPart::Drag: return toolbox::DragWindow(hit.window, event.where, DragBounds);
         case WindowPart::Grow: return HandleGrow(event, hit.window);
         case WindowPart::GoAway:
-            if (hit.window == ClipboardWindow() && TbTrackGoAway(hit.window, event.where)) {
+            if (hit.window == ClipboardWindow() && toolbox::TrackGoAway(hit.window, event.where)) {
                 CloseClipboardWindow();
             }
             return;
@@ -154,16 +154,17 @@ void HandleMouseDown(const EventRecord& event) {
 
 void HandleKeyDown(const EventRecord& event) {
     const auto character = static_cast<uint8_t>(event.Character());
-    if ((event.modifiers & kCommandKey) != 0) return HandleUserMenuChoice(TbMenuKey(character));
+    if ((event.modifiers & kCommandKey) != 0)
+        return HandleUserMenuChoice(toolbox::MenuKey(character));
     if (character == kQuitRequestKey) RequestQuit();
 }
 
 void HandleUpdate(const EventRecord& event) {
     const WindowPtr window = event.Window();
     if (window == BackgroundWindow) return DrawBackgroundContent(window);
-    TbBeginUpdate(window);
+    toolbox::BeginUpdate(window);
     if (window == ClipboardWindow()) DrawClipboardWindow();
-    TbEndUpdate(window);
+    toolbox::EndUpdate(window);
 }
 
 void HandleEvent(const EventRecord& event) {
@@ -207,16 +208,16 @@ void PlaceBackgroundWindow() {
     if (BackgroundWindow == nullptr) return;
     Rect place = GetFrameContentRect();
     GetDefaultWindowRect(place);
-    TbSizeWindow(BackgroundWindow, place.Width(), place.Height(), true);
-    TbMoveWindow(BackgroundWindow, place.left, place.top, false);
-    TbShowWindow(BackgroundWindow);
+    toolbox::SizeWindow(BackgroundWindow, place.Width(), place.Height(), NewArea::Invalidated);
+    toolbox::MoveWindow(BackgroundWindow, place.left, place.top, WindowSelection::Unchanged);
+    toolbox::ShowWindow(BackgroundWindow);
 }
 
 // Nothing makes such a window: the frame draws its own splash.
 WindowRecord* BackgroundPictureWindow = nullptr;
 
 void DrawBackgroundPicture(WindowRecord* window) {
-    const Handle picture = TbGetResource("PICT"_code, kBackgroundPicture);
+    const Handle picture = toolbox::GetResource("PICT"_code, kBackgroundPicture);
     if (window == nullptr || picture == nullptr) return;
     const ScopedPort inWindow(window);
     const Rect frame = PictureFrame(picture);
@@ -230,7 +231,7 @@ void HandleUserMenuChoice(MenuChoice choice) {
     } else if (choice.menuId == kEditMenuId) {
         if (choice.item == kPictureLibraryItem) {
             OpenPictureLibrary();
-        } else if (!TbSystemEdit(choice.item - 1) && choice.item == kShowClipboardItem) {
+        } else if (!toolbox::SystemEdit(choice.item - 1) && choice.item == kShowClipboardItem) {
             ShowClipboardWindow();
         }
     } else if (HandlePackageMenuChoice(choice.menuId, choice.item)) {
@@ -243,29 +244,30 @@ void HandleUserMenuChoice(MenuChoice choice) {
             RunMenuMethod(*item, choice);
         }
     }
-    TbHiliteMenu(0);
+    toolbox::HighlightMenu(0);
     RequestMenuBarRedraw();
     if (CustSetting16(kRefitBackgroundOffset) == 1) PlaceBackgroundWindow();
     if (BackgroundWindow != nullptr) InvalidateWindowContent(BackgroundWindow);
 }
 
 void UpdateUserEditMenu() {
-    if (const MenuHandle edit = TbGetMHandle(kEditMenuId)) ExternalWindowAdjustEditMenu(edit);
+    if (const MenuHandle edit = toolbox::GetMenuHandle(kEditMenuId))
+        ExternalWindowAdjustEditMenu(edit);
     if (BackgroundWindow == nullptr || !IsFrontFormWindow(BackgroundWindow)) return;
-    TbHiliteMenu(0);
-    const MenuHandle edit = TbGetMHandle(kEditMenuId);
+    toolbox::HighlightMenu(0);
+    const MenuHandle edit = toolbox::GetMenuHandle(kEditMenuId);
     if (edit == nullptr) return;
-    const bool nothingToEdit = TbFrontWindow() == BackgroundWindow;
+    const bool nothingToEdit = toolbox::FrontWindow() == BackgroundWindow;
     for (int item = kEditCutFirst; item <= kEditCutLast; ++item) {
         if (nothingToEdit) {
-            TbDisableItem(edit, item);
+            toolbox::DisableMenuItem(edit, item);
         } else {
-            TbEnableItem(edit, item);
+            toolbox::EnableMenuItem(edit, item);
         }
     }
-    TbDisableItem(edit, kEditUndo);
-    TbDisableItem(edit, kEditSelectAll);
-    TbEnableItem(edit, kShowClipboardItem);
+    toolbox::DisableMenuItem(edit, kEditUndo);
+    toolbox::DisableMenuItem(edit, kEditSelectAll);
+    toolbox::EnableMenuItem(edit, kShowClipboardItem);
 }
 
 void UserEnvironmentLoop() {
@@ -295,8 +297,8 @@ void UserEnvironmentLoop() {
 
     RemoveProcessMenus();
     InstallMenuBar(kFirstMenuBar);
-    TbShowWindow(BackgroundWindow);
-    TbSelectWindow(BackgroundWindow);
+    toolbox::ShowWindow(BackgroundWindow);
+    toolbox::SelectWindow(BackgroundWindow);
     InvalidateWindowContent(BackgroundWindow);
     UserLoopIdle = true;
     CurrentProcess->menuBarNumber = 0;

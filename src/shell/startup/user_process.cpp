@@ -103,7 +103,7 @@ void OpenStartupStructure() {
         const std::string why = DescribeOpenFailure(*failure);
         host::WriteDiagnostic("KZ: " + why);
         // Whoever started the program from the desktop reads no standard error.
-        if (TbUserCanAnswer()) ShowAttentionAlert(Utf8ToMacRoman(why));
+        if (toolbox::UserCanAnswer()) ShowAttentionAlert(Utf8ToMacRoman(why));
     }
     QuitApplication(QuitManner::Force);
     ExitProgram(failure && failure->problem == OpenProblem::LoginCancelled ? EXIT_SUCCESS
@@ -116,16 +116,16 @@ void UserProcessBody() {
     // the background window.
     CurrentProcess->ownWindow = ProcessWindow = BackgroundWindow;
     YieldToScheduler();
-    const Handle bar = TbGetMenuBar();
-    TbSetMenuBar(bar);
-    TbDisposeHandle(bar);
+    const Handle bar = toolbox::GetMenuBar();
+    toolbox::SetMenuBar(bar);
+    toolbox::DisposeHandle(bar);
 
     OpenStartupStructure();
     PlaceBackgroundWindow();
     UserInterrupt = false;
     if (StructureOpen && ResFileGetResource(kCustomEnvironmentType, 0) != nullptr) {
-        TbSetWTitle(BackgroundWindow,
-                    GetIndStringCached(kWindowTitlesListId, kApplicationWindowTitleItem));
+        toolbox::SetWindowTitle(
+            BackgroundWindow, GetIndStringCached(kWindowTitlesListId, kApplicationWindowTitleItem));
         CurrentProcess->menuBarNumber = 0;
         OpenTipsDocument(TipRequest::AtStartup);
         RunStartupMethods();

@@ -50,7 +50,7 @@ FileDialogReply ReplyTo(const win32::FileChoice& choice) {
     FileDialogReply reply;
     if (choice.end == win32::FileDialogEnd::ExtraButton) UserInterrupt = true;
     if (choice.IsChosen()) {
-        const auto [code, spec] = TbPathToFSSpec(choice.path);
+        const auto [code, spec] = toolbox::PathToFileSpec(choice.path);
         if (code == kNoError) reply.file = spec;
     }
     reply.good = choice.IsChosen() || UserInterrupt;
@@ -103,13 +103,13 @@ std::optional<std::string> AskForDataSegmentPath(PStringView proposedName) {
     dialog.defaultExtension = kSegmentFileExtension;
     const win32::FileChoice choice = CallOnMainStack(win32::GetSaveFileName, dialog);
     if (!choice.IsChosen()) return std::nullopt;
-    const auto [code, spec] = TbPathToFSSpec(choice.path);
+    const auto [code, spec] = toolbox::PathToFileSpec(choice.path);
     if (code != kNoError) return std::nullopt;
     return EnginePathOfSpec(spec);
 }
 
 void SetNextFileDialogType(FourCharCode type) {
-    TbSetFileDialogTypes(std::span(&type, 1));
+    toolbox::SetFileDialogTypes(std::span(&type, 1));
 }
 
 }  // namespace kz

@@ -47,14 +47,14 @@ ResultOr<double> GetFileSizeReal(PStringView path) {
 ResultOr<FileDates> GetFileDates(PStringView path) {
     const auto information = InformationOf(path);
     if (!information) return Failure{kFileNotFound};
-    return FileDates{.created = TbSecs2Date(information->created),
-                     .modified = TbSecs2Date(information->modified)};
+    return FileDates{.created = toolbox::SecondsToDate(information->created),
+                     .modified = toolbox::SecondsToDate(information->modified)};
 }
 
 ResultCode SetFileDates(PStringView path, const FileDates& dates) {
     if (!InformationOf(path)) return kFileNotFound;
-    return win32::SetFileTime(PStrToWinCStr(path), TbDate2Secs(dates.created),
-                              TbDate2Secs(dates.modified))
+    return win32::SetFileTime(PStrToWinCStr(path), toolbox::DateToSeconds(dates.created),
+                              toolbox::DateToSeconds(dates.modified))
                ? kNoError
                : kFileNotFound;
 }
@@ -126,7 +126,7 @@ ResultOr<int32_t> GetVolumeFreeBytes(VolumeRef volume) {
 }
 
 ResultOr<FileSpec> WinPathToFileSpec(std::string_view path) {
-    return TbPathToFSSpec(path);
+    return toolbox::PathToFileSpec(path);
 }
 
 }  // namespace kz

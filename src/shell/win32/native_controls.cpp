@@ -14,7 +14,7 @@ constexpr char kMnemonicMark = '&';
 
 std::string UpperText(std::string_view text) {
     std::string upper(text);
-    TbUppercaseText(upper);
+    toolbox::UppercaseText(upper);
     return upper;
 }
 
@@ -50,14 +50,14 @@ int PressMnemonicButton(uint8_t character) {
 
 void FlashAndClickButton(ControlRecord** control) {
     if (control == nullptr || (*control)->hilite == kInactiveControl) return;
-    TbHiliteControl(control, kButtonPart);
-    TbDelay(kFlashTicks);
-    TbHiliteControl(control, kNoControlPart);
-    TbPostControlClick(control);
+    toolbox::HighlightControl(control, kButtonPart);
+    toolbox::Delay(kFlashTicks);
+    toolbox::HighlightControl(control, kNoControlPart);
+    toolbox::PostControlClick(control);
 }
 
 void ClickControlAt(ControlRecord** control, Point point) {
-    if (control != nullptr) TbPostControlClick(control, point);
+    if (control != nullptr) toolbox::PostControlClick(control, point);
 }
 
 }  // namespace kz

@@ -9,16 +9,16 @@
 namespace kz {
 
 bool IsWindowMinimised(WindowPtr window) {
-    return win32::IsIconic(TbGetWindowHWND(window));
+    return win32::IsIconic(toolbox::GetNativeWindow(window));
 }
 
 void RestoreIfMinimised(WindowPtr window) {
-    win32::Window* native = TbGetWindowHWND(window);
+    win32::Window* native = toolbox::GetNativeWindow(window);
     if (win32::IsIconic(native)) win32::ShowWindow(native, win32::ShowCommand::Restore);
 }
 
 void RestoredRectFromPlacement(WindowPtr window, Rect& rect) {
-    win32::Window* native = TbGetWindowHWND(window);
+    win32::Window* native = toolbox::GetNativeWindow(window);
     if (native == nullptr) return;
     const win32::WindowPlacement placement = win32::GetWindowPlacement(native);
     if (placement.state == win32::WindowState::Normal) return;
@@ -38,7 +38,7 @@ Rect GetWindowRestoredRect(WindowPtr window) {
 }
 
 void ZoomNativeWindow(WindowPtr window, WindowPart part) {
-    win32::Window* native = TbGetWindowHWND(window);
+    win32::Window* native = toolbox::GetNativeWindow(window);
     if (native == nullptr ||
         (win32::GetWindowLong(native, win32::WindowValue::Style) & win32::kMaximizeBoxStyle) == 0) {
         return;
@@ -52,7 +52,7 @@ void ZoomNativeWindow(WindowPtr window, WindowPart part) {
 }
 
 void StartWindowDrag(WindowPtr window) {
-    TbDragWindow(window, win32::GetCursorPos());
+    toolbox::DragWindow(window, win32::GetCursorPos());
 }
 
 int GetMouseButtons() {

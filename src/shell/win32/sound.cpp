@@ -16,7 +16,7 @@ constexpr uint16_t kBufferCommand = 0x8051;
 constexpr size_t kSampleRateOffset = 28;
 
 void WaitForTheEnd() {
-    while (win32::IsWavePlaying()) TbDelay(1);
+    while (win32::IsWavePlaying()) toolbox::Delay(1);
 }
 
 }  // namespace
@@ -42,10 +42,10 @@ std::optional<SampledSound> DecodeSoundResource(ByteSpan resource) {
 }
 
 void PlaySoundNamed(PStringView name, SoundWait wait) {
-    if (const Handle resource = TbGetNamedResource(kSoundType, name)) {
+    if (const Handle resource = toolbox::GetNamedResource(kSoundType, name)) {
         const ScopedHandleState restore(resource);
-        TbHNoPurge(resource);
-        TbLockHandle(resource);
+        toolbox::MakeHandleUnpurgeable(resource);
+        toolbox::LockHandle(resource);
         const std::optional<SampledSound> sound = DecodeSoundResource(HandleBytes(resource));
         if (sound && win32::PlayWaveSamples(sound->samples, sound->samplesPerSecond)) {
             WaitForTheEnd();

@@ -20,7 +20,7 @@ inline PString255 WinCStrToPStr(std::string_view text) {
 
 // An item of a 'STR#' list.
 inline std::string GetIndCString(int16_t list, int index) {
-    return PStrToWinCStr(TbGetIndString(list, index));
+    return PStrToWinCStr(toolbox::GetIndexedString(list, index));
 }
 
 }  // namespace kz

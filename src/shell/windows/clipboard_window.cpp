@@ -32,8 +32,8 @@ int16_t ShownScrapCount = 0;
 
 // The scrap's data of that type, or null.
 OwnedHandle ScrapData(FourCharCode type) {
-    OwnedHandle data(TbNewHandle(0));
-    if (!data || TbGetScrap(data.get(), type) < 0) return nullptr;
+    OwnedHandle data(toolbox::NewHandle(0));
+    if (!data || toolbox::GetScrap(data.get(), type) < 0) return nullptr;
     return data;
 }
 
@@ -42,15 +42,15 @@ void DrawText(Handle text, const Rect& area) {
     const std::span<uint8_t> bytes = HandleBytes(text);
     std::string_view rest(reinterpret_cast<const char*>(bytes.data()),
                           std::min<size_t>(bytes.size(), kLongestShownText));
-    TbTextFont(0);
-    TbTextSize(kTextSize);
-    TbTextFace(0);
-    const FontInfo font = TbGetFontInfo();
+    toolbox::SetTextFont(0);
+    toolbox::SetTextSize(kTextSize);
+    toolbox::SetTextFace(0);
+    const FontInfo font = toolbox::GetFontInfo();
     for (int baseline = area.top + font.ascent;
          !rest.empty() && baseline - font.ascent < area.bottom; baseline += font.LineHeight()) {
         const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
-        TbMoveTo(area.left + 4, baseline);
-        TbDrawText(rest.substr(0, end));
+        toolbox::MoveTo(area.left + 4, baseline);
+        toolbox::DrawText(rest.substr(0, end));
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
 }
@@ -62,22 +62,23 @@ WindowRecord* ClipboardWindow() {
 }
 
 void ShowClipboardWindow() {
-    if (OpenWindow != nullptr && TbIsWindow(OpenWindow)) {
-        TbSelectWindow(OpenWindow);
+    if (OpenWindow != nullptr && toolbox::IsWindow(OpenWindow)) {
+        toolbox::SelectWindow(OpenWindow);
         SetWindowProcess(OpenWindow, CurrentProcessNumber);
         ActivateWindow(OpenWindow);
         return;
     }
     const int16_t definition = ZoomTrackingEnabled ? kZoomDocumentWindow : kDocumentWindow;
-    OpenWindow = TbNewCWindow(nullptr, kClipboardPlace, GetIndStringCached(kTitleList, kTitleItem),
-                              true, definition, kInFrontOfAll, true, kClipboardReference);
-    ShownScrapCount = TbInfoScrap().count;
+    OpenWindow = toolbox::NewColorWindow(
+        nullptr, kClipboardPlace, GetIndStringCached(kTitleList, kTitleItem), WindowShown::Yes,
+        definition, kInFrontOfAll, CloseBox::With, kClipboardReference);
+    ShownScrapCount = toolbox::GetScrapInfo().count;
 }
 
 void CloseClipboardWindow() {
     const WindowPtr window = std::exchange(OpenWindow, nullptr);
-    if (window != nullptr && TbIsWindow(window)) TbDisposeWindow(window);
-    TbSetPort(nullptr);
+    if (window != nullptr && toolbox::IsWindow(window)) toolbox::DisposeWindow(window);
+    toolbox::SetPort(nullptr);
 }
 
 void DrawClipboardWindow() {
@@ -85,7 +86,7 @@ void DrawClipboardWindow() {
     const ScopedPort port(OpenWindow);
     const ScopedDrawingState state;
     const Rect whole = OpenWindow->portRect;
-    TbEraseRect(whole);
+    toolbox::EraseRect(whole);
     const Rect shown(whole.top, whole.left, whole.bottom - kScrollBarWidth,
                      whole.right - kScrollBarWidth);
     {
@@ -98,19 +99,19 @@ void DrawClipboardWindow() {
             DrawText(text.get(), shown);
         }
     }
-    TbDrawGrowIcon(OpenWindow);
+    toolbox::DrawGrowIcon(OpenWindow);
 }
 
 void RefreshClipboardWindow() {
     if (OpenWindow == nullptr) return;
     // Another program's copy changes the count only once the host's clipboard has been looked at,
     // and the host does not say when that is due.
-    TbClipboardChanged();
-    const int16_t count = TbInfoScrap().count;
+    toolbox::ClipboardChanged();
+    const int16_t count = toolbox::GetScrapInfo().count;
     if (count == ShownScrapCount) return;
     ShownScrapCount = count;
     const ScopedPort port(OpenWindow);
-    TbInvalRect(OpenWindow->portRect);
+    toolbox::InvalidateRect(OpenWindow->portRect);
 }
 
 }  // namespace kz

@@ -11,7 +11,7 @@ WindowRecord* ClipboardWindow();
 // Opens it, or brings it to the front and gives it to the running process.
 void ShowClipboardWindow();
 void CloseClipboardWindow();
-// Between TbBeginUpdate and TbEndUpdate.
+// Between toolbox::BeginUpdate and toolbox::EndUpdate.
 void DrawClipboardWindow();
 // Asks for an update if the clipboard has changed.
 void RefreshClipboardWindow();

@@ -57,7 +57,7 @@ Rect RescuedBounds(const Rect& bounds) {
 
 bool DialogExists(int id) {
     const ResourceLoadingOffScope notLoaded;
-    return TbGetResource("DLOG"_code, static_cast<ResourceId>(id)) != nullptr;
+    return toolbox::GetResource("DLOG"_code, static_cast<ResourceId>(id)) != nullptr;
 }
 
 int DialogForScreen(int id) {
@@ -74,11 +74,11 @@ int DialogForScreen(int id) {
 
 bool Grow(WindowPtr window, const EventRecord& mouseDown, Point minimum, Point maximum) {
     const Rect limits(minimum.v, minimum.h, maximum.v, maximum.h);
-    const Point size = TbGrowWindow(window, mouseDown.where, limits);
+    const Point size = toolbox::GrowWindow(window, mouseDown.where, limits);
     if (size.v == 0 && size.h == 0) return false;
     const int height = std::clamp<int>(size.v, minimum.v, maximum.v);
     const int width = std::clamp<int>(size.h, minimum.h, maximum.h);
-    TbSizeWindow(window, width, height, true);
+    toolbox::SizeWindow(window, width, height, NewArea::Invalidated);
     InvalidateWindowContent(window);
     return true;
 }
@@ -94,23 +94,24 @@ WindowPtr NewWindowOnScreen(WindowRecord* storage, const Rect& bounds, PStringVi
         placed = RescuedBounds(bounds);
     }
     CheckNextWindowPlace = true;
-    const WindowPtr window = TbNewCWindow(storage, placed, title, visible, definition, behind,
-                                          hasCloseBox, referenceValue);
+    const WindowPtr window = toolbox::NewColorWindow(
+        storage, placed, title, visible ? WindowShown::Yes : WindowShown::No, definition, behind,
+        hasCloseBox ? CloseBox::With : CloseBox::Without, referenceValue);
     if (window != nullptr && behind == kInFrontOfAll) RequestMenuBarRedraw();
     return window;
 }
 
 WindowPtr GetNewDialogCentered(int16_t id, WindowPtr behind) {
     const ResultCode savedError = LastError;
-    const DialogPtr dialog = TbGetNewDialog(DialogForScreen(id), nullptr, behind);
+    const DialogPtr dialog = toolbox::GetNewDialog(DialogForScreen(id), nullptr, behind);
     if (dialog != nullptr) {
         const Rect frame = GetFrameContentRect();
         const Rect& port = dialog->portRect;
         const int h = (frame.right - frame.left - port.Width()) / 2;
         const int v =
             (frame.bottom - frame.top - port.Height() - kTitleStripHeight) / 3 + kTitleStripHeight;
-        TbMoveWindow(dialog, h, v, false);
-        if (!std::exchange(KeepNextDialogHidden, false)) TbShowWindow(dialog);
+        toolbox::MoveWindow(dialog, h, v, WindowSelection::Unchanged);
+        if (!std::exchange(KeepNextDialogHidden, false)) toolbox::ShowWindow(dialog);
         ActivateWindow(dialog);
     }
     LastError = savedError;
@@ -120,57 +121,58 @@ WindowPtr GetNewDialogCentered(int16_t id, WindowPtr behind) {
 Rect StaggeredWindowRect(const Rect& wanted, int height, int width) {
     if (!wanted.IsEmpty()) {
         const Rect strip(wanted.top, wanted.left, wanted.top + kStaggerTitleStrip, wanted.right);
-        if (!(TbGetGrayRgn() & Region(strip)).IsEmpty()) return wanted;
+        if (!(toolbox::GetDesktopRegion() & Region(strip)).IsEmpty()) return wanted;
     }
     const Rect frame = GetFrameContentRect();
     const int top = frame.top + GetTitleBarHeight() + GetDesktopMenuBarHeight() + 2;
     Rect rect(top, frame.left + kStaggerStep, top + height, frame.left + width);
     const int listed = CountListedWindows();
     rect = rect.Moved(kStaggerStep * listed, kStaggerDrop * listed);
-    const Rect screen = TbGetGrayRgn().Bounds();
+    const Rect screen = toolbox::GetDesktopRegion().Bounds();
     rect = rect.Moved(std::min(0, screen.right - rect.right),
                       std::min(0, screen.bottom - rect.bottom));
     return rect;
 }
 
 bool TrackGrowWindow(const EventRecord& mouseDown, Point minimum) {
-    const WindowPtr window = TbWindowFromPort(TbGetPort());
+    const WindowPtr window = toolbox::WindowFromPort(toolbox::GetPort());
     return window != nullptr && Grow(window, mouseDown, minimum, kLargestGrownSize);
 }
 
 bool TrackGrowWindowLimited(const EventRecord& mouseDown, Point minimum, Point maximum) {
-    const WindowPtr window = TbWindowFromPort(TbGetPort());
+    const WindowPtr window = toolbox::WindowFromPort(toolbox::GetPort());
     return window != nullptr && Grow(window, mouseDown, minimum, maximum);
 }
 
 void InvalidateWindowContent(WindowPtr window) {
-    TbSetPort(window);
-    TbInvalRect(window->portRect);
+    toolbox::SetPort(window);
+    toolbox::InvalidateRect(window->portRect);
     if (window == BackgroundWindow) MainWindowChanged = true;
 }
 
 void DrawGrowIconOnly() {
-    const WindowPtr window = TbWindowFromPort(TbGetPort());
+    const WindowPtr window = toolbox::WindowFromPort(toolbox::GetPort());
     if (window == nullptr) return;
     const Rect& port = window->portRect;
     const ScopedClip clip{Region(
         Rect(port.bottom - kGrowBoxSize, port.right - kGrowBoxSize, port.bottom, port.right))};
     const ScopedPen pen;
-    TbPenNormal();
-    TbDrawGrowIcon(window);
+    toolbox::ResetPen();
+    toolbox::DrawGrowIcon(window);
 }
 
 void DrawControlIfVisible(ControlRecord** control) {
-    if (control != nullptr && (*control)->visible != 0) TbDraw1Control(control);
+    if (control != nullptr && (*control)->visible != 0) toolbox::DrawOneControl(control);
 }
 
 void SetControlInactive(ControlRecord** control, bool inactive) {
-    if (control != nullptr) TbHiliteControl(control, inactive ? kInactiveControl : kNoControlPart);
+    if (control != nullptr)
+        toolbox::HighlightControl(control, inactive ? kInactiveControl : kNoControlPart);
 }
 
 bool IsFrontFormWindow(WindowPtr window) {
-    if (window == nullptr) return GetWindowProcess(TbFrontWindow()) == CurrentProcessNumber;
-    for (WindowPtr each = TbGetWindowList(); each != nullptr; each = each->next) {
+    if (window == nullptr) return GetWindowProcess(toolbox::FrontWindow()) == CurrentProcessNumber;
+    for (WindowPtr each = toolbox::GetWindowList(); each != nullptr; each = each->next) {
         if (each->visible == 0 || FindSchedulerWindow(each) == nullptr) continue;
         if (IsWindowEligibleForFront(each)) return each == window;
     }
@@ -188,7 +190,7 @@ void SetWindowTitleIfChanged(WindowPtr window, PStringView title) {
     const bool startUpScreens =
         CurrentProcessNumber == kFirstProcess && !MenuReplaceMode && UserLoopIdle;
     if (window == nullptr || startUpScreens) return;
-    if (window->title.View() != title) TbSetWTitle(window, title);
+    if (window->title.View() != title) toolbox::SetWindowTitle(window, title);
 }
 
 int16_t WindowTypeToDefinition(int type) {
@@ -200,7 +202,7 @@ MenuChoice MenuSelectFromEvent(const EventRecord& mouseDown) {
     if (static_cast<FourCharCode>(mouseDown.message) == kToolBarClick) {
         return MenuChoice::FromPacked(static_cast<int32_t>(mouseDown.when));
     }
-    return TbMenuSelect(mouseDown.where);
+    return toolbox::MenuSelect(mouseDown.where);
 }
 
 }  // namespace kz

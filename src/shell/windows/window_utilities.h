@@ -16,8 +16,8 @@ inline bool CheckNextWindowPlace = true;
 // Set to have GetNewDialogCentered leave the next dialog hidden.
 inline bool KeepNextDialogHidden = false;
 
-// As TbNewWindow, but a window whose title bar would be out of reach is moved into the frame. One
-// whose bottom is at -1000 or above that is meant to be unseen, and stays there.
+// As toolbox::NewWindow, but a window whose title bar would be out of reach is moved into the
+// frame. One whose bottom is at -1000 or above that is meant to be unseen, and stays there.
 WindowPtr NewWindowOnScreen(WindowRecord* storage, const Rect& bounds, PStringView title,
                             bool visible, int16_t definition, WindowPtr behind, bool hasCloseBox,
                             int32_t referenceValue);

@@ -153,11 +153,11 @@ NetState NetConnection::State(PollFirst poll) {
 }
 
 void NetConnection::StartTimer() {
-    waitStart_ = TbTickCount();
+    waitStart_ = toolbox::TickCount();
 }
 
 bool NetConnection::TimedOut(int32_t seconds) const {
-    return TbTickCount() - waitStart_ > static_cast<uint32_t>(seconds) * kTicksPerSecond;
+    return toolbox::TickCount() - waitStart_ > static_cast<uint32_t>(seconds) * kTicksPerSecond;
 }
 
 void NetConnection::WaitForOpen() {

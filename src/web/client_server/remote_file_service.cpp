@@ -134,9 +134,9 @@ int32_t NetClientPort::RemoteFileService(const NetMessageHeader& header, ByteSpa
         case "dt__"_code: serviceFile_.reset(); return Reply(0);
         case "helo"_code:
         case "quit"_code:
-        case "redy"_code: TbSysBeep(kBeepTicks); return 0;
+        case "redy"_code: toolbox::SystemBeep(kBeepTicks); return 0;
         case "err_"_code:
-            for (int beep = 0; beep < kErrorBeeps; ++beep) TbSysBeep(kBeepTicks);
+            for (int beep = 0; beep < kErrorBeeps; ++beep) toolbox::SystemBeep(kBeepTicks);
             return 0;
         case "ntyp"_code: return 0;
         default: break;

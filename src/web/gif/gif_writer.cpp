@@ -217,23 +217,23 @@ Handle GifWriter(Handle picture) {
     const Rect frame = PictureFrame(picture);
     if (frame.IsEmpty()) return nullptr;
     const Rect bounds = frame.Moved(-frame.left, -frame.top);
-    Port* const saved = TbGetGWorld();
-    GraphicsWorld* const world = TbNewGWorld(8, bounds);
+    Port* const saved = toolbox::GetGraphicsWorld();
+    GraphicsWorld* const world = toolbox::NewGraphicsWorld(8, bounds);
     if (world == nullptr) return nullptr;
-    TbSetGWorld(world);
+    toolbox::SetGraphicsWorld(world);
     Handle result = nullptr;
-    if (TbLockPixels(TbGetGWorldPixMap(*world))) {
-        TbDrawPicture(picture, bounds);
-        const ByteVector pixels = TbConvertPictureBits(world->surface);
+    if (toolbox::LockPixels(toolbox::GetGraphicsWorldPixelMap(*world))) {
+        toolbox::DrawPicture(picture, bounds);
+        const ByteVector pixels = toolbox::ConvertPictureBits(world->surface);
         const std::shared_ptr<const ColorTable> colors = world->surface.Colors();
         ByteVector gif;
         WriteGifImage(gif, pixels, bounds.Width(), bounds.Height(), false, 0, 0,
                       colors ? *colors : ColorTable{});
-        result = TbNewHandle(static_cast<int32_t>(gif.size()));
+        result = toolbox::NewHandle(static_cast<int32_t>(gif.size()));
         if (result != nullptr) std::copy(gif.begin(), gif.end(), HandleBytes(result).begin());
     }
-    TbSetGWorld(saved);
-    TbDisposeGWorld(world);
+    toolbox::SetGraphicsWorld(saved);
+    toolbox::DisposeGraphicsWorld(world);
     return result;
 }
 

@@ -42,7 +42,7 @@ std::string FormatHttpDate(int64_t unixSeconds) {
     static std::string lastText;
     if (unixSeconds == lastSeconds) return lastText;
     // The calendar has no zone, so the seconds of UTC give the date of UTC.
-    const CalendarTime time = TbSecs2Date(unixSeconds + kSecondsFrom1904To1970);
+    const CalendarTime time = toolbox::SecondsToDate(unixSeconds + kSecondsFrom1904To1970);
     std::string text = kDayNames[(time.dayOfWeek + 6) % 7];
     text += ", " + TwoDigits(time.day) + " " + std::string(MonthAbbreviation(time.month)) + " " +
             std::to_string(time.year) + " " + TwoDigits(time.hour) + ":" + TwoDigits(time.minute) +

@@ -107,7 +107,7 @@ void CountTiming(NetSelector selector, std::chrono::steady_clock::time_point sta
             std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
         ++CurrentPeriod.calls[static_cast<size_t>(number)];
     }
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     const uint32_t since = now > PeriodStart ? now - PeriodStart : PeriodStart - now;
     if (PeriodStart == 0 || since > kTimingPeriodTicks) {
         PeriodStart = now;

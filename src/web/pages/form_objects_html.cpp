@@ -121,7 +121,7 @@ std::string ShownValue(std::string_view html, uint32_t colour, uint8_t style) {
 }
 
 int16_t FormsFontNumber() {
-    static const int16_t font = TbGetFNum(PString255("Geneva"));
+    static const int16_t font = toolbox::GetFontNumber(PString255("Geneva"));
     return font;
 }
 
@@ -185,7 +185,8 @@ bool UserMay(int16_t group) {
 }
 
 const ObjectExtras* ExtrasOf(Handle extras) {
-    if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return nullptr;
+    if (extras == nullptr || toolbox::GetHandleSize(extras) < kEmptyObjectExtrasSize)
+        return nullptr;
     return BlockAs<ObjectExtras>(extras);
 }
 
@@ -364,7 +365,7 @@ std::string AreaPictureSource(const std::string& name, uint32_t ticks) {
 void WriteAreaPicture(std::string& out, const ObjectPage& page, const Rect& row, Handle object,
                       const std::string& name, AreaShows shows) {
     const WebConnection& web = CurrentWeb();
-    const uint32_t ticks = TbTickCount();
+    const uint32_t ticks = toolbox::TickCount();
     if (shows == AreaShows::ImageMap) {
         out += "<A HREF=\"" + LinkStart("KZmap/") + name + "/" + std::to_string(ticks) +
                (UsesRelativeLinks()

@@ -409,7 +409,7 @@ std::string OverflowStyle(Handle object) {
         case active_type::kDefaultButton: return "overflow: visible; ";
         case active_type::kNonEnterable: {
             const bool scrolls = active.extras != nullptr &&
-                                 TbGetHandleSize(active.extras) >= kEmptyObjectExtrasSize &&
+                                 toolbox::GetHandleSize(active.extras) >= kEmptyObjectExtrasSize &&
                                  BlockAs<ObjectExtras>(active.extras)->scrollBar != 0;
             return scrolls ? "overflow: scroll; " : "overflow: hidden; ";
         }

@@ -184,7 +184,7 @@ std::string RowPictureTag(const WebConnection& web) {
     std::string tag = "<IMG Src=" + Quoted(builtIn ? "/KZimg/KZtrueres/996"
                                                    : "/KZimg/kzres/" + std::to_string(id));
     const Handle picture =
-        builtIn ? TbGetResource(kPictureType, id) : ResFileGetResource(kPictureType, id);
+        builtIn ? toolbox::GetResource(kPictureType, id) : ResFileGetResource(kPictureType, id);
     if (picture != nullptr) {
         const Rect frame = PictureFrame(picture);
         tag += " Width=" + Quoted(std::to_string(frame.right - frame.left)) +
@@ -224,12 +224,12 @@ void WritePageLinks(std::string& page, int32_t records, int32_t rowsPerPage, int
 
 Handle CopyFormObject(Handle object) {
     if (object == nullptr) return nullptr;
-    const Handle copy = TbHandToHand(object);
+    const Handle copy = toolbox::CopyHandle(object);
     if (copy == nullptr) return nullptr;
     ObjectOf(copy).next = nullptr;
     ObjectOf(copy).selected = 0;
     const auto duplicate = [](Handle& handle) {
-        if (handle != nullptr) handle = TbHandToHand(handle);
+        if (handle != nullptr) handle = toolbox::CopyHandle(handle);
     };
     switch (ObjectOf(copy).kind) {
         case FormObjectKind::Field: {

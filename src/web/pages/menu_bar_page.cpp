@@ -118,7 +118,7 @@ void WriteMenuBarPicture(std::string& page, int bar) {
     const auto id = static_cast<int16_t>(kMenuBarPictureBase + bar);
     const Handle picture = ResFileGetResource(kMenuBarPictureType, id);
     if (picture == nullptr) return;
-    TbHPurge(picture);
+    toolbox::MakeHandlePurgeable(picture);
     AppendLine(page, "<BR><BR>");
     AppendLine(page, "<CENTER>");
     page += "<IMG SRC=\"/KZimg/KZmbarpict/" + std::to_string(id) + "\"";

@@ -230,7 +230,8 @@ AreaPicture VariablePicture(int32_t context, std::string_view segment) {
         variable->interprocess ? GetVariableValue(name) : GetProcessVariableValue(name);
     if (value.type == ValueType::Picture) {
         const Handle picture = Handle(value.block.handle);
-        return {OwnedHandle(picture != nullptr ? TbHandToHand(picture) : nullptr), kPictureType};
+        return {OwnedHandle(picture != nullptr ? toolbox::CopyHandle(picture) : nullptr),
+                kPictureType};
     }
     const Handle area = PluginAreaObject(*variable);
     return area != nullptr ? PluginAreaPicture(area) : AreaPicture{};
@@ -263,7 +264,7 @@ std::string FormatVariableInputName(PStringView name, bool interprocess, NamePre
 int32_t NextUniqueNumber() {
     static int32_t last = 0;
     if (last == 0) {
-        const int64_t start = static_cast<int64_t>(TbTickCount()) + TbRandom();
+        const int64_t start = static_cast<int64_t>(toolbox::TickCount()) + toolbox::Random();
         last = static_cast<int32_t>(std::abs(start) % INT32_MAX);
     } else {
         last = last == INT32_MAX ? 1 : last + 1;
@@ -316,7 +317,7 @@ ResultCode ServePictureUrl(std::string_view url, size_t position) {
     if (Has(segment, "kzres"))
         return SendResourcePicture(ResFileGetResource(kPictureType, resourceId()));
     if (Has(segment, "KZtrueres"))
-        return SendResourcePicture(TbGetResource(kPictureType, resourceId()));
+        return SendResourcePicture(toolbox::GetResource(kPictureType, resourceId()));
     if (Has(segment, "KZmbarpict"))
         return SendResourcePicture(ResFileGetResource(kMenuBarPictureType, resourceId()));
     if (Has(segment, "KZmenupict")) return SendMenuFile();
@@ -355,7 +356,7 @@ ResultCode HandleMapClick(std::string_view url, size_t position, int32_t clickH,
     if (object == nullptr) return 0;
     CurrentAreaEvent =
         AreaEvent{.what = kMapClickEvent,
-                  .message = static_cast<int32_t>(TbTickCount()),
+                  .message = static_cast<int32_t>(toolbox::TickCount()),
                   .where = Point{static_cast<int16_t>(clickV), static_cast<int16_t>(clickH)}};
     DispatchPluginAreaEvent(object, AreaEventKind::Current);
     return 0;

@@ -49,7 +49,7 @@ std::string_view HeaderOf(const WebConnection& web) {
 ReadOutcome ReadRequestHeader(WebConnection& web) {
     web.request.clear();
     web.headerLength = 0;
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     uint8_t area[kReadAreaSize];
     while (true) {
         int32_t length = kReadAreaSize;

@@ -242,8 +242,8 @@ ResultCode ServeWithoutContextGet(std::string url) {
     if (web.ioStatus != 0) return web.ioStatus;
     // The icon that browsers ask for by themselves, when the web folder has none of its own.
     if (EqualNoCase(url, "/favicon.ico"))
-        return SendPictureReply(TbGetResource(kPictureType, kPageIconPicture), Cacheable::Yes,
-                                kPictureType);
+        return SendPictureReply(toolbox::GetResource(kPictureType, kPageIconPicture),
+                                Cacheable::Yes, kPictureType);
     const ResultCode ran = RunWebConnection(url);
     return ran == kNotAvailable ? served : ran;
 }

@@ -143,7 +143,7 @@ int32_t SendStatusReply(std::string_view statusLine, std::string_view body) {
 ByteVector ErrorPageReply(ErrorPage page, std::string_view onward) {
     const auto number = static_cast<int16_t>(page);
     std::string text;
-    if (const Handle resource = TbGetResource(kHtmlResourceType, number)) {
+    if (const Handle resource = toolbox::GetResource(kHtmlResourceType, number)) {
         const std::span<uint8_t> bytes = HandleBytes(resource);
         text.assign(bytes.begin(), bytes.end());
     }

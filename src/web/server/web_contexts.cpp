@@ -59,7 +59,7 @@ bool WaitForContextWord(const ContextHandle& context, int16_t WebConnection::*wo
     if (web == nullptr) return false;
     if (web->*word == 0) return true;
     const ProcessRecord* waiter = CurrentProcess;
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     const int32_t ticks = WaitTicks(timeout);
     WaitUntil([&] {
         const WebConnection* now = context.Web();
@@ -201,7 +201,7 @@ void NoteJoinedRequest(int32_t contextNumber) {
     if (web == nullptr) return;
     ++web->requestsJoined;
     web->lastJoined = ++joinedRequests;
-    web->lastJoinedTick = TbTickCount();
+    web->lastJoinedTick = toolbox::TickCount();
 }
 
 namespace {

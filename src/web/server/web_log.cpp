@@ -102,7 +102,7 @@ void StartLogRecord(WebLogRecord& record, const WebConnection& web) {
     record.userName = credentials.userName.empty()
                           ? "-"
                           : Sanitized(credentials.userName.View(), Spaces::Replace);
-    record.time = TbSecs2Date(TbReadDateTime());
+    record.time = toolbox::SecondsToDate(toolbox::ReadDateTime());
     record.requestLine = request.substr(0, request.find('\r'));
 }
 

@@ -29,7 +29,7 @@ PString255 Text(FourCharCode type) {
 
 // Copies the resource over the map from `offset`, as far as both reach.
 void OverlayResource(CharacterMap& map, FourCharCode type, ResourceId id, size_t offset) {
-    const Handle resource = TbGetResource(type, id);
+    const Handle resource = toolbox::GetResource(type, id);
     if (resource == nullptr) return;
     const std::span<uint8_t> bytes = HandleBytes(resource);
     const size_t count = std::min(bytes.size(), map.size() - offset);
@@ -38,7 +38,8 @@ void OverlayResource(CharacterMap& map, FourCharCode type, ResourceId id, size_t
 
 bool OverlayPreference(CharacterMap& map, int16_t id) {
     OwnedHandle text = GetPreferenceHandle(kWholeMapPreference, id, PreferenceStore::Structure);
-    if (!text || TbGetHandleSize(text.get()) < static_cast<int32_t>(map.size())) return false;
+    if (!text || toolbox::GetHandleSize(text.get()) < static_cast<int32_t>(map.size()))
+        return false;
     const std::span<uint8_t> bytes = HandleBytes(text.get());
     std::copy_n(bytes.begin(), map.size(), map.begin());
     return true;

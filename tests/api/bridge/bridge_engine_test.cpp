@@ -73,7 +73,8 @@ protected:
         EntryParamBlock block{};
         block.table = kPeople;
         block.field = field;
-        const Handle handle = TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size()));
+        const Handle handle =
+            toolbox::CopyPointerToHandle(bytes.data(), static_cast<int32_t>(bytes.size()));
         block.valueHandle = Ref32<void>(static_cast<void*>(handle));
         block.valueSize = -1;
         EntryPointDispatcher(KZEpSetFieldValue, &block);
@@ -209,7 +210,7 @@ TEST_F(BridgeWithEngine, ValuesOfEveryKindCrossBothWays) {
         ASSERT_NE(photo, nullptr);
         const Handle photoBytes = static_cast<const PictureValue&>(*photo).GetHandle();
         ASSERT_NE(photoBytes, nullptr);
-        EXPECT_EQ(TbGetHandleSize(photoBytes), kLarge - kPictureTrailerSize);
+        EXPECT_EQ(toolbox::GetHandleSize(photoBytes), kLarge - kPictureTrailerSize);
         const auto data = TheBridge->GetFieldValue(kPeople, kData);
         ASSERT_NE(data, nullptr);
         const auto& blobValue = static_cast<const HandleValue&>(*data);
@@ -225,7 +226,7 @@ constexpr FourCharCode kTestType = "TEST"_code;
 std::string BytesOf(Handle handle) {
     return handle != nullptr && *handle != nullptr
                ? std::string(reinterpret_cast<const char*>(*handle),
-                             size_t(TbGetHandleSize(handle)))
+                             size_t(toolbox::GetHandleSize(handle)))
                : "<none>";
 }
 
@@ -409,15 +410,15 @@ TEST_F(BridgeWithEngine, AFieldOrFormulaRecordReadsBackInEitherByteOrder) {
         formula.SetFormatText(Text255("##0.0"));
         const Handle own = formula.Flatten();
         ASSERT_NE(own, nullptr);
-        FieldOrFormula again(*own, TbGetHandleSize(own));
-        TbDisposeHandle(own);
+        FieldOrFormula again(*own, toolbox::GetHandleSize(own));
+        toolbox::DisposeHandle(own);
         EXPECT_EQ(Shown(again), "3.0");
         const std::string compiled = BytesOf(formula.GetFormula());
         EXPECT_EQ(BytesOf(again.GetFormula()), compiled);
 
         // Written by a machine of the other order.
         const ByteOrder other = kNativeOrder == ByteOrder::Big ? ByteOrder::Little : ByteOrder::Big;
-        const Handle swappedCode = TbHandToHand(formula.GetFormula());
+        const Handle swappedCode = toolbox::CopyHandle(formula.GetFormula());
         ASSERT_EQ(SwapTokenizedCodeInPlace(swappedCode), 0);
         ByteWriter foreign(other);
         foreign.U32(kFieldOrFormulaTag);
@@ -428,9 +429,9 @@ TEST_F(BridgeWithEngine, AFieldOrFormulaRecordReadsBackInEitherByteOrder) {
         foreign.I32(2);
         for (const char16_t unit : std::u16string(u"dd")) foreign.U16(unit);
         foreign.U16(0);
-        foreign.I32(TbGetHandleSize(swappedCode));
+        foreign.I32(toolbox::GetHandleSize(swappedCode));
         foreign.Bytes(HandleBytes(swappedCode));
-        TbDisposeHandle(swappedCode);
+        toolbox::DisposeHandle(swappedCode);
         FieldOrFormula read(foreign.View().data(), static_cast<int32_t>(foreign.Size()));
         Text255 format;
         EXPECT_EQ(read.GetFormat(format), 103);
@@ -440,15 +441,15 @@ TEST_F(BridgeWithEngine, AFieldOrFormulaRecordReadsBackInEitherByteOrder) {
         FieldOrFormula field(kPeople, kData, StructureView::Real);
         const Handle fieldRecord = field.Flatten();
         ASSERT_NE(fieldRecord, nullptr);
-        FieldOrFormula fieldAgain(*fieldRecord, TbGetHandleSize(fieldRecord));
+        FieldOrFormula fieldAgain(*fieldRecord, toolbox::GetHandleSize(fieldRecord));
         int16_t table = 0, number = 0;
         fieldAgain.GetTableField(table, number);
         EXPECT_EQ(table, kPeople);
         EXPECT_EQ(number, kData);
 
         (*fieldRecord)[0] ^= 0x20;  // no longer the tag in either order
-        FieldOrFormula none(*fieldRecord, TbGetHandleSize(fieldRecord));
-        TbDisposeHandle(fieldRecord);
+        FieldOrFormula none(*fieldRecord, toolbox::GetHandleSize(fieldRecord));
+        toolbox::DisposeHandle(fieldRecord);
         none.GetTableField(table, number);
         EXPECT_EQ(table, 0);
         EXPECT_EQ(number, 0);

@@ -28,7 +28,7 @@ protected:
     ControllerInEngine() {
         UseProgramResources();
         // As at start-up: the program's resources are the application's, the class library's too.
-        ApplicationResourceFile = TbCurResFile();
+        ApplicationResourceFile = toolbox::CurrentResourceFile();
         StartClassLibrary(EntryPointDispatcher);
     }
     ~ControllerInEngine() override {
@@ -106,7 +106,7 @@ constexpr Point kFormulaTab{30, 100};
 
 void ClickInFront(Point point) {
     user::Then([point] {
-        const Point origin = TbFrontWindow()->contentRegion.Bounds().TopLeft();
+        const Point origin = toolbox::FrontWindow()->contentRegion.Bounds().TopLeft();
         user::Click(
             {static_cast<int16_t>(origin.v + point.v), static_cast<int16_t>(origin.h + point.h)});
     });
@@ -117,7 +117,7 @@ void ClickInFront(Point point) {
 // The objects that every page shows are not among those the scripted user finds by name.
 void TypeInto(Point field, std::string text) {
     user::Then([field, text] {
-        const Point origin = TbFrontWindow()->contentRegion.Bounds().TopLeft();
+        const Point origin = toolbox::FrontWindow()->contentRegion.Bounds().TopLeft();
         user::Click(
             {static_cast<int16_t>(origin.v + field.v), static_cast<int16_t>(origin.h + field.h)});
         for (int erased = 0; erased < kLongestTyped; ++erased) user::HitKey(VirtualKey::Backspace);
@@ -277,7 +277,7 @@ protected:
 
 private:
     // The program's resources, current once the fixture has put them in place.
-    const ResourceFileRef program_ = TbCurResFile();
+    const ResourceFileRef program_ = toolbox::CurrentResourceFile();
 };
 
 TEST_F(ReferenceDialogOnDatabase, AFieldClickedInTheListIsTheOneKept) {

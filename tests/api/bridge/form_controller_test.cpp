@@ -94,26 +94,27 @@ void Answer(int32_t selector, EntryParamBlock& block, Recorded& call) {
         case KZEpDialogSetTextHandle:
             if (Handle handle = static_cast<Handle>(block.reference.Get()))
                 Engine->handleText.assign(reinterpret_cast<const char*>(*handle),
-                                          TbGetHandleSize(handle));
+                                          toolbox::GetHandleSize(handle));
             break;
         case KZEpDialogSetArrayTextHandle:
             if (Handle handle = static_cast<Handle>(block.reference.Get()))
                 Engine->elementTexts.emplace_back(reinterpret_cast<const char*>(*handle),
-                                                  TbGetHandleSize(handle));
+                                                  toolbox::GetHandleSize(handle));
             break;
         case KZEpDialogGetArrayTextHandle:
             if (Handle handle = static_cast<Handle>(block.reference.Get())) {
-                if (TbSetHandleSize(handle, 5) == kNoError) std::memcpy(*handle, "fifth", 5);
+                if (toolbox::SetHandleSize(handle, 5) == kNoError) std::memcpy(*handle, "fifth", 5);
             }
             break;
         case KZEpDialogFromWindow: block.number1 = kDialog; break;
         case KZEpDialogGetTextHandle:
-            block.reference = Ref32<void>(static_cast<void*>(TbPtrToHand("kept", 4)));
+            block.reference =
+                Ref32<void>(static_cast<void*>(toolbox::CopyPointerToHandle("kept", 4)));
             break;
         case KZEpDialogSetArrayPicture:
         case KZEpDialogSetPicture:
             if (Handle handle = static_cast<Handle>(block.reference.Get()))
-                Engine->handleSize = TbGetHandleSize(handle);
+                Engine->handleSize = toolbox::GetHandleSize(handle);
             break;
         case KZEpDialogRun: {
             if (Engine->rounds.empty()) {
@@ -401,13 +402,13 @@ TEST_F(FormControllerTest, NamesAreCutToTheirSlotAndTitlesChooseTheirObjects) {
 
 TEST_F(FormControllerTest, APictureGoesWithItsTrailer) {
     Probe probe(log);
-    const Handle picture = TbNewHandle(100);
+    const Handle picture = toolbox::NewHandle(100);
     ASSERT_NE(picture, nullptr);
     std::memset(*picture, 0xEE, 100);
     probe.SetPictureFromHandle("vPicture", picture, 100);
     EXPECT_EQ(engine.handleSize, 106);
     EXPECT_EQ(std::vector<uint8_t>(*picture + 100, *picture + 106), std::vector<uint8_t>(6, 0));
-    TbDisposeHandle(picture);
+    toolbox::DisposeHandle(picture);
 }
 
 // The bound's kind goes at +276; a text of any length goes in a handle that the engine copies, and

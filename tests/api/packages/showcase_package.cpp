@@ -211,14 +211,14 @@ void DrawLinkData(AreaState& state) {
 
 void Draw(const KZRect& bounds, const AreaState& state) {
     const kz::Rect rect(bounds.top, bounds.left, bounds.bottom, bounds.right);
-    kz::TbRGBForeColor(state.selected ? kz::RGBColor{0x2000, 0x6000, 0xC000}
-                                      : kz::RGBColor{0xA000, 0xA000, 0xA000});
-    kz::TbPaintRect(rect);
-    kz::TbRGBForeColor(kz::RGBColor{0, 0, 0});
-    kz::TbFrameRect(rect);
-    kz::TbRGBForeColor(kz::RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
-    kz::TbMoveTo(bounds.left + 8, bounds.top + 20);
-    kz::TbDrawText("clicks " + std::to_string(state.clicks) + " keys " + state.typed);
+    kz::toolbox::SetForegroundColor(state.selected ? kz::RGBColor{0x2000, 0x6000, 0xC000}
+                                                   : kz::RGBColor{0xA000, 0xA000, 0xA000});
+    kz::toolbox::PaintRect(rect);
+    kz::toolbox::SetForegroundColor(kz::RGBColor{0, 0, 0});
+    kz::toolbox::FrameRect(rect);
+    kz::toolbox::SetForegroundColor(kz::RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    kz::toolbox::MoveTo(bounds.left + 8, bounds.top + 20);
+    kz::toolbox::DrawText("clicks " + std::to_string(state.clicks) + " keys " + state.typed);
 }
 
 // The area routine: journals what it is told, draws its state, takes clicks and keys.
@@ -259,7 +259,7 @@ void AreaEventReceived(uint32_t params) {
             if (state->isWindow && !state->drawn) {
                 const bool onWindow =
                     KZSlotToAddress(static_cast<uint32_t>(Read<int32_t>(&event->message))) ==
-                    static_cast<void*>(kz::TbGetPort());
+                    static_cast<void*>(kz::toolbox::GetPort());
                 Note(onWindow ? "window drawn on screen" : "window drawn offscreen");
             }
             state->drawn = true;
@@ -337,8 +337,8 @@ void TallAreaEventReceived(uint32_t params) {
         case KZAreaPrint: {
             const int rows = (bounds.bottom - bounds.top + kTallRowHeight - 1) / kTallRowHeight;
             for (int row = 0; row < rows && printedRows < kTallRows; ++row) {
-                kz::TbMoveTo(bounds.left + 4, bounds.top + row * kTallRowHeight + 12);
-                kz::TbDrawText("row " + std::to_string(++printedRows));
+                kz::toolbox::MoveTo(bounds.left + 4, bounds.top + row * kTallRowHeight + 12);
+                kz::toolbox::DrawText("row " + std::to_string(++printedRows));
             }
             Note("tall area prints " + std::to_string(rows) + " rows");
             break;

@@ -60,15 +60,15 @@ std::string Place(Point global) {
 
 std::string GlobalMiddleOf(Pane& pane) {
     const ScopedPort port(pane.GetNativeWindow());
-    return Place(TbLocalToGlobal(
+    return Place(toolbox::LocalToGlobal(
         Point(pane.GetWindowV() + pane.GetHeight() / 2, pane.GetWindowH() + pane.GetWidth() / 2)));
 }
 
 // The middle of an object of a dialog's window, in global coordinates.
 std::string DialogObjectMiddle(WindowRecord* window, const Rect& object) {
     const ScopedPort port(window);
-    return Place(
-        TbLocalToGlobal(Point((object.top + object.bottom) / 2, (object.left + object.right) / 2)));
+    return Place(toolbox::LocalToGlobal(
+        Point((object.top + object.bottom) / 2, (object.left + object.right) / 2)));
 }
 
 // A square that turns dark once clicked and reports its clicks and keys.
@@ -203,7 +203,8 @@ private:
 void UserBody() {
     OpenStartupStructure();
     CurrentProcess->startupPending = false;
-    if (TbOpenResFile(std::string("C:") + KZ_TASK_TRIAL_FORMS) == kNoResourceFile) ExitProgram(3);
+    if (toolbox::OpenResourceFile(std::string("C:") + KZ_TASK_TRIAL_FORMS) == kNoResourceFile)
+        ExitProgram(3);
     TrialTask task;
     if (task.Start() != 1) ExitProgram(4);
     const int32_t taskProcess = task.GetProcessNumber();

@@ -78,7 +78,7 @@ void TellMenu() {
 // The card shows in the window of the user process, behind the package's window.
 void TellArea() {
     const FormWindow* form = nullptr;
-    for (WindowPtr window = TbGetWindowList(); window != nullptr && form == nullptr;
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr && form == nullptr;
          window = window->next) {
         form = FindFormWindowOf(window);
     }
@@ -87,11 +87,11 @@ void TellArea() {
     if (area == nullptr) return;
     const Rect rect = ObjectAs<ActiveObject>(area).rect.Moved(-form->scrollH, -form->scrollV);
     const ScopedPort port(form->window);
-    Tell("area", Place(TbLocalToGlobal(rect.Center())));
+    Tell("area", Place(toolbox::LocalToGlobal(rect.Center())));
 }
 
 void TellPane() {
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (!IsExternalWindow(window)) continue;
         PaneSeen = true;
         const Rect frame = window->structureRegion.Bounds();

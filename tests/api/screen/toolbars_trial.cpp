@@ -217,7 +217,7 @@ void AnnounceDialog(DialogContext& dialog, const CheckListPane& list) {
     for (const char* button : {"bOK", "bCancel"}) {
         const Rect rect = GetDialogVariableObjectRect(dialog, button);
         Say(std::string("item ") + (button[1] == 'O' ? "ok " : "cancel ") +
-            Place(TbLocalToGlobal(rect.Center())));
+            Place(toolbox::LocalToGlobal(rect.Center())));
     }
 }
 

@@ -59,7 +59,7 @@ protected:
     // The user acts once the chart has filled the open form: `filled` tells when.
     void WhenFilled(std::function<bool(DialogContext&)> filled, std::function<void()> act) {
         step_ = [this, filled = std::move(filled), act = std::move(act)] {
-            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+            DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
             if (!filled(dialog) && ++polls_ < 10000) return user::Then(step_);
             act();
         };

@@ -99,7 +99,7 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         std::vector<std::string> missing;
         user::Then([&, name] {
             SaveScreenshot("chart_" + name);
-            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+            DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
             for (const char* object : objects) {
                 if (GetDialogVariableObjectRect(dialog, object).IsEmpty())
                     missing.push_back(object);
@@ -120,27 +120,28 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         });
         ASSERT_TRUE(opened) << form;
         EXPECT_TRUE(missing.empty()) << form << " lacks " << (missing.empty() ? "" : missing[0]);
-        EXPECT_EQ(TbGetWindowList(), nullptr) << form;
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr) << form;
     }
 }
 
 TEST_F(ChartFormsOfAGraph, TheGridDialogOfTheChartMenuTurnsOnTheGridClicked) {
     std::string title;
-    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vMajor") == 1; },
-               [&] {
-                   title =
-                       GetDialogVariableString(*DialogOfWindow(TbFrontWindow()), "vTitle").View();
-                   SaveScreenshot("chart_grid_of_values");
-                   user::Click(CentreOfDialogObject("vMinor"));
-                   ClickDialogObjectWhenShown("bOK");
-               });
+    WhenFilled(
+        [](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vMajor") == 1; },
+        [&] {
+            title =
+                GetDialogVariableString(*DialogOfWindow(toolbox::FrontWindow()), "vTitle").View();
+            SaveScreenshot("chart_grid_of_values");
+            user::Click(CentreOfDialogObject("vMinor"));
+            ClickDialogObjectWhenShown("bOK");
+        });
     ResultCode code = kNotAvailable;
     RunInProcess([&] { code = chart::GridMenuCommand(*document, 2); });
     EXPECT_EQ(code, kNoError);
     EXPECT_EQ(title, "Value Axis");
     EXPECT_EQ(Graph().grids[1].showA, 1);
     EXPECT_EQ(Graph().grids[1].showB, 1) << "a new graph's value grid is on, and was left so";
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 // The chart-type dialog shows each kind's picture beside its button, the pictures the new-chart
@@ -151,10 +152,10 @@ TEST_F(ChartFormsOfAGraph, TheChartTypesPictureClickedIsTheTypeTheGraphTakes) {
     WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "type1") == 1; },
                [&] {
                    for (int kind = 1; kind <= 7; ++kind) {
-                       pictures.push_back(ChartPictureShown(*DialogOfWindow(TbFrontWindow()),
+                       pictures.push_back(ChartPictureShown(*DialogOfWindow(toolbox::FrontWindow()),
                                                             "vPict" + std::to_string(kind)));
                    }
-                   titles = TypeTitles(*DialogOfWindow(TbFrontWindow()), 7);
+                   titles = TypeTitles(*DialogOfWindow(toolbox::FrontWindow()), 7);
                    SaveScreenshot("chart_type_of_columns");
                    user::Click(CentreOfDialogObject("vPict4"));
                    user::Then([] {
@@ -170,7 +171,7 @@ TEST_F(ChartFormsOfAGraph, TheChartTypesPictureClickedIsTheTypeTheGraphTakes) {
     EXPECT_EQ(titles,
               (std::vector<std::string>{"Column", "Pie", "Line", "Area", "XY", "Polar", "Picture"}))
         << "each button is named as the 2D chart-type menu names its type";
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 // The placement buttons are one group: a click on one turns the legend on and is the place kept.
@@ -179,7 +180,7 @@ TEST_F(ChartFormsOfAGraph, TheLegendTakesThePlaceClickedAndItsTabsFromTheChartsT
     int32_t pages = 0;
     WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vrb8") == 1; },
                [&] {
-                   pages = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "vTab");
+                   pages = GetDialogVariableLong(*DialogOfWindow(toolbox::FrontWindow()), "vTab");
                    user::Click(CentreOfDialogObject("vrb5"));
                    user::Then([] { SaveScreenshot("chart_legend_below"); });
                    ClickDialogObjectWhenShown("bOK");
@@ -203,7 +204,7 @@ TEST_F(ChartFormsOfAGraph, TheValueLabelsListTheNumberFormats) {
                    ClickDialogObjectWhenShown("bCancel");
                });
     RunInProcess([&] { static_cast<void>(chart::ChartMenuCommand(*document, 7)); });
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 class ChartFormsOf3DGraph : public ChartFormsOfAGraph {
@@ -219,7 +220,7 @@ TEST_F(ChartFormsOf3DGraph, TheChartTypeDialogShowsTheSix3DKinds) {
     WhenFilled(
         [](DialogContext& dialog) { return GetDialogVariableLong(dialog, "type1") == 1; },
         [&] {
-            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+            DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
             for (int kind = 1; kind <= 6; ++kind)
                 pictures.push_back(ChartPictureShown(dialog, "vPict" + std::to_string(kind)));
             titles = TypeTitles(dialog, 6);
@@ -236,7 +237,7 @@ TEST_F(ChartFormsOf3DGraph, TheChartTypeDialogShowsTheSix3DKinds) {
                                                 "3D Triangle", "3D Spike"}));
     EXPECT_FALSE(seventhShown);
     EXPECT_EQ(Graph().chartType, static_cast<int>(chart::ChartType::Column3D));
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 // The rulers span the angles that their fields take, 0 to 90 degrees: a click halfway along the
@@ -251,9 +252,9 @@ TEST_F(ChartFormsOf3DGraph, TheViewsRulersSetTheAnglesWhereTheyAreClicked) {
                    ClickDialogObjectWhenShown("bOK");
                });
     RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
-    EXPECT_NEAR(TbFix2Long(Graph().viewRotation), 45, 2);
-    EXPECT_NEAR(TbFix2Long(Graph().viewElevation), 67, 2);
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_NEAR(toolbox::FixedToInteger(Graph().viewRotation), 45, 2);
+    EXPECT_NEAR(toolbox::FixedToInteger(Graph().viewElevation), 67, 2);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 // An angle typed into its field moves its ruler with it.
@@ -264,14 +265,15 @@ TEST_F(ChartFormsOf3DGraph, TheViewsRulerFollowsTheAngleTyped) {
                    user::DoubleClick(CentreOfDialogObject("vHoriz"));
                    user::Type("90\t");
                    user::Then([&] {
-                       ruler = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "rulh");
+                       ruler =
+                           GetDialogVariableLong(*DialogOfWindow(toolbox::FrontWindow()), "rulh");
                        SaveScreenshot("chart_3d_view_typed");
                    });
                    ClickDialogObjectWhenShown("bOK");
                });
     RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
     EXPECT_EQ(ruler, 90);
-    EXPECT_EQ(TbFix2Long(Graph().viewRotation), 90);
+    EXPECT_EQ(toolbox::FixedToInteger(Graph().viewRotation), 90);
 }
 
 }  // namespace

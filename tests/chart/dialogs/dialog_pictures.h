@@ -23,12 +23,12 @@ inline int16_t ChartPictureShown(DialogContext& dialog, const std::string& varia
     if (value.type != ValueType::Picture || value.block.handle == nullptr) return 0;
     const std::span<const uint8_t> shown = HandleBytes(value.block.handle);
     for (int16_t id = kFirstPicture; id <= kLastPicture; ++id) {
-        const Handle resource = TbGetPicture(id);
+        const Handle resource = toolbox::GetPicture(id);
         if (resource == nullptr) continue;
         const std::span<const uint8_t> bytes = HandleBytes(resource);
         const bool same =
             shown.size() >= bytes.size() && std::equal(bytes.begin(), bytes.end(), shown.begin());
-        TbReleaseResource(resource);
+        toolbox::ReleaseResource(resource);
         if (same) return id;
     }
     return 0;

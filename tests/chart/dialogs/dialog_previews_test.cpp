@@ -36,23 +36,25 @@ constexpr Color kBlack = kBlackPixel;
 // The inside of the front dialog's preview area, within its frame, in its window's coordinates,
 // and the window's place.
 Rect PreviewRect() {
-    Rect area = GetDialogVariableObjectRect(*DialogOfWindow(TbFrontWindow()), "us1");
-    TbInsetRect(area, 1, 1);
+    Rect area = GetDialogVariableObjectRect(*DialogOfWindow(toolbox::FrontWindow()), "us1");
+    toolbox::InsetRect(area, 1, 1);
     return area;
 }
 
 Point WindowOrigin() {
-    return DialogOfWindow(TbFrontWindow())->formWindow->window->contentRegion.Bounds().TopLeft();
+    return DialogOfWindow(toolbox::FrontWindow())
+        ->formWindow->window->contentRegion.Bounds()
+        .TopLeft();
 }
 
 // A drawing made in a world of its own with the area's rectangle.
 class Apart {
 public:
-    Apart(const Rect& area, const DrawArea& draw) : world_(TbNewGWorld(32, area)) {
+    Apart(const Rect& area, const DrawArea& draw) : world_(toolbox::NewGraphicsWorld(32, area)) {
         const ScopedPort port(world_);
         draw(area);
     }
-    ~Apart() { TbDisposeGWorld(world_); }
+    ~Apart() { toolbox::DisposeGraphicsWorld(world_); }
     Apart(const Apart&) = delete;
     Apart& operator=(const Apart&) = delete;
     Color At(Point local) const { return world_->image.ColorAt(local); }
@@ -103,7 +105,7 @@ protected:
             ClickDialogObjectWhenShown("bCancel");
         });
         RunInProcess(run);
-        EXPECT_EQ(TbGetWindowList(), nullptr) << screenshot;
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr) << screenshot;
         return differing;
     }
 };
@@ -155,12 +157,12 @@ void DrawAlignedByHand(const Rect& area, int16_t redLeft, int16_t redTop, int16_
                        int16_t yellowTop) {
     const int width = area.Width();
     const int height = area.Height();
-    TbEraseRect(area);
+    toolbox::EraseRect(area);
     const auto framed = [](const Rect& rect, ClassicColor colour) {
-        TbForeColor(colour);
-        TbPaintRect(rect);
-        TbForeColor(ClassicColor::Black);
-        TbFrameRect(rect);
+        toolbox::SetClassicForegroundColor(colour);
+        toolbox::PaintRect(rect);
+        toolbox::SetClassicForegroundColor(ClassicColor::Black);
+        toolbox::FrameRect(rect);
     };
     framed({redTop, redLeft, redTop + height / 2, redLeft + width / 4}, ClassicColor::Red);
     framed({yellowTop, yellowLeft, yellowTop + height / 4, yellowLeft + width / 2},
@@ -264,13 +266,13 @@ TEST_F(View3DPreview, ShowsASampleSeenFromTheAnglesTypedAndCancelKeepsTheView) {
         "chart_3d_view_preview",
         [&] {
             return [&](const Rect& area) {
-                TbEraseRect(area);
+                toolbox::EraseRect(area);
                 Rect bounds = area;
-                TbInsetRect(bounds, 10, 10);
+                toolbox::InsetRect(bounds, 10, 10);
                 auto sample = chart::CreateSampleGraph(document, Graph().chartType, bounds);
                 ASSERT_TRUE(sample.Ok());
-                sample.value->viewRotation = TbLong2Fix(70);
-                sample.value->viewElevation = TbLong2Fix(40);
+                sample.value->viewRotation = toolbox::IntegerToFixed(70);
+                sample.value->viewElevation = toolbox::IntegerToFixed(40);
                 chart::GraphOptions options;
                 ASSERT_TRUE(chart::GetGraphOptions(document, options, Graph()));
                 EXPECT_EQ(chart::SetGraphOptions(document, options, *sample.value), kNoError);
@@ -293,25 +295,25 @@ TEST_F(View3DPreview, AcceptedUntouchedTheAnglesBecomeWholeDegrees) {
     int32_t shown = 0;
     WhenFilled([](DialogContext& dialog) { return Shows(dialog, "vHoriz", 25); },
                [&] {
-                   shown = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "vVert");
+                   shown = GetDialogVariableLong(*DialogOfWindow(toolbox::FrontWindow()), "vVert");
                    ClickDialogObjectWhenShown("bOK");
                });
     RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
     EXPECT_EQ(shown, 23);
-    EXPECT_EQ(Graph().viewElevation, TbLong2Fix(23));
-    EXPECT_EQ(Graph().viewRotation, TbLong2Fix(25));
+    EXPECT_EQ(Graph().viewElevation, toolbox::IntegerToFixed(23));
+    EXPECT_EQ(Graph().viewRotation, toolbox::IntegerToFixed(25));
     EXPECT_EQ(document->modified, 1);
 }
 
 // Each ruler shows its angle when the dialog opens, though opening a form puts rulers at 0.
 TEST_F(View3DPreview, TheRulersShowTheAnglesWhenTheDialogOpens) {
-    Graph().viewRotation = TbLong2Fix(60);
-    Graph().viewElevation = TbLong2Fix(35);
+    Graph().viewRotation = toolbox::IntegerToFixed(60);
+    Graph().viewElevation = toolbox::IntegerToFixed(35);
     int32_t turn = -1;
     int32_t tilt = -1;
     WhenFilled([](DialogContext& dialog) { return Shows(dialog, "vHoriz", 60); },
                [&] {
-                   DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+                   DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
                    turn = GetDialogVariableLong(dialog, "rulh");
                    tilt = GetDialogVariableLong(dialog, "rulv");
                    ClickDialogObjectWhenShown("bCancel");
@@ -330,7 +332,7 @@ TEST_F(DialogPreviews, ADepthTypedAndAcceptedAtOnceIsKept) {
                });
     RunInProcess([&] { chart::RunDepthDialog(*document, *object); });
     EXPECT_EQ(Graph().depthH, 7);
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 // A drawing of 1300 by 300 points over pages of 612 by 792: two whole pages and a part across,
@@ -343,16 +345,16 @@ TEST_F(DialogPreviews, ThePageGridShowsTheWidthTypedAndADragSetsThePages) {
         [] { Retype("vWidth", "1300\t"); }, "chart_preferences_preview",
         [] {
             return [](const Rect& area) {
-                TbRGBForeColor({32768, 32768, 32768});
-                TbPaintRect(area);
+                toolbox::SetForegroundColor({32768, 32768, 32768});
+                toolbox::PaintRect(area);
                 // 2 x 7 + 1 rounded up to 2 across; 300 / 792 of 9 is 3 down.
                 const Rect page(area.top, area.left, area.top + 3, area.left + 16);
-                TbForeColor(ClassicColor::White);
-                TbPaintRect(page);
-                TbForeColor(ClassicColor::Black);
+                toolbox::SetClassicForegroundColor(ClassicColor::White);
+                toolbox::PaintRect(page);
+                toolbox::SetClassicForegroundColor(ClassicColor::Black);
                 for (const int h : {7, 14, 15})
-                    TbPaintRect({page.top, page.left + h, page.bottom, page.left + h + 1});
-                TbPaintRect({page.bottom - 1, page.left, page.bottom, page.right});
+                    toolbox::PaintRect({page.top, page.left + h, page.bottom, page.left + h + 1});
+                toolbox::PaintRect({page.bottom - 1, page.left, page.bottom, page.right});
             };
         },
         [&] { static_cast<void>(chart::RunPreferencesDialog(*document)); });
@@ -370,7 +372,7 @@ TEST_F(DialogPreviews, ThePageGridShowsTheWidthTypedAndADragSetsThePages) {
                    user::Drag({start, {start.v + 4, start.h + 8}, end});
                    user::Then([&] {
                        shownWidth =
-                           GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "vWidth");
+                           GetDialogVariableLong(*DialogOfWindow(toolbox::FrontWindow()), "vWidth");
                        SaveScreenshot("chart_preferences_dragged");
                    });
                    ClickDialogObjectWhenShown("bOK");

@@ -51,7 +51,7 @@ protected:
         document->frameRect = {40, 20, 600, 800};
         NewDocumentView(*document, ContentFromArea(*document));
         EXPECT_EQ(OpenInChartWindow(*document), kNoError);
-        TbSetPort(document->window);
+        toolbox::SetPort(document->window);
     }
     ~DialogInChartWindow() override {
         CloseChartWindow(*document);
@@ -86,7 +86,7 @@ protected:
         std::vector<Color> pixels;
         for (int16_t v = rect.top; v < rect.bottom; v += 2) {
             for (int16_t h = rect.left; h < rect.right; h += 2)
-                pixels.push_back(screen.ColorAt(TbLocalToGlobal({v, h})));
+                pixels.push_back(screen.ColorAt(toolbox::LocalToGlobal({v, h})));
         }
         return pixels;
     }

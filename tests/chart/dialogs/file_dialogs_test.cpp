@@ -30,7 +30,7 @@ protected:
     }
     ~ChartFileDialogs() override { chart::StopEditor(globals); }
 
-    static DialogContext& FrontDialog() { return *DialogOfWindow(TbFrontWindow()); }
+    static DialogContext& FrontDialog() { return *DialogOfWindow(toolbox::FrontWindow()); }
 
     chart::ChartGlobals globals;
     chart::ChartDocument* document = nullptr;
@@ -58,7 +58,7 @@ TEST_F(ChartFileDialogs, TheQuestionBeforeClosingGivesEachOfItsThreeAnswers) {
             [&] { answer = chart::SaveChangesDialog(*document, chart::CancelChoice::Allowed); });
         EXPECT_EQ(answer, expected) << button;
         EXPECT_EQ(message, "Save the changes to the chart \"Sales\"?");
-        EXPECT_EQ(TbGetWindowList(), nullptr) << button;
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr) << button;
     }
 }
 

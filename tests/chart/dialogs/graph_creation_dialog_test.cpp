@@ -116,7 +116,7 @@ protected:
         document = NewOffscreenDocument(globals).value;
         document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
         document->drawRect = {0, 0, 300, 400};
-        ASSERT_EQ(TbZeroScrap(), kNoError);
+        ASSERT_EQ(toolbox::ClearScrap(), kNoError);
     }
     void TearDown() override { StopEditor(globals); }
 
@@ -129,7 +129,7 @@ protected:
             RunMethodText(kSelectAll);
             code = chart::NewGraphFromDialog(*document, table);
         });
-        EXPECT_EQ(TbGetWindowList(), nullptr);
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr);
         return code;
     }
     static std::string Name() {
@@ -362,11 +362,11 @@ TEST_F(GraphCreationDialog, EachChoiceMakesItsGraphOrSaysWhyNot) {
     };
     for (const Outcome& outcome : outcomes) {
         SCOPED_TRACE(outcome.what);
-        ASSERT_EQ(TbZeroScrap(), kNoError);
+        ASSERT_EQ(toolbox::ClearScrap(), kNoError);
         if (outcome.clipboard != nullptr) {
             const std::string_view text = outcome.clipboard;
-            ASSERT_EQ(TbPutScrap("TEXT"_code,
-                                 {reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
+            ASSERT_EQ(toolbox::PutScrap("TEXT"_code, {reinterpret_cast<const uint8_t*>(text.data()),
+                                                      text.size()}),
                       kNoError);
         }
         const size_t objects = document->objectList.entries.size();

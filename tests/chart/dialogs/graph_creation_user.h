@@ -10,7 +10,7 @@
 namespace kz::test {
 
 inline DialogContext& FrontDialog() {
-    return *DialogOfWindow(TbFrontWindow());
+    return *DialogOfWindow(toolbox::FrontWindow());
 }
 
 // The middle of a row of a list of the front dialog, in global coordinates.

@@ -64,7 +64,7 @@ protected:
         return *object->As<GraphContent>().graph;
     }
     std::vector<Color> Pixels(Graph& graph) {
-        TbEraseRect(kPage);
+        toolbox::EraseRect(kPage);
         EXPECT_TRUE(DrawGraph(*document, false, -graph.frame.left, -graph.frame.top, graph));
         std::vector<Color> pixels;
         for (int16_t v = kPage.top; v < kPage.bottom; ++v) {

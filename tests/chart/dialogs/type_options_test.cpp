@@ -40,7 +40,7 @@ void Click(const char* object) {
 }
 // Sets a choice list as a pick from its pop-up would.
 void Pick(const char* list, int32_t item) {
-    SetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), list, item);
+    SetDialogVariableLong(*DialogOfWindow(toolbox::FrontWindow()), list, item);
 }
 
 class TypeOptionsDialogs : public ChartFormsOfAGraph {
@@ -62,8 +62,8 @@ protected:
         std::vector<std::string> missing;
         WhenFilled([](DialogContext&) { return true; },
                    [&] {
-                       title = std::string(TbGetWTitle(TbFrontWindow()).View());
-                       DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+                       title = std::string(toolbox::GetWindowTitle(toolbox::FrontWindow()).View());
+                       DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
                        for (const char* name : objects) {
                            if (GetDialogVariableObjectRect(dialog, name).IsEmpty())
                                missing.push_back(name);
@@ -74,7 +74,7 @@ protected:
                    });
         RunInProcess(open);
         EXPECT_TRUE(missing.empty()) << title << " lacks " << (missing.empty() ? "" : missing[0]);
-        EXPECT_EQ(TbGetWindowList(), nullptr);
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr);
         return title;
     }
     GraphOptions Options() {
@@ -301,7 +301,7 @@ TEST_F(TypeOptionsDialogs, ADoubleClickOpensTheOptionsOrForAPolarChartTheType) {
     const int objects = document->objectList.Count();
     bool shown = false;
     user::Then([&] {
-        shown = TbFrontWindow() != nullptr;
+        shown = toolbox::FrontWindow() != nullptr;
         if (shown) user::Click(CentreOfDialogObject("bCancel"));
     });
     RunInProcess(doubleClick);

@@ -42,7 +42,7 @@ protected:
         document->frameRect = {40, 20, 600, 800};
         NewDocumentView(*document, ContentFromArea(*document));
         EXPECT_EQ(OpenInChartWindow(*document), kNoError);
-        TbSetPort(document->window);
+        toolbox::SetPort(document->window);
         RunEventLoop();
     }
     ~EditingInTheChartWindow() override {
@@ -54,16 +54,16 @@ protected:
 
     Point InView(int dv, int dh) const {
         const Rect& area = document->drawRect;
-        return TbLocalToGlobal(
+        return toolbox::LocalToGlobal(
             {static_cast<int16_t>(area.top + dv), static_cast<int16_t>(area.left + dh)});
     }
     Point ToolButton(Tool tool) const {
         const Rect& rect = document->toolRects[static_cast<size_t>(tool)];
-        return TbLocalToGlobal({static_cast<int16_t>((rect.top + rect.bottom) / 2),
-                                static_cast<int16_t>((rect.left + rect.right) / 2)});
+        return toolbox::LocalToGlobal({static_cast<int16_t>((rect.top + rect.bottom) / 2),
+                                       static_cast<int16_t>((rect.left + rect.right) / 2)});
     }
     ChartObject* Box(int dv, int dh, int height, int width, int32_t colour) {
-        const Point local = TbGlobalToLocal(InView(dv, dh));
+        const Point local = toolbox::GlobalToLocal(InView(dv, dh));
         const DocumentPoint corner{PixelToUnitsV(*document, local.v),
                                    PixelToUnitsH(*document, local.h)};
         ChartObject* box = NewRectangleObject(
@@ -92,8 +92,8 @@ protected:
 TEST_F(EditingInTheChartWindow, ShapesAreGroupedSentBackAndATextTypedEachUndoneAndRedone) {
     ChartObject* line = NewLine(*document, {0, 0}, {0, 0});
     {
-        const Point from = TbGlobalToLocal(InView(20, 20));
-        const Point to = TbGlobalToLocal(InView(200, 300));
+        const Point from = toolbox::GlobalToLocal(InView(20, 20));
+        const Point to = toolbox::GlobalToLocal(InView(200, 300));
         line->As<LineContent>().start = {PixelToUnitsV(*document, from.v),
                                          PixelToUnitsH(*document, from.h)};
         line->As<LineContent>().end = {PixelToUnitsV(*document, to.v),
@@ -152,9 +152,9 @@ TEST_F(EditingInTheChartWindow, ShapesAreGroupedSentBackAndATextTypedEachUndoneA
     Check([&] {
         RotateSelection(*document, 15, AngleGiven::Relative);
         UpdateUndoItem(*document);
-        EXPECT_EQ(TbGetItem(ChartMenuHandle(kEditMenu), 1).View(), "Undo Rotate");
+        EXPECT_EQ(toolbox::GetMenuItemText(ChartMenuHandle(kEditMenu), 1).View(), "Undo Rotate");
         ASSERT_EQ(UndoLastEdit(*document), kNoError);
-        EXPECT_EQ(TbGetItem(ChartMenuHandle(kEditMenu), 1).View(), "Redo Rotate");
+        EXPECT_EQ(toolbox::GetMenuItemText(ChartMenuHandle(kEditMenu), 1).View(), "Redo Rotate");
     });
     RunWindow();
 }

@@ -342,8 +342,8 @@ TEST_F(ChartEditing, APictureThatTheSelectedGraphPartRefusesIsPastedAsAnObject) 
     graph->bounds = Pixels(10, 10, 110, 160);
     graph->As<GraphContent>().graph->selectedPart = 1;
     Select({graph});
-    ASSERT_EQ(TbZeroScrap(), kNoError);
-    ASSERT_EQ(TbPutScrap("PICT"_code, test::SamplePicture()), kNoError);
+    ASSERT_EQ(toolbox::ClearScrap(), kNoError);
+    ASSERT_EQ(toolbox::PutScrap("PICT"_code, test::SamplePicture()), kNoError);
     ASSERT_EQ(Menu(EditItem::Paste), kNoError);
     ASSERT_EQ(document->objectList.Count(), 2);
     EXPECT_EQ(Order()[1]->kind, ChartObjectKind::Picture);
@@ -385,7 +385,7 @@ TEST_F(ChartEditing, TypingIntoANewTextIsUndoneAndRedoneFromTheMenu) {
 }
 
 TEST_F(ChartEditing, ADialogOpensOnTheScreenOfItsCommandAndNoneWithoutColour) {
-    EXPECT_EQ(ScreenForCommand(*document), TbGetDeviceList());
+    EXPECT_EQ(ScreenForCommand(*document), toolbox::GetDeviceList());
     document->hostKind = HostKind::OwnWindow;
     globals.commandOrigin = CommandOrigin::MenuWithMouse;
     EXPECT_EQ(ScreenForCommand(*document), nullptr);

@@ -55,7 +55,7 @@ protected:
         settings.viewFlag3 = 1;
         settings.scrollBarsShown = {1, 1};
         EXPECT_EQ(OpenInChartWindow(*document), kNoError);
-        TbSetPort(document->window);
+        toolbox::SetPort(document->window);
         RunEventLoop();
     }
     ~ChartWindow() override {
@@ -67,7 +67,7 @@ protected:
         SetCurrentGlobals(nullptr);
     }
 
-    Point Global(Point local) const { return TbLocalToGlobal(local); }
+    Point Global(Point local) const { return toolbox::LocalToGlobal(local); }
     Point ToolButton(Tool tool) const {
         const Rect& rect = document->toolRects[static_cast<size_t>(tool)];
         return Global({static_cast<int16_t>((rect.top + rect.bottom) / 2),
@@ -92,7 +92,7 @@ protected:
     }
     // The document point of a pixel of the drawing area.
     DocumentPoint At(Point global) const {
-        const Point local = TbGlobalToLocal(global);
+        const Point local = toolbox::GlobalToLocal(global);
         return {PixelToUnitsV(*document, local.v), PixelToUnitsH(*document, local.h)};
     }
     std::vector<ChartObjectKind> Kinds() const {
@@ -159,10 +159,10 @@ TEST_F(ChartWindow, TheToolsMakeARectangleAnOvalALineAndAPolygon) {
 
 TEST_F(ChartWindow, ThePackagesEndClosesAChartWindowLeftOpen) {
     const WindowPtr window = document->window;
-    ASSERT_TRUE(TbIsWindow(window));
+    ASSERT_TRUE(toolbox::IsWindow(window));
     CloseAllDocuments(globals);
     document = nullptr;
-    EXPECT_FALSE(TbIsWindow(window));
+    EXPECT_FALSE(toolbox::IsWindow(window));
     EXPECT_TRUE(globals.documentList.empty());
 }
 
@@ -179,7 +179,7 @@ TEST_F(ChartWindow, ADraggedObjectStopsAtThePageEdgeAndTheMoveIsOneUndoStep) {
     const DocumentRect before = rectangle->bounds;
     ASSERT_GT(before.left - page.left, 0);
     // Pressed inside it, dragged far beyond the page's left edge and a little down.
-    DragIn(InView(50, 60), Global({static_cast<int16_t>(TbGlobalToLocal(InView(60, 0)).v),
+    DragIn(InView(50, 60), Global({static_cast<int16_t>(toolbox::GlobalToLocal(InView(60, 0)).v),
                                    static_cast<int16_t>(document->drawRect.left - 300)}));
     RunWindow();
     EXPECT_EQ(rectangle->bounds.left, page.left);
@@ -303,7 +303,9 @@ TEST_F(ChartWindow, ACommandClickOnTheSelectedGraphSelectsThePartUnderIt) {
 // menu's other items are, with an ellipsis character for the dialog it opens.
 TEST_F(ChartWindow, TheChartTypeItemIsNamedAfterTheSelection) {
     AddSelectedGraph({{"May"}, {"Hours"}, {100}});
-    const auto firstItem = [] { return TbGetItem(ChartMenuHandle(kGraphMenu), 1).ToString(); };
+    const auto firstItem = [] {
+        return toolbox::GetMenuItemText(ChartMenuHandle(kGraphMenu), 1).ToString();
+    };
     EXPECT_EQ(firstItem(), "Change Chart Type\xC9");
     test::user::Click(InView(5, 5));
     RunWindow();
@@ -316,7 +318,7 @@ TEST_F(ChartWindow, TheChartTypeItemIsNamedAfterTheSelection) {
 TEST_F(ChartWindow, TheUndoItemOfAChartWithNothingDoneReadsUndo) {
     RunWindow();
     UpdateUndoItem(*document);
-    EXPECT_EQ(TbGetItem(ChartMenuHandle(kEditMenu), 1).ToString(), "Undo");
+    EXPECT_EQ(toolbox::GetMenuItemText(ChartMenuHandle(kEditMenu), 1).ToString(), "Undo");
     EXPECT_FALSE(IsMenuItemEnabled(kEditMenu, 1));
 }
 
@@ -344,7 +346,7 @@ TEST_F(ChartWindow, TheSecondPressOpensTheGraphOnlyWhenItIsLetGoWithoutADrag) {
         clock.Advance(std::chrono::microseconds(ticks * 1'000'000 / 60));
     };
     ChartObject& object = AddSelectedGraph({{"May"}, {"Hours"}, {100}});
-    const uint32_t late = TbGetDblTime() + 1;
+    const uint32_t late = toolbox::GetDoubleClickTime() + 1;
     const struct {
         const char* name;
         uint32_t gap;   // ticks from the first click to the second press
@@ -430,7 +432,7 @@ TEST_F(ChartWindow, TheRulersShowAtOnceAndTheDragsLeaveNoMarkerBehind) {
         const Point bottomRight = Global(view.BottomRight());
         const Rect rulersAndView(topLeft.v, topLeft.h, bottomRight.v, bottomRight.h);
         const Image shown = test::CaptureScreen();
-        TbInvalRect(document->window->portRect);
+        toolbox::InvalidateRect(document->window->portRect);
         RunWindow();
         EXPECT_FALSE(test::ChangedSince(shown).Intersects(rulersAndView))
             << after << " " << test::SaveScreenshot(std::string("rulers_") + after);
@@ -608,8 +610,8 @@ TEST_F(ChartWindow, TheAxisSubmenusNameTheAxesOfTheSelectedGraph) {
     const auto items = [this](int menu) {
         std::vector<std::string> names;
         MenuHandle handle = ChartMenuHandle(menu);
-        for (int item = 1; item <= TbCountMItems(handle); ++item) {
-            names.push_back(TbGetItem(handle, item).ToString());
+        for (int item = 1; item <= toolbox::CountMenuItems(handle); ++item) {
+            names.push_back(toolbox::GetMenuItemText(handle, item).ToString());
         }
         return names;
     };
@@ -642,7 +644,8 @@ TEST_F(ChartWindow, TheAxisSubmenusNameTheAxesOfTheSelectedGraph) {
 TEST_F(ChartWindow, TheEditorsMenusComeBackWhenTheWindowIsActivated) {
     const auto titles = [] {
         std::vector<std::string> names;
-        for (MenuHandle menu : TbGetBarMenus()) names.push_back(TbGetMenuTitle(menu).ToString());
+        for (MenuHandle menu : toolbox::GetMenuBarMenus())
+            names.push_back(toolbox::GetMenuTitle(menu).ToString());
         return names;
     };
     const std::vector<std::string> editors = titles();
@@ -650,11 +653,11 @@ TEST_F(ChartWindow, TheEditorsMenusComeBackWhenTheWindowIsActivated) {
     EXPECT_EQ(editors[1], "File");
 
     RemoveEditorMenuBar(*document);
-    MenuHandle program = TbNewMenu(300, PString255("Workshop"));
-    TbInsertMenu(program, kAtEndOfMenuBar);
+    MenuHandle program = toolbox::NewMenu(300, PString255("Workshop"));
+    toolbox::InsertMenu(program, kAtEndOfMenuBar);
     InstallEditorMenuBar(*document);
-    TbClearMenuBar();
-    TbInsertMenu(program, kAtEndOfMenuBar);
+    toolbox::ClearMenuBar();
+    toolbox::InsertMenu(program, kAtEndOfMenuBar);
     EventRecord activate{.what = EventKind::Activate, .modifiers = kActivating};
     activate.SetWindow(document->window);
     HandleChartEvent(*document, activate);
@@ -662,7 +665,7 @@ TEST_F(ChartWindow, TheEditorsMenusComeBackWhenTheWindowIsActivated) {
 
     CloseChartWindow(*document);
     EXPECT_EQ(titles(), std::vector<std::string>{"Workshop"});
-    TbDisposeMenu(program);
+    toolbox::DisposeMenu(program);
 }
 
 }  // namespace

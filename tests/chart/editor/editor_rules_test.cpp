@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(EditorRules, QuickClicksCountSingleDoubleTripleAndAgain) {
-    const uint32_t quick = TbGetDblTime() / 2;
+    const uint32_t quick = toolbox::GetDoubleClickTime() / 2;
     const struct {
         uint32_t when;
         Point where;
@@ -84,7 +84,7 @@ TEST_F(EditorRules, QuickClicksCountSingleDoubleTripleAndAgain) {
         // Five pixels away is a new click, however soon.
         {1000 + 5 * quick, {50, 55}, false, false},
         // And a slow one at the same place too.
-        {1000 + 6 * quick + TbGetDblTime(), {50, 55}, false, false},
+        {1000 + 6 * quick + toolbox::GetDoubleClickTime(), {50, 55}, false, false},
     };
     int at = 0;
     for (const auto& [when, where, doubleClick, tripleClick] : clicks) {
@@ -156,7 +156,7 @@ TEST_F(EditorRules, ACommandKeyIsFoundInEitherCaseAndADisabledItemIsNotGiven) {
     EXPECT_TRUE(copy.found);
     EXPECT_EQ(copy.menu, kEditMenu);
     EXPECT_EQ(copy.item, 4);
-    TbDisableItem(globals.menus[kEditMenu - 1], 4);
+    toolbox::DisableMenuItem(globals.menus[kEditMenu - 1], 4);
     const MenuKeyMatch disabled = FindMenuKey(*document, 'C');
     EXPECT_TRUE(disabled.found);
     EXPECT_EQ(disabled.menu, 0);

@@ -64,7 +64,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ASSERT_EQ(SetDefaultFolder(folder.string()), kNoError);
-        TbSetFileTypeTable({&kChartFileType, 1});
+        toolbox::SetFileTypeTable({&kChartFileType, 1});
         document = OpenWindowDocument();
     }
     void TearDown() override {
@@ -73,7 +73,7 @@ protected:
             CloseChartWindow(*open);
             CloseDocumentRecord(*globals, open);
         }
-        TbSetFileTypeTable({});
+        toolbox::SetFileTypeTable({});
         ChartPackageOver<test::DesktopTest>::TearDown();
     }
 
@@ -84,7 +84,7 @@ protected:
         made->frameRect = {40, 20, 600, 800};
         NewDocumentView(*made, ContentFromArea(*made));
         EXPECT_EQ(OpenInChartWindow(*made), kNoError);
-        TbSetPort(made->window);
+        toolbox::SetPort(made->window);
         RunEventLoop();
         return made;
     }
@@ -95,7 +95,7 @@ protected:
     }
     // The File menu's item, as chosen with the mouse, with the script played into its dialog.
     void ChooseFileItem(ChartDocument& shown, int16_t item) {
-        TbSetPort(shown.window);
+        toolbox::SetPort(shown.window);
         ASSERT_EQ(RunMenuCommand(shown, kFileMenu, item), kNoError);
         RunWindow(shown);
     }
@@ -118,7 +118,7 @@ protected:
         return names;
     }
     std::string WindowTitle(const ChartDocument& shown) const {
-        return std::string(TbGetWTitle(shown.window).View());
+        return std::string(toolbox::GetWindowTitle(shown.window).View());
     }
     // The drawing area's pixels of the window in front, row by row.
     std::vector<Color> DrawnArea(const ChartDocument& shown) const {
@@ -128,7 +128,7 @@ protected:
         for (int v = area.top; v < area.bottom; ++v) {
             for (int h = area.left; h < area.right; ++h) {
                 pixels.push_back(test::ScreenColor(
-                    TbLocalToGlobal({static_cast<int16_t>(v), static_cast<int16_t>(h)})));
+                    toolbox::LocalToGlobal({static_cast<int16_t>(v), static_cast<int16_t>(h)})));
             }
         }
         return pixels;

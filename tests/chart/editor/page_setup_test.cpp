@@ -25,8 +25,9 @@ protected:
     ChartZoom() {
         const ScopedPort port(window);
         NewDocumentView(document, kContent);
-        document.horizontalScrollBar = TbNewControl(window, HorizontalScrollBarRect(document), "",
-                                                    true, 0, 0, 10, kScrollBar, 1);
+        document.horizontalScrollBar =
+            toolbox::NewControl(window, HorizontalScrollBarRect(document), "", ControlShown::Yes, 0,
+                                0, 10, kScrollBar, 1);
         SetUpScrollBars(document);
     }
     ControlHandle Bar() const { return document.horizontalScrollBar; }
@@ -39,30 +40,30 @@ protected:
 // either side; at 200 % the plane is 3456 pixels, (3456 - 288) / 16 = 198 steps.
 TEST_F(ChartZoom, StepsChangeTheScaleAndTheScrollBarsAndComeBack) {
     const ScopedPort port(window);
-    EXPECT_EQ(TbGetCtlMax(Bar()), 90);
-    EXPECT_EQ(TbGetCtlValue(Bar()), -90);
+    EXPECT_EQ(toolbox::GetControlMaximum(Bar()), 90);
+    EXPECT_EQ(toolbox::GetControlValue(Bar()), -90);
     const DocumentPoint start = GetViewOrigin(document);
 
     StepZoom(document, ZoomStep::In);
     EXPECT_EQ(document.settings.zoom, 2 * kFixedOne);
     EXPECT_EQ(document.settings.scaleH, 2 * kFixedOne << 6);
-    EXPECT_EQ(TbGetCtlMin(Bar()), -198);
-    EXPECT_EQ(TbGetCtlMax(Bar()), 198);
+    EXPECT_EQ(toolbox::GetControlMinimum(Bar()), -198);
+    EXPECT_EQ(toolbox::GetControlMaximum(Bar()), 198);
     // The point that was in the middle of the view, 144 pixels in, stays there: 72 pixels of
     // 200 % from the left edge of the view, 144 pixels of the plane from its left, 18 steps.
-    EXPECT_EQ(TbGetCtlValue(Bar()), -198 + 18);
+    EXPECT_EQ(toolbox::GetControlValue(Bar()), -198 + 18);
     EXPECT_EQ(document.toolEnabled[1], 0) << "text is edited at 100 % only";
     EXPECT_TRUE(document.modified);
 
     StepZoom(document, ZoomStep::Out);
     EXPECT_EQ(document.settings.zoom, kFixedOne);
     EXPECT_EQ(GetViewOrigin(document), start) << "back where 100 % was left";
-    EXPECT_EQ(TbGetCtlMax(Bar()), 90);
+    EXPECT_EQ(toolbox::GetControlMaximum(Bar()), 90);
     EXPECT_EQ(document.toolEnabled[1], 1);
 
     StepZoom(document, ZoomStep::Out);
     EXPECT_EQ(document.settings.zoom, kFixedOne / 2);
-    EXPECT_EQ(TbGetCtlMax(Bar()), 36);  // (864 - 288) / 16
+    EXPECT_EQ(toolbox::GetControlMaximum(Bar()), 36);  // (864 - 288) / 16
     for (int step = 0; step < 10; ++step) StepZoom(document, ZoomStep::Out);
     EXPECT_EQ(document.settings.zoom, kSmallestZoom);
 
@@ -79,7 +80,7 @@ TEST_F(ChartZoom, FittingShowsTheWholePageAndIsChecked) {
     EXPECT_NEAR(document.settings.zoom, kFixedOne * 161 / 1620, 2);
     EXPECT_EQ(document.settings.zoomedToFit, 1);
     EXPECT_EQ(document.menuStates[kViewMenu].checked & 1 << 9, 1 << 9);
-    EXPECT_EQ(TbGetCtlMax(Bar()), 0) << "the whole plane is in view";
+    EXPECT_EQ(toolbox::GetControlMaximum(Bar()), 0) << "the whole plane is in view";
     ASSERT_EQ(RunMenuCommand(document, kViewMenu, 7), kNoError);
     EXPECT_EQ(document.settings.zoomedToFit, 0);
     EXPECT_EQ(document.menuStates[kViewMenu].checked & 1 << 9, 0);

@@ -50,7 +50,7 @@ Laid LayOut(int chartType, std::vector<double> values, int height) {
         LayoutLineChart(&document, kWidth, height, graph);
     }
     ChartSetTextStyle(graph.axisLabels[kValueAxis].style);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     return {graph.axisMin, graph.axisMax, graph.stepB, graph.valueScale,
             font.ascent + font.descent};
 }

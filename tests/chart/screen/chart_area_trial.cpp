@@ -70,7 +70,7 @@ void Say(const std::string& line) {
 }
 
 std::string At(Point local) {
-    const Point global = TbLocalToGlobal(local);
+    const Point global = toolbox::LocalToGlobal(local);
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -111,7 +111,7 @@ void MakeMenus() {
     for (int menu = 1; menu <= kMenuCount; ++menu) {
         const char* title = menu >= 2 && menu <= 7 ? kBarTitles[menu - 2] : "";
         trial.globals.menus[static_cast<size_t>(menu - 1)] =
-            TbNewMenu(static_cast<int16_t>(menu), PString255(title));
+            toolbox::NewMenu(static_cast<int16_t>(menu), PString255(title));
     }
 }
 
@@ -125,15 +125,15 @@ void SaveField(ChartDocument& document) {
     ByteVector value;
     {
         const ScopedPort port(trial.window);
-        Handle picture = TbOpenPicture(document.drawRect);
+        Handle picture = toolbox::OpenPicture(document.drawRect);
         {
             const ScopedValue<uint8_t> recording(document.recordingPicture, 1);
             DrawObjectsInRect(document, document.settings.pageBounds, document.objectList);
         }
-        TbClosePicture();
+        toolbox::ClosePicture();
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*picture);
-        value.assign(bytes, bytes + TbGetHandleSize(picture));
-        TbKillPicture(picture);
+        value.assign(bytes, bytes + toolbox::GetHandleSize(picture));
+        toolbox::KillPicture(picture);
     }
     if (WriteChartData(value, document, document.objectList, DataBlockParts::WholeDocument) !=
         kNoError) {
@@ -167,14 +167,14 @@ Point HandleOfFirst(ChartDocument& document) {
 
 void Draw() {
     const ScopedPort port(trial.window);
-    TbEraseRect(trial.window->portRect);
+    toolbox::EraseRect(trial.window->portRect);
     DrawArea(*trial.document);
 }
 
 void ClickInView(const EventRecord& event) {
     ChartDocument& document = *trial.document;
     const ScopedPort port(trial.window);
-    const Point local = TbGlobalToLocal(event.where);
+    const Point local = toolbox::GlobalToLocal(event.where);
     if (HitTestArea(document, local) != AreaPart::View || document.active) return;
     SelectAll(document);
     RefreshWindowRect(document);
@@ -241,24 +241,24 @@ bool OpenDocument() {
 
 int Run(const char* fieldPath) {
     trial.fieldPath = fieldPath;
-    (void)TbInitLayer({});
+    (void)toolbox::InitializeLayer({});
     if (!ShowOwnDesktop("Chart trial")) return 2;
     (void)OpenProgramResourceFile();
-    trial.window = TbNewCWindow(nullptr, {60, 40, 420, 540}, "Orders", true, kZoomDocumentWindow,
-                                kInFrontOfAll, true, 0);
+    trial.window = toolbox::NewColorWindow(nullptr, {60, 40, 420, 540}, "Orders", WindowShown::Yes,
+                                           kZoomDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     if (!OpenDocument()) return 1;
     bool announced = false;
     while (!trial.quit) {
         EventRecord event;
-        TbWaitNextEvent(kEveryEvent, event, 6);
+        toolbox::WaitNextEvent(kEveryEvent, event, 6);
         switch (event.what) {
             case EventKind::MouseDown: ClickInView(event); break;
             case EventKind::KeyDown:
             case EventKind::AutoKey: HandleKey(event); break;
             case EventKind::Update:
-                TbBeginUpdate(event.Window());
+                toolbox::BeginUpdate(event.Window());
                 if (event.Window() == trial.window) Draw();
-                TbEndUpdate(event.Window());
+                toolbox::EndUpdate(event.Window());
                 break;
             case EventKind::Null:
                 if (!announced) Say("ready");
@@ -268,23 +268,23 @@ int Run(const char* fieldPath) {
         }
     }
     StopEditor(trial.globals);
-    for (MenuHandle& menu : trial.globals.menus) TbDisposeMenu(std::exchange(menu, nullptr));
+    for (MenuHandle& menu : trial.globals.menus) toolbox::DisposeMenu(std::exchange(menu, nullptr));
     SetCurrentGlobals(nullptr);
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return 0;
 }
 
 int WriteShapesFile(const char* path) {
-    (void)TbInitLayer({});
+    (void)toolbox::InitializeLayer({});
     (void)OpenProgramResourceFile();
-    trial.window = TbNewCWindow(nullptr, {60, 40, 420, 540}, "Orders", false, kZoomDocumentWindow,
-                                kInFrontOfAll, true, 0);
+    trial.window = toolbox::NewColorWindow(nullptr, {60, 40, 420, 540}, "Orders", WindowShown::No,
+                                           kZoomDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     if (!OpenDocument()) return 1;
     const ResultCode written = SaveDocumentAs(*trial.document, TitleChange::Keep, path);
     StopEditor(trial.globals);
-    for (MenuHandle& menu : trial.globals.menus) TbDisposeMenu(std::exchange(menu, nullptr));
+    for (MenuHandle& menu : trial.globals.menus) toolbox::DisposeMenu(std::exchange(menu, nullptr));
     SetCurrentGlobals(nullptr);
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return written == kNoError ? 0 : 1;
 }
 

@@ -39,7 +39,7 @@ constexpr int32_t kTeal = 0x00808000;
 constexpr int32_t kOrange = static_cast<int32_t>(0xFF800000);
 
 std::string At(Point local) {
-    const Point global = TbLocalToGlobal(local);
+    const Point global = toolbox::LocalToGlobal(local);
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 

@@ -76,7 +76,7 @@ std::string Colour(int32_t colour) {
 }
 
 std::map<std::string, std::string> Shown;
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 chart::ChartDocument* Document = nullptr;
 chart::ChartObject* Chart = nullptr;
 
@@ -106,10 +106,9 @@ void TellWindow() {
     if (window == nullptr) return;
     const Rect& content = window->portRect;
     const ScopedPort port(window);
-    Tell(
-        "close",
-        Place(TbLocalToGlobal({static_cast<int16_t>(content.top - theme::kTitleBarHeight / 2),
-                               static_cast<int16_t>(content.right - theme::kTitleBarHeight / 2)})));
+    Tell("close", Place(toolbox::LocalToGlobal(
+                      {static_cast<int16_t>(content.top - theme::kTitleBarHeight / 2),
+                       static_cast<int16_t>(content.right - theme::kTitleBarHeight / 2)})));
 }
 
 void TellOptions() {
@@ -131,7 +130,7 @@ void TellDialog(DialogContext& dialog) {
     for (const char* object : {"vTops", "CatWidth", "vCatVal", "bOK", "bCancel"}) {
         const Rect rect = GetDialogVariableObjectRect(dialog, object);
         if (!rect.IsEmpty()) {
-            Tell(std::string("object ") + object, Place(TbLocalToGlobal(rect.Center())));
+            Tell(std::string("object ") + object, Place(toolbox::LocalToGlobal(rect.Center())));
         }
     }
 }
@@ -148,7 +147,7 @@ void ForgetDialog() {
 
 bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
-    if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+    if (DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow())) {
         TellDialog(*dialog);
         return got;
     }

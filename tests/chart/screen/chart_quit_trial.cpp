@@ -63,7 +63,7 @@ bool WithMenus = false;
 using chart::trial::Place;
 using chart::trial::Say;
 
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 chart::trial::Teller Shown;
 
 const chart::ChartDocument* ChartInWindow() {
@@ -76,7 +76,7 @@ const chart::ChartDocument* ChartInWindow() {
 }
 
 void TellChart(const chart::ChartDocument& document) {
-    if (TbFrontWindow() != document.window) return;
+    if (toolbox::FrontWindow() != document.window) return;
     {
         const ScopedPort port(document.window);
         Shown.Tell("chart", Place(document.drawRect.Center()));
@@ -97,7 +97,7 @@ void TellQuestion(DialogContext& dialog) {
 
 bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog != nullptr && dialog->dialogName.ToString() == kQuestion) {
         TellQuestion(*dialog);
     } else if (const chart::ChartDocument* document = ChartInWindow()) {
@@ -137,7 +137,7 @@ void UserBody() {
     // As the user environment does, the process waits for the quit to end it.
     while (!CurrentProcess->abortRequested) {
         EventRecord event;
-        TbWaitNextEvent(kEveryEvent, event, 30);
+        toolbox::WaitNextEvent(kEveryEvent, event, 30);
     }
 }
 

@@ -24,7 +24,7 @@ inline void Say(const std::string& line) {
 
 // A point of the current port as the trials tell points: "H V" in global coordinates.
 inline std::string Place(Point local) {
-    const Point global = TbLocalToGlobal(local);
+    const Point global = toolbox::LocalToGlobal(local);
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -51,7 +51,7 @@ enum class Failure : int { None = 0, Editor = 1, NoDisplay = 2 };
 // with the failure, when there is no display or the window cannot be made.
 inline ChartDocument* OpenTrialWindow(ChartGlobals& globals, const char* desktopTitle,
                                       Failure& failure) {
-    (void)TbInitLayer({});
+    (void)toolbox::InitializeLayer({});
     failure = Failure::NoDisplay;
     if (!ShowOwnDesktop(desktopTitle)) return nullptr;
     failure = Failure::Editor;
@@ -67,7 +67,7 @@ inline ChartDocument* OpenTrialWindow(ChartGlobals& globals, const char* desktop
     NewDocumentView(*document, ContentFromArea(*document));
     document->settings.confirmClose = 0;
     if (OpenInChartWindow(*document) != kNoError) return nullptr;
-    TbSetPort(document->window);
+    toolbox::SetPort(document->window);
     failure = Failure::None;
     return document;
 }
@@ -78,7 +78,7 @@ inline void CloseTrialWindow(ChartGlobals& globals, ChartDocument*& document) {
     CloseDocumentRecord(globals, document);
     StopEditor(globals);
     SetCurrentGlobals(nullptr);
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
 }
 
 }  // namespace kz::chart::trial

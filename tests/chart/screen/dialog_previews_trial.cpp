@@ -51,7 +51,7 @@ std::string Place(Point global) {
 }
 
 std::map<std::string, std::string> Told;
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 
 // Tells a line again only when it changes.
 void Tell(const std::string& key, const std::string& value) {
@@ -80,8 +80,8 @@ ChartObject* AddColumns(ChartDocument& document) {
 // The bar shows a title for every menu but the application's.
 void TellMenus() {
     int title = 0;
-    for (const MenuHandle menu : TbGetBarMenus()) {
-        if (TbGetMenuTitle(menu).View() == "\x14") continue;
+    for (const MenuHandle menu : toolbox::GetMenuBarMenus()) {
+        if (toolbox::GetMenuTitle(menu).View() == "\x14") continue;
         const Point middle = MenuTitleRect(title).Center();
         if ((*menu)->id == kGraphMenu) Tell("chart", Place(middle));
         if ((*menu)->id == kEditMenu) Tell("edit", Place(middle));
@@ -93,14 +93,14 @@ void TellDialog(DialogContext& dialog) {
     Tell("dialog", std::string(dialog.dialogName.View()));
     const ScopedPort port(dialog.formWindow->window);
     Rect preview = GetDialogVariableObjectRect(dialog, "us1");
-    TbInsetRect(preview, 1, 1);
-    const Point topLeft = TbLocalToGlobal(preview.TopLeft());
-    const Point bottomRight = TbLocalToGlobal(preview.BottomRight());
+    toolbox::InsetRect(preview, 1, 1);
+    const Point topLeft = toolbox::LocalToGlobal(preview.TopLeft());
+    const Point bottomRight = toolbox::LocalToGlobal(preview.BottomRight());
     Tell("preview", Place(topLeft) + " " + Place(bottomRight));
     for (const char* object : {"vHoriz", "vWidth", "rulh", "bOK", "bCancel"}) {
         const Rect rect = GetDialogVariableObjectRect(dialog, object);
         if (!rect.IsEmpty()) {
-            Tell(std::string("object ") + object, Place(TbLocalToGlobal(rect.Center())));
+            Tell(std::string("object ") + object, Place(toolbox::LocalToGlobal(rect.Center())));
         }
     }
 }
@@ -117,7 +117,7 @@ void ForgetDialog() {
 
 bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
-    if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+    if (DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow())) {
         TellDialog(*dialog);
         return got;
     }
@@ -130,15 +130,15 @@ bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
 void TellClose(ChartDocument& document) {
     const ScopedPort port(document.window);
     const Rect& content = document.window->portRect;
-    Say("close " +
-        Place(TbLocalToGlobal({static_cast<int16_t>(content.top - theme::kTitleBarHeight / 2),
-                               static_cast<int16_t>(content.right - theme::kTitleBarHeight / 2)})));
+    Say("close " + Place(toolbox::LocalToGlobal(
+                       {static_cast<int16_t>(content.top - theme::kTitleBarHeight / 2),
+                        static_cast<int16_t>(content.right - theme::kTitleBarHeight / 2)})));
 }
 
 void TellResults(ChartDocument& document, ChartObject& chart) {
     const Graph& graph = *chart.As<GraphContent>().graph;
-    Say("view " + std::to_string(TbFix2Long(graph.viewRotation)) + " " +
-        std::to_string(TbFix2Long(graph.viewElevation)));
+    Say("view " + std::to_string(toolbox::FixedToInteger(graph.viewRotation)) + " " +
+        std::to_string(toolbox::FixedToInteger(graph.viewElevation)));
     const DocumentRect& page = document.settings.pageBounds;
     Say("drawing " + std::to_string((page.right - page.left) / kUnitsPerPoint) + " " +
         std::to_string((page.top - page.bottom) / kUnitsPerPoint));

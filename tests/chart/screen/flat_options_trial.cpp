@@ -44,7 +44,7 @@ constexpr int kIntoTheGap = 2;
 constexpr int kAboveTheAxis = 4;
 
 std::string At(Point local) {
-    const Point global = TbLocalToGlobal(local);
+    const Point global = toolbox::LocalToGlobal(local);
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -65,8 +65,8 @@ ChartObject* AddColumnChart(ChartDocument& document) {
 // The bar shows a title for every menu but the application's.
 void ReportChartMenu() {
     int title = 0;
-    for (const MenuHandle menu : TbGetBarMenus()) {
-        if (TbGetMenuTitle(menu).View() == "\x14") continue;
+    for (const MenuHandle menu : toolbox::GetMenuBarMenus()) {
+        if (toolbox::GetMenuTitle(menu).View() == "\x14") continue;
         if ((*menu)->id == kGraphMenu) {
             const Point middle = MenuTitleRect(title).Center();
             Say("chart " + std::to_string(middle.h) + " " + std::to_string(middle.v));

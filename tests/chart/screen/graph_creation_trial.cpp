@@ -69,7 +69,7 @@ constexpr std::string_view kTextTable = "Quarter\tNorth\tSouth\rQ1\t120\t80\rQ2\
 using chart::trial::Place;
 using chart::trial::Say;
 
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 chart::trial::Teller Shown;
 
 void TellRows(DialogContext& dialog, const char* list) {
@@ -101,7 +101,7 @@ void TellDialog(DialogContext& dialog) {
 
 bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog != nullptr && dialog->dialogName.ToString() == kDialogName) TellDialog(*dialog);
     return got;
 }
@@ -145,7 +145,7 @@ void TellGraph(chart::ChartDocument& document, ResultCode code) {
 void RedrawArea(chart::ChartDocument& document) {
     document.redrawPending = 0;
     const ScopedPort port(document.window);
-    TbInvalRect(document.drawRect);
+    toolbox::InvalidateRect(document.drawRect);
 }
 
 // The chart window's events until the key is typed there.
@@ -154,7 +154,7 @@ void RunWindowUntil(chart::ChartDocument& document, char key) {
     RedrawArea(document);
     for (;;) {
         EventRecord event;
-        if (!TbWaitNextEvent(kEveryEvent, event, 1)) {
+        if (!toolbox::WaitNextEvent(kEveryEvent, event, 1)) {
             if (!told) Say("drawn");
             told = true;
             continue;
@@ -192,17 +192,18 @@ int ShowDialogs() {
     chart::ChartDocument& document = *made.value;
     document.settings.confirmClose = 0;
     if (chart::OpenInChartWindow(document) != kNoError) return 3;
-    TbSetPort(document.window);
+    toolbox::SetPort(document.window);
     Say("ready");
     Wrapped = WaitNextEventTrap.Installed();
     const ScopedTrapPatch watch(WaitNextEventTrap, Watch);
     TellGraph(document, chart::ChartMenuCommand(document, 1));
     RunWindowUntil(document, 'n');
 
-    DiscardResult(TbZeroScrap(), "an empty scrap is what the table replaces");
-    DiscardResult(TbPutScrap("TEXT"_code, {reinterpret_cast<const uint8_t*>(kTextTable.data()),
-                                           kTextTable.size()}),
-                  "the dialog says when the clipboard holds no table");
+    DiscardResult(toolbox::ClearScrap(), "an empty scrap is what the table replaces");
+    DiscardResult(
+        toolbox::PutScrap("TEXT"_code,
+                          {reinterpret_cast<const uint8_t*>(kTextTable.data()), kTextTable.size()}),
+        "the dialog says when the clipboard holds no table");
     int32_t reference = chart::ReferenceOfDocument(*globals, document);
     int16_t table = 0;
     int32_t result = 0;

@@ -112,9 +112,9 @@ protected:
 };
 
 TEST_F(ChartTextObjects, EditedTextIsDrawnOverWhatLiesBehindItThroughTheEraseTrap) {
-    TbRGBForeColor(ChartColour(kRed));
-    TbPaintRect({0, 0, 60, 160});
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(ChartColour(kRed));
+    toolbox::PaintRect({0, 0, 60, 160});
+    toolbox::SetForegroundColor(kBlackColor);
     const uint32_t red = At(30, 150);
     ChartObject* text = Text("Hello");
     ASSERT_EQ(OpenTextEditing(document, *text), kNoError);
@@ -173,7 +173,7 @@ TEST_F(ChartTextObjects, ATurnedTextIsRecordedTurnedAndOnceMoreUnturnedBetweenTh
     ChartObject* text = Text("Turned");
     text->angle = 30;
     DrawingProcs procs;
-    TbSetStdCProcs(procs);
+    toolbox::GetStandardDrawingProcs(procs);
     procs.comment = KeepComment;
     world->procs = &procs;
     Comments.clear();

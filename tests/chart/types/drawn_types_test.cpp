@@ -101,7 +101,7 @@ protected:
     }
     // Draws the graph with its frame's top-left corner at the page's, as its object would.
     void Draw(Graph& graph, const std::string& name, Point margin = {}) {
-        TbEraseRect(kPage);
+        toolbox::EraseRect(kPage);
         shift = {static_cast<int16_t>(margin.v - graph.frame.top),
                  static_cast<int16_t>(margin.h - graph.frame.left)};
         DrawGraph(document, false, shift.h, shift.v, graph);
@@ -653,14 +653,14 @@ TEST_F(DrawnTypes, DatesPlotByTheirDayNumbers) {
 
 // A picture of `size` pixels square painted in one colour, in the form pictures take in memory.
 ByteVector SolidPicture(int size, Color colour) {
-    const OwnedHandle picture(TbOpenPicture({0, 0, size, size}));
+    const OwnedHandle picture(toolbox::OpenPicture({0, 0, size, size}));
     EXPECT_NE(picture, nullptr);
-    TbRGBForeColor(RGBColor::From(colour));
-    TbPaintRect({0, 0, size, size});
-    TbClosePicture();
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(RGBColor::From(colour));
+    toolbox::PaintRect({0, 0, size, size});
+    toolbox::ClosePicture();
+    toolbox::SetForegroundColor(kBlackColor);
     const uint8_t* bytes = *picture.get();
-    return ByteVector(bytes, bytes + TbGetHandleSize(picture.get()));
+    return ByteVector(bytes, bytes + toolbox::GetHandleSize(picture.get()));
 }
 
 TEST_F(DrawnTypes, PictureBarsShowTheirSeriesPictureCentredAtItsOwnWidth) {

@@ -16,7 +16,7 @@ namespace {
 class PieDrag : public test::DesktopTest {
 protected:
     PieDrag() {
-        TbSetPort(OpenWindow({100, 100, 400, 500}));
+        toolbox::SetPort(OpenWindow({100, 100, 400, 500}));
         RunEventLoop();
         SeriesList list;
         list.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{1, 1, 1})});
@@ -35,7 +35,7 @@ protected:
     // Drags from a point of the first slice by `dh` pixels, and answers whether it changed.
     bool DragBy(int dh) {
         const Point start{40, 120};
-        const Point global = TbLocalToGlobal(start);
+        const Point global = toolbox::LocalToGlobal(start);
         test::user::Drag({global, {global.v, global.h + dh / 2}, {global.v, global.h + dh}});
         // The press is the click the editor takes before it tracks.
         EXPECT_EQ(NextEvent(kMouseDownMask).what, EventKind::MouseDown);
@@ -51,7 +51,7 @@ TEST_F(PieDrag, ASliceFollowsTheMouseOutAndStopsAtTheCentreComingBack) {
     const Fixed radius = TypeDataAs<PieChartData>(*graph)->radius;
     ASSERT_GT(radius, 0);
     ASSERT_TRUE(DragBy(40));
-    EXPECT_NEAR(TbFix2X(Explode()), 40 / TbFix2X(radius), 0.01);
+    EXPECT_NEAR(toolbox::FixedToDouble(Explode()), 40 / toolbox::FixedToDouble(radius), 0.01);
     // Back past where it started: in place, not pushed through the centre.
     ASSERT_TRUE(DragBy(-90));
     EXPECT_EQ(Explode(), 0);

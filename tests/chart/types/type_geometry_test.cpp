@@ -57,14 +57,14 @@ TEST(PieGeometry, AnglesRunClockwiseFromTwelve) {
         {450, {0, 10}}, {-90, {0, -10}}, {45, {-7, 7}},
     };
     for (const auto& [degrees, offset] : cases) {
-        EXPECT_EQ(PolarOffset(degrees, TbLong2Fix(10)), offset) << degrees;
+        EXPECT_EQ(PolarOffset(degrees, toolbox::IntegerToFixed(10)), offset) << degrees;
     }
 }
 
 TEST(PieGeometry, AnExplodedSliceMovesAlongItsMiddle) {
     const PieDisc disc = PieDiscFor(100, 120);
     EXPECT_EQ(disc.centre, (Point{50, 50}));
-    EXPECT_EQ(disc.radius, TbLong2Fix(50));
+    EXPECT_EQ(disc.radius, toolbox::IntegerToFixed(50));
     const PieSlice slice{kFixedOne / 2, 0, 90};
     // 25 pixels toward 45 degrees: 17.68 right and up.
     EXPECT_EQ(PieSliceOffset(disc, 0, slice), (Point{32, 68}));
@@ -79,13 +79,13 @@ TEST(PieGeometry, AnExplodedSliceMovesAlongItsMiddle) {
 
 TEST(PieGeometry, AWedgeOutlineStartsAndEndsAtTheCentre) {
     const Point centre{50, 50};
-    const std::vector<Point> quarter = TracePieWedge(centre, TbLong2Fix(40), 0, 90);
+    const std::vector<Point> quarter = TracePieWedge(centre, toolbox::IntegerToFixed(40), 0, 90);
     ASSERT_EQ(quarter.size(), 23u);  // the centre, 21 points of 20 steps, the centre
     EXPECT_EQ(quarter.front(), centre);
     EXPECT_EQ(quarter[1], (Point{10, 50}));
     EXPECT_EQ(quarter[21], (Point{50, 90}));
     EXPECT_EQ(quarter.back(), centre);
-    const std::vector<Point> circle = TracePieWedge(centre, TbLong2Fix(40), 0, 360);
+    const std::vector<Point> circle = TracePieWedge(centre, toolbox::IntegerToFixed(40), 0, 360);
     ASSERT_EQ(circle.size(), 50u);  // 49 points of 48 steps, closed on the first
     EXPECT_EQ(circle.front(), (Point{10, 50}));
     EXPECT_EQ(circle.back(), circle.front());
@@ -97,9 +97,10 @@ TEST(PieGeometry, LabelsAndDraggingFollowTheRadius) {
     EXPECT_EQ(PieLabelPoint(disc, 0, top, 1), (Point{-20, 100}));  // outside: 1.2 radius
     EXPECT_EQ(PieLabelPoint(disc, 0, top, 4), (Point{25, 100}));   // inside: 3/4
     EXPECT_EQ(PieLabelPoint(disc, 0, top, 7), (Point{0, 100}));    // on the edge
-    EXPECT_EQ(PieExplodeFor(TbLong2Fix(50), disc.radius), kFixedOne / 2);
-    EXPECT_EQ(PieExplodeFor(TbLong2Fix(-5), disc.radius), 0);  // dragged in past the centre
-    EXPECT_EQ(PieExplodeFor(TbLong2Fix(5), 0), 0);
+    EXPECT_EQ(PieExplodeFor(toolbox::IntegerToFixed(50), disc.radius), kFixedOne / 2);
+    EXPECT_EQ(PieExplodeFor(toolbox::IntegerToFixed(-5), disc.radius),
+              0);  // dragged in past the centre
+    EXPECT_EQ(PieExplodeFor(toolbox::IntegerToFixed(5), 0), 0);
 }
 
 TEST(PolarGeometry, PointsLieByDistanceAndClockwiseAngle) {

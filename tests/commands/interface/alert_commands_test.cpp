@@ -30,7 +30,7 @@ protected:
 
     // While the front dialog is up: the text of its variable, and the title of a button.
     static DialogContext& FrontDialog() {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         EXPECT_NE(dialog, nullptr);
         return *dialog;
     }
@@ -68,7 +68,7 @@ TEST_F(AlertCommands, AConfirmationSetsOKByTheButtonChosenAndShowsTheMethodsTitl
     EXPECT_EQ(titles, "Delete it?|Delete|Keep");
     ClickButton("bCancel");
     EXPECT_EQ(RunAsked("RunConfirmDialog(\"Delete it?\")\n$0 := OK"), "0");
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 TEST_F(AlertCommands, ARequestTakesTheTypedAnswerOrNothingWhenCancelled) {
@@ -144,7 +144,7 @@ TEST_F(MessagesOnTheDesktop, AMessageMayBeMovedUnlessAModalWindowIsInFront) {
     for (const auto& [method, fixed] : cases) {
         int16_t kind = 0;
         user::Then([&] {
-            const FormWindow* alert = FindFormWindowOf(TbFrontWindow());
+            const FormWindow* alert = FindFormWindowOf(toolbox::FrontWindow());
             ASSERT_NE(alert, nullptr) << method;
             kind = alert->window->kind;
         });

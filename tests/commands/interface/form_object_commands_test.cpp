@@ -149,10 +149,10 @@ TEST_F(FormObjectCommands, FontsSizesAndStylesGoToTheKindsThatHaveThem) {
     }
     EXPECT_EQ(ObjectAs<TextObject>(title).font, 3);
     EXPECT_EQ(ObjectAs<FieldObject>(field).style, 5);
-    const PString255 fontName = TbGetFontName(4);
+    const PString255 fontName = toolbox::GetFontName(4);
     ASSERT_FALSE(fontName.empty());
     RunInForm("SetFont(vName; \"" + fontName.ToString() + "\")");
-    EXPECT_EQ(ObjectAs<ActiveObject>(name).font, TbGetFNum(TbGetFontName(4)));
+    EXPECT_EQ(ObjectAs<ActiveObject>(name).font, toolbox::GetFontNumber(toolbox::GetFontName(4)));
 }
 
 TEST_F(FormObjectCommands, OnlyTitledKindsTakeATitle) {
@@ -190,7 +190,7 @@ TEST_F(FormObjectCommands, PropertiesLiveInTheObjectAndItsExtras) {
     const ObjectExtras& extras = *BlockAs<ObjectExtras>(area.extras);
     EXPECT_EQ(extras.enterable, 1);
     EXPECT_EQ(extras.filterLength, 2);
-    EXPECT_EQ(TbGetHandleSize(area.extras), kEmptyObjectExtrasSize + 2);
+    EXPECT_EQ(toolbox::GetHandleSize(area.extras), kEmptyObjectExtrasSize + 2);
     EXPECT_EQ(extras.choiceList, ObjectExtras::kNoList);
     EXPECT_EQ(extras.choiceListFlag, 0);
     // Texts and shapes have no extras.
@@ -242,21 +242,21 @@ class FormObjectCommandsOnScreen : public FormObjectCommands {
 protected:
     FormObjectCommandsOnScreen() {
         ResizeScreen(800, 600);
-        TbInitWindows();
-        port = TbNewCWindow(nullptr, {40, 40, 440, 540}, "", true, kDocumentWindow, kInFrontOfAll,
-                            false, 0);
+        toolbox::InitializeWindows();
+        port = toolbox::NewColorWindow(nullptr, {40, 40, 440, 540}, "", WindowShown::Yes,
+                                       kDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
         window->window = port;
         window->formArea = port->portRect;
     }
     ~FormObjectCommandsOnScreen() override {
         SetObjectScrollBar(field, nullptr);
         window->window = nullptr;
-        TbShutdownLayer();
+        toolbox::ShutdownLayer();
     }
 
     void ValidateWindow() const {
         const ScopedPort current(port);
-        TbValidRect(port->portRect);
+        toolbox::ValidateRect(port->portRect);
     }
 
     // Whether the point of the window, in its local coordinates, waits to be drawn again.
@@ -270,8 +270,8 @@ protected:
 
 TEST_F(FormObjectCommandsOnScreen, AMoveRedrawsThePageShownAndTheScrollBarStaysBesideItsText) {
     // The text field's scroll bar lies at its right, 15 pixels wide.
-    const ControlHandle bar =
-        TbNewControl(port, {149, 200, 171, 215}, "", true, 0, 0, 10, kScrollBar, 0);
+    const ControlHandle bar = toolbox::NewControl(port, {149, 200, 171, 215}, "", ControlShown::Yes,
+                                                  0, 0, 10, kScrollBar, 0);
     SetObjectScrollBar(field, bar);
     ValidateWindow();
 

@@ -24,7 +24,7 @@ protected:
 )"},
                                    {"methods/Act.txt", "$0 := 1\n"}}),
                   "");
-        TbInitMenus();
+        toolbox::InitializeMenus();
     }
     ~MenuCommands() override {
         EndAllProcesses();
@@ -92,7 +92,7 @@ TEST_F(MenuCommands, AHiddenMenuBarIsLeftAsItIs) {
         CurrentProcess->menuBarHidden = true;
         EXPECT_EQ(RunMethod("DisableMenuItem(1; 2)\nSetMenuItemText(1; 2; \"Gone\")"), "undefined");
         EXPECT_NE((*file)->enableFlags & (1u << 2), 0u);
-        EXPECT_EQ(TbGetItem(file, 2), "Open");
+        EXPECT_EQ(toolbox::GetMenuItemText(file, 2), "Open");
         CurrentProcess->menuBarHidden = false;
         EXPECT_EQ(RunMethod("DisableMenuItem(1; 2)"), "undefined");
         EXPECT_EQ((*file)->enableFlags & (1u << 2), 0u);

@@ -32,7 +32,7 @@ TEST_F(MessageCommands, AMessageGoesToTheWindowThatTheMethodOpened) {
         EXPECT_EQ(RunMethod("CloseWindow"), "undefined");
         EXPECT_EQ(CurrentProcessWindow(), nullptr);
         EXPECT_EQ(ProcessWindowDepth(), 0);
-        EXPECT_EQ(TbGetWindowList(), nullptr);
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr);
         // With no window left the pen does not move and a message does no harm.
         EXPECT_EQ(RunMethod("MoveMessagePen(5; 5)\nMessage(\"x\")\n$0 := OpenProcessWindow"), "0");
     });

@@ -19,10 +19,10 @@ class MessageWriting : public DesktopTest {
 protected:
     static int Width(std::string_view text) {
         const ScopedTextState saved;
-        TbTextFont(InterfaceFonts.mainFont);
-        TbTextSize(InterfaceFonts.mainSmallSize);
-        TbTextFace(kPlainFace);
-        return TbTextWidth(text);
+        toolbox::SetTextFont(InterfaceFonts.mainFont);
+        toolbox::SetTextSize(InterfaceFonts.mainSmallSize);
+        toolbox::SetTextFace(kPlainFace);
+        return toolbox::TextWidth(text);
     }
 };
 
@@ -54,8 +54,8 @@ TEST_F(MessageWriting, RightToLeftTheTextIsPlacedFromTheRightEdge) {
         bool inkOnTheLeft;
     } cases[] = {{kLeftToRight, true}, {kRightToLeft, false}};
     for (const auto& [direction, inkOnTheLeft] : cases) {
-        TbSetSysJust(direction);
-        const auto leftToRight = ScopeExit([] { TbSetSysJust(kLeftToRight); });
+        toolbox::SetSystemTextDirection(direction);
+        const auto leftToRight = ScopeExit([] { toolbox::SetSystemTextDirection(kLeftToRight); });
         const WindowPtr window = OpenWindow({100, 100, 300, 500});
         Point pen{0, 0};
         WriteMessageInWindow(window, pen, "MM");
@@ -76,7 +76,7 @@ TEST_F(MessageWriting, RightToLeftTheTextIsPlacedFromTheRightEdge) {
         const int width = Width("MM");
         EXPECT_EQ(inkBetween(content.left, content.left + width), inkOnTheLeft) << direction;
         EXPECT_EQ(inkBetween(content.right - width, content.right), !inkOnTheLeft) << direction;
-        TbDisposeWindow(window);
+        toolbox::DisposeWindow(window);
     }
 }
 

@@ -24,8 +24,8 @@ class DeviceCommands : public test::LanguageTest {
 protected:
     DeviceCommands() {
         ResizeScreen(1024, 768);
-        TbInitWindows();
-        static_cast<void>(TbZeroScrap());
+        toolbox::InitializeWindows();
+        static_cast<void>(toolbox::ClearScrap());
         DefineMethod("ShowFlag", "If ($1)\n$0 := \"True\"\nElse\n$0 := \"False\"\nEndIf");
     }
 
@@ -35,7 +35,7 @@ protected:
     }
 
     static void SetPicture(std::string_view name, const std::vector<uint8_t>& bytes) {
-        Handle picture = TbNewHandle(static_cast<int32_t>(bytes.size()));
+        Handle picture = toolbox::NewHandle(static_cast<int32_t>(bytes.size()));
         std::ranges::copy(bytes, HandleBytes(picture).begin());
         SetProcessVariableValue(name, OwnedValue::OfPicture(picture));
     }
@@ -90,9 +90,10 @@ TEST_F(DeviceCommands, TheClipboardHoldsTextsDataAndPictures) {
 
     // A text longer than a text value holds is not taken.
     const std::string longText(32001, 'a');
-    ASSERT_EQ(TbPutScrap("TEXT"_code, ByteSpan(reinterpret_cast<const uint8_t*>(longText.data()),
-                                               longText.size())),
-              kNoError);
+    ASSERT_EQ(
+        toolbox::PutScrap("TEXT"_code, ByteSpan(reinterpret_cast<const uint8_t*>(longText.data()),
+                                                longText.size())),
+        kNoError);
     EXPECT_EQ(RunMethod("$t := GetClipboardText\n$0 := ConvertToText(OK) + "
                         "ConvertToText(MeasureText($t))"),
               "00");

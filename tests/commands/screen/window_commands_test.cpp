@@ -147,10 +147,10 @@ TEST_F(WindowCommands, AFormWindowIsPlacedInTheFrame) {
         ASSERT_NE(window, nullptr) << placement;
         EXPECT_EQ(Content(window), expected) << placement;
         EXPECT_EQ(window->definition, kZoomDocumentWindow) << placement;
-        EXPECT_EQ(TbGetWTitle(window).View(), "Card");
-        EXPECT_EQ(TbFrontWindow(), window);
+        EXPECT_EQ(toolbox::GetWindowTitle(window).View(), "Card");
+        EXPECT_EQ(toolbox::FrontWindow(), window);
         // The window is drawn where it was placed.
-        EXPECT_EQ(TbFindWindow(Middle(expected)).window, window) << placement;
+        EXPECT_EQ(toolbox::FindWindow(Middle(expected)).window, window) << placement;
     }
     EXPECT_EQ(Opened("OpenFormWindow([Things]; \"Card\"; 1984; 40; 80)")->definition,
               kPaletteWindow);
@@ -193,9 +193,9 @@ TEST_F(WindowCommands, WindowsAreFoundMovedAndRetitled) {
                   "$0 := 1"),
               "1");
     EXPECT_EQ(Content(back), Rect(420, 600, 520, 800));
-    EXPECT_EQ(TbFrontWindow(), back);
+    EXPECT_EQ(toolbox::FrontWindow(), back);
     EXPECT_EQ(ScreenColor(Middle(Content(back))), inside);
-    EXPECT_NE(TbFindWindow(oldMiddle).window, back);
+    EXPECT_NE(toolbox::FindWindow(oldMiddle).window, back);
 
     ExpectRuns({
         {"HideWindow(<>b)\n$0 := FrontmostWindow - <>w", "0"},
@@ -212,7 +212,7 @@ TEST_F(WindowCommands, NumbersThatNameNoWindowAndBrowserProcessesFindNothing) {
          "00"},
     });
     EXPECT_EQ(window->visible, 1);
-    EXPECT_EQ(TbGetWTitle(window).View(), "Card");
+    EXPECT_EQ(toolbox::GetWindowTitle(window).View(), "Card");
 
     ExpectRuns(
         {
@@ -222,7 +222,7 @@ TEST_F(WindowCommands, NumbersThatNameNoWindowAndBrowserProcessesFindNothing) {
         },
         true);
     EXPECT_EQ(window->visible, 1);
-    EXPECT_EQ(TbGetWTitle(window).View(), "Card");
+    EXPECT_EQ(toolbox::GetWindowTitle(window).View(), "Card");
 }
 
 TEST_F(WindowCommands, FloatingWindowsAreFrontmostOnlyWithTheMarker) {
@@ -248,11 +248,11 @@ TEST_F(WindowCommands, TheRunningFormsTimerAndEntry) {
     Runner& runner = TheRunner();
     runner.form = form;
     EXPECT_EQ(Run("$0 := GetEditedText"), "");
-    form->entryText = TbTENew(Rect(0, 0, 20, 100), Rect(0, 0, 20, 100));
-    TbTESetText("typed", form->entryText);
+    form->entryText = toolbox::TextEditNew(Rect(0, 0, 20, 100), Rect(0, 0, 20, 100));
+    toolbox::TextEditSetText("typed", form->entryText);
     EXPECT_EQ(Run("SetFormTimer(30)\n$0 := GetEditedText"), "typed");
     EXPECT_EQ(form->timerPeriod, 30);
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     EXPECT_EQ(Run("SetFormTimer(45)\n$0 := 1"), "1");
     EXPECT_EQ(form->timerPeriod, 45);
     EXPECT_GE(static_cast<int32_t>(form->timerLast - start), 0) << "the timer starts anew";

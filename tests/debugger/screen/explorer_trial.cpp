@@ -200,8 +200,8 @@ std::string ShownMenuTitles() {
     const Handle bar = GetProcessMenuBar(FrontProcessNumber);
     const ScopedValue shown(CurrentMenuList, bar != nullptr ? bar : DefaultMenuBar);
     std::string titles;
-    for (const MenuHandle menu : TbGetBarMenus())
-        titles += (titles.empty() ? "" : ", ") + std::string(TbGetMenuTitle(menu).View());
+    for (const MenuHandle menu : toolbox::GetMenuBarMenus())
+        titles += (titles.empty() ? "" : ", ") + std::string(toolbox::GetMenuTitle(menu).View());
     return titles;
 }
 
@@ -288,13 +288,13 @@ void TellSource(DebuggerWindow& window) {
                                           view.GetLineHeight() / 2),
                      static_cast<int16_t>(frame.left + h)};
     };
-    const Point margin = TbLocalToGlobal(local(kMarginH));
+    const Point margin = toolbox::LocalToGlobal(local(kMarginH));
     Tell("margin", Place(margin.h, margin.v));
     Tell("edited", std::to_string(view.GetEditedLine()));
-    const Point go = TbLocalToGlobal(kGoButton);
+    const Point go = toolbox::LocalToGlobal(kGoButton);
     Tell("go", Place(go.h, go.v));
     const Rect bar = window.GetSplitBar(DebuggerWindow::Split::Values)->GetFrame();
-    const Point onBar = TbLocalToGlobal(
+    const Point onBar = toolbox::LocalToGlobal(
         {static_cast<int16_t>((bar.top + bar.bottom) / 2), static_cast<int16_t>(bar.left + 60)});
     Tell("bar", Place(onBar.h, onBar.v));
     Tell("split", std::to_string(window.CurrentLayout().splits[0]));
@@ -302,7 +302,7 @@ void TellSource(DebuggerWindow& window) {
         const std::string tip = view.TipTextAt(local(h));
         if (tip.empty()) continue;
         // A little into the name, so that the mouse rests on it.
-        const Point name = TbLocalToGlobal(local(h + kIntoName));
+        const Point name = toolbox::LocalToGlobal(local(h + kIntoName));
         Tell("name", Place(name.h, name.v) + " " + tip);
         break;
     }

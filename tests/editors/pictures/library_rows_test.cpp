@@ -62,7 +62,7 @@ Point MiddleOf(const Pane& pane) {
 // The centre of the library form's object that shows the variable, in global coordinates: the
 // front window may be a floating row's.
 Point CentreOfLibraryObject(const char* variable) {
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         DialogContext* dialog = DialogOfWindow(window);
         if (dialog == nullptr) continue;
         const Rect object = GetDialogVariableObjectRect(*dialog, variable);
@@ -90,7 +90,7 @@ protected:
                            "{name: A, type: alpha, length: 5}\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
         AttachDesktop();
-        ApplicationResourceFile = TbCurResFile();
+        ApplicationResourceFile = toolbox::CurrentResourceFile();
         StartClassLibrary(EntryPointDispatcher);
     }
     void TearDown() override {
@@ -302,7 +302,7 @@ TEST_F(LibraryRows, AHiddenTopRowLeavesNoTraceWhenAnUpdateComesFirst) {
     user::Then([&] {
         ASSERT_TRUE(colours->HandleMessage(colours, row_message::kHideRow, 0));
         const ScopedPort inWindow(palette.GetNativeWindow());
-        TbInvalRect(
+        toolbox::InvalidateRect(
             ToRect(palette.GetWindowH(), palette.GetWindowV() + palette.GetHeight() / 2, 10, 10));
     });
     for (int pass = 0; pass < 20; ++pass) user::Then([] {});

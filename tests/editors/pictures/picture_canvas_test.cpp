@@ -58,7 +58,7 @@ TEST(PictureCanvasPane, ShowsThePictureCentredAtItsZoom) {
 // are drawn with the leftmost pixel in the high bit; the port keeps column c in bit c.
 TEST(PictureCanvasPane, APatternChosenIsThatPatternOfTheChoosersList) {
     test::UseProgramResources();
-    ToolboxResourceFile program{TbCurResFile()};
+    ToolboxResourceFile program{toolbox::CurrentResourceFile()};
     ApplicationResources = &program;
     CanvasOnRoot view;
     // A new canvas holds the list's second pattern, dark grey, and tells the chooser so.

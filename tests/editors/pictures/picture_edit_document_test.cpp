@@ -67,7 +67,7 @@ TEST(PictureDocument, SavingGivesThePictureOfTheSourcesKind) {
         taken = std::get<Handle>(result);
         return taken;
     });
-    TbDisposeHandle(taken);
+    toolbox::DisposeHandle(taken);
 
     PictureValue value(bytes.data(), static_cast<int32_t>(bytes.size()));
     PictureEditDocument fromValue(value, Acceptance::Accepted);

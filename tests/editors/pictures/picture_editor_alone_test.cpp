@@ -31,7 +31,7 @@ class EditorThroughEntryPoint : public EngineTest {
 protected:
     EditorThroughEntryPoint() {
         UseProgramResources();
-        ApplicationResourceFile = TbCurResFile();
+        ApplicationResourceFile = toolbox::CurrentResourceFile();
         StartClassLibrary(EntryPointDispatcher);
     }
     ~EditorThroughEntryPoint() override {
@@ -73,7 +73,8 @@ void TypeIntoDialog(const char* variable, const std::string& text) {
 // click is taken inside its tracking loop, before the dialog it opens is up.
 void WhenInFront(std::string title, std::function<void()> next) {
     user::Then([title, next] {
-        if (TbFrontWindow() != nullptr && TbGetWTitle(TbFrontWindow()).View() == title) {
+        if (toolbox::FrontWindow() != nullptr &&
+            toolbox::GetWindowTitle(toolbox::FrontWindow()).View() == title) {
             next();
         } else {
             WhenInFront(title, next);
@@ -106,8 +107,8 @@ TEST_F(EditorThroughEntryPoint, ASizeTypedInTheSizeDialogIsThePictureHandedBack)
     ASSERT_TRUE(IsLiveHandle(edited));
     EXPECT_EQ(SizeOf(edited), std::make_pair(40, 30));
     EXPECT_EQ(SizeOf(given), std::make_pair(kGivenWidth, kGivenHeight));
-    TbDisposeHandle(edited);
-    TbDisposeHandle(given);
+    toolbox::DisposeHandle(edited);
+    toolbox::DisposeHandle(given);
 }
 
 // Cancelled, the caller keeps its own picture; declined, there is none; a PICT handle that the
@@ -125,7 +126,7 @@ TEST_F(EditorThroughEntryPoint, AnswersTheCallersPictureOrNoneAsTheUserLeavesIt)
     ClickDialogObjectWhenShown("bOK");
     EXPECT_EQ(EditAsPackage(&unknown, kEditorPictData), &unknown);
     EXPECT_EQ(SizeOf(given), std::make_pair(kGivenWidth, kGivenHeight));
-    TbDisposeHandle(given);
+    toolbox::DisposeHandle(given);
 }
 
 // A picture value comes back as a new value of the same picture when the user keeps it.

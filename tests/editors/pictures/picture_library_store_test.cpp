@@ -27,7 +27,7 @@ protected:
     ~LibraryStore() override { static_cast<void>(ResFileCloseFile(file_)); }
 
     static Handle Picture(uint8_t fill) {
-        Handle picture = TbNewHandle(12);
+        Handle picture = toolbox::NewHandle(12);
         std::ranges::fill(HandleBytes(picture), fill);
         return picture;
     }
@@ -84,7 +84,7 @@ TEST_F(LibraryStore, AFileWithoutAListTakesItsFirstPicture) {
     const CurrentResFileScope scope(file_);
     const Handle record = ResFileGet1Resource(kPictureSettingsType, id);
     ASSERT_NE(record, nullptr);
-    ASSERT_EQ(TbGetHandleSize(record), 20);
+    ASSERT_EQ(toolbox::GetHandleSize(record), 20);
     ByteReader in(HandleBytes(record), kNativeOrder);
     in.Skip(8);
     EXPECT_EQ(in.I16(), 1) << "accepted";
@@ -140,7 +140,7 @@ TEST_F(LibraryStore, RemovingAnEntryTakesItsPictureAndCompanionsAlong) {
     EXPECT_TRUE(Exists(kPictureSettingsType, 2));
     {
         const CurrentResFileScope scope(file_);
-        EXPECT_EQ(TbGetHandleSize(ResFileGet1Resource(kPictureIndexType, kPictureIndexId)),
+        EXPECT_EQ(toolbox::GetHandleSize(ResFileGet1Resource(kPictureIndexType, kPictureIndexId)),
                   2 + 2 * 34);
     }
     EXPECT_EQ(store.RemoveEntryForId(3), 1);
@@ -172,13 +172,13 @@ TEST_F(LibraryStore, NoticesEntriesAddedElsewhereAndRepairsShortSettings) {
     EXPECT_EQ(watching.CheckChanged(), PictureLibraryStore::ListChange::More);
     EXPECT_EQ(other.CheckChanged(), PictureLibraryStore::ListChange::Same);
 
-    Handle shortRecord = TbNewHandleClear(16);
+    Handle shortRecord = toolbox::NewHandleClear(16);
     {
         const CurrentResFileScope scope(file_);
         ASSERT_EQ(ResFileAddResource(shortRecord, kPictureSettingsType, 5), kNoError);
     }
     EXPECT_TRUE(RepairPictureSettings(shortRecord));
-    ASSERT_EQ(TbGetHandleSize(shortRecord), 20);
+    ASSERT_EQ(toolbox::GetHandleSize(shortRecord), 20);
     ByteReader record(HandleBytes(shortRecord), kNativeOrder);
     EXPECT_EQ(record.U32(), kPictureSettingsType);
     EXPECT_EQ(record.I32(), 1);
@@ -205,14 +205,15 @@ TEST_F(LibraryStore, WindowSettingsAreKeptForEachUser) {
     EXPECT_EQ(ReadLibraryWindowSettings(file_, 3), mine);
     EXPECT_EQ(ReadLibraryWindowSettings(file_, 4).expandedHeight, 2);
 
-    Handle odd = TbNewHandle(10);
+    Handle odd = toolbox::NewHandle(10);
     std::ranges::fill(HandleBytes(odd), 0xFF);
     {
         const CurrentResFileScope scope(file_);
         ASSERT_EQ(ResFileAddResource(odd, kLibraryWindowSettingsType, 5), kNoError);
     }
     EXPECT_EQ(ReadLibraryWindowSettings(file_, 5), defaults);
-    EXPECT_EQ(TbGetHandleSize(odd), 10) << "a record of another size is left alone when read";
+    EXPECT_EQ(toolbox::GetHandleSize(odd), 10)
+        << "a record of another size is left alone when read";
     WriteLibraryWindowSettings(file_, 5, mine);
     EXPECT_EQ(ReadLibraryWindowSettings(file_, 5), mine) << "a short record grows when written";
 }

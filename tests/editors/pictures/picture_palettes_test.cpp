@@ -60,7 +60,7 @@ protected:
         return palette;
     }
 
-    ToolboxResourceFile program{TbCurResFile()};
+    ToolboxResourceFile program{toolbox::CurrentResourceFile()};
 };
 
 TEST_F(PicturePalettes, TheEditorsRowsDockWhereItsResourcesPutThemAroundTheCanvas) {

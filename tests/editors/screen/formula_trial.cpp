@@ -73,7 +73,7 @@ fs::path Folder() {
            ("formula_trial_" + std::to_string(getpid()));
 }
 
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 std::map<std::string, std::string> Shown;
 bool Announced = false;
 std::string FirstNumberCommand;
@@ -105,13 +105,13 @@ void AnnounceEditor(DialogContext& dialog) {
     const ScopedPort port(window);
     for (const char* object : {"vFormula", "d3", "a4", "a5", "bOK", "bCancel"}) {
         Tell(std::string("item ") + object,
-             Place(TbLocalToGlobal(GetDialogVariableObjectRect(dialog, object).Center())));
+             Place(toolbox::LocalToGlobal(GetDialogVariableObjectRect(dialog, object).Center())));
     }
     HierList* fields = HierListFromReference(GetDialogVariableLong(dialog, "tFields"));
     if (fields != nullptr) {
         const Rect row = HierListRowRect(fields, 1);
-        Tell("item row1", Place(TbLocalToGlobal({static_cast<int16_t>(row.Center().v),
-                                                 static_cast<int16_t>(row.left + 30)})));
+        Tell("item row1", Place(toolbox::LocalToGlobal({static_cast<int16_t>(row.Center().v),
+                                                        static_cast<int16_t>(row.left + 30)})));
     }
     HierList* routines = HierListFromReference(GetDialogVariableLong(dialog, "tRoutines"));
     for (int row = 1; routines != nullptr; ++row) {
@@ -119,8 +119,8 @@ void AnnounceEditor(DialogContext& dialog) {
         if (item == nullptr) break;
         if (item->kind != kCommandThemeRow || item->reference != kNumbersTheme) continue;
         const Rect rect = HierListRowRect(routines, row);
-        Tell("item numbers", Place(TbLocalToGlobal({static_cast<int16_t>(rect.Center().v),
-                                                    static_cast<int16_t>(rect.left + 30)})));
+        Tell("item numbers", Place(toolbox::LocalToGlobal({static_cast<int16_t>(rect.Center().v),
+                                                           static_cast<int16_t>(rect.left + 30)})));
         const std::vector<std::string> names = GroupRoutineNames(*item);
         if (!names.empty()) Tell("first", FirstNumberCommand = names.front());
     }
@@ -131,7 +131,7 @@ void AnnounceEditor(DialogContext& dialog) {
 
 bool WatchForEditor(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
-    if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+    if (DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow())) {
         if (dialog->dialogName.View() == "Calc Editor") AnnounceEditor(*dialog);
     }
     return got;

@@ -63,7 +63,7 @@ std::string Place(Point global) {
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 std::map<std::string, std::string> Shown;
 
 void Tell(const std::string& item, const std::string& value) {
@@ -91,10 +91,10 @@ void TellRows(DialogContext& dialog, const char* name) {
         if (rect.bottom > frame.bottom) break;
         const auto middle = static_cast<int16_t>(rect.Center().v);
         Tell("place " + std::string(name) + ":" + Underscored(item->text.ToString()),
-             Place(TbLocalToGlobal({middle, static_cast<int16_t>(rect.left + kRowInset)})));
+             Place(toolbox::LocalToGlobal({middle, static_cast<int16_t>(rect.left + kRowInset)})));
         if (!criteria) continue;
         const auto mark = static_cast<int16_t>(list->content.right - kMarkFromRight);
-        Tell("place mark:" + std::to_string(row), Place(TbLocalToGlobal({middle, mark})));
+        Tell("place mark:" + std::to_string(row), Place(toolbox::LocalToGlobal({middle, mark})));
         shown += (row > 1 ? " | " : "") + std::string(item->value != 0 ? "up " : "down ") +
                  item->text.ToString();
     }
@@ -107,7 +107,7 @@ void TellDialog(DialogContext& dialog) {
     for (const char* name : kObjects) {
         const Rect rect = GetDialogVariableObjectRect(dialog, name);
         if (!rect.IsEmpty()) {
-            Tell(std::string("place ") + name, Place(TbLocalToGlobal(rect.Center())));
+            Tell(std::string("place ") + name, Place(toolbox::LocalToGlobal(rect.Center())));
         }
     }
     Tell("front", dialog.dialogName.ToString());
@@ -115,7 +115,7 @@ void TellDialog(DialogContext& dialog) {
 
 bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
-    if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) TellDialog(*dialog);
+    if (DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow())) TellDialog(*dialog);
     return got;
 }
 

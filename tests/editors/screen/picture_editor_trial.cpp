@@ -106,7 +106,7 @@ std::string PortHex(WindowsColor colour) {
 void TellFront(WindowPtr front) {
     if (front == LastFront || front == nullptr) return;
     LastFront = front;
-    Say("front " + std::string(TbGetWTitle(front).View()));
+    Say("front " + std::string(toolbox::GetWindowTitle(front).View()));
 }
 
 void TellPhoto(FormWindow& window) {
@@ -115,7 +115,7 @@ void TellPhoto(FormWindow& window) {
         if (ObjectOf(object).kind != FormObjectKind::Field) continue;
         if (ObjectAs<FieldObject>(object).field != Photo) continue;
         const ScopedPort port(window.window);
-        const Point middle = TbLocalToGlobal(ObjectOf(object).rect.Center());
+        const Point middle = toolbox::LocalToGlobal(ObjectOf(object).rect.Center());
         Tell("photo", Place(middle.h, middle.v));
     }
 }
@@ -124,7 +124,7 @@ PictureEditorAloneDialog* OpenEditor() {
     if (LiveControllers == nullptr) return nullptr;
     for (int32_t at = 1; at <= LiveControllers->Count(); ++at) {
         auto* editor = dynamic_cast<PictureEditorAloneDialog*>(LiveControllers->GetAt(at));
-        if (editor != nullptr && editor->GetWindow() == TbFrontWindow()) return editor;
+        if (editor != nullptr && editor->GetWindow() == toolbox::FrontWindow()) return editor;
     }
     return nullptr;
 }
@@ -182,16 +182,16 @@ void WatchTheScreen() {
     CurrentProcess->startupPending = false;
     for (;;) {
         DelayCurrentProcess(kWatchTicks);
-        TellFront(TbFrontWindow());
+        TellFront(toolbox::FrontWindow());
         if (PictureEditorAloneDialog* editor = OpenEditor()) {
             TellEditor(*editor);
-        } else if (FormWindow* window = FindFormWindowOf(TbFrontWindow())) {
+        } else if (FormWindow* window = FindFormWindowOf(toolbox::FrontWindow())) {
             TellPhoto(*window);
         }
     }
 }
 
-decltype(&TbModalDialog) ModalDialogWrapped = nullptr;
+decltype(&toolbox::ModalDialog) ModalDialogWrapped = nullptr;
 
 // A modal dialog keeps the other processes waiting, the watcher too, so its filter tells it.
 int WatchModalDialog(const ModalFilter& filter) {
@@ -206,7 +206,7 @@ int WatchModalDialog(const ModalFilter& filter) {
 void TellStored(const fs::path& file) {
     const TableState& state = TableStateOf(Products);
     Handle value = state.record != nullptr ? GetRecordFieldHandle(*state.record, Photo) : nullptr;
-    const int32_t size = value != nullptr ? TbGetHandleSize(value) : 0;
+    const int32_t size = value != nullptr ? toolbox::GetHandleSize(value) : 0;
     if (size <= static_cast<int32_t>(kPictureSuffixSize)) ExitProgram(5);
     const ByteVector bytes(reinterpret_cast<const uint8_t*>(*value),
                            reinterpret_cast<const uint8_t*>(*value) + size - kPictureSuffixSize);

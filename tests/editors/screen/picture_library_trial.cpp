@@ -101,7 +101,7 @@ constexpr int kRowInset = 30;
 
 std::map<std::string, std::string> Shown;
 std::string FrontForm;
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -128,7 +128,7 @@ std::string WritePictureFile(const fs::path& folder) {
     Handle data = picture != nullptr ? picture->DetachHandle() : nullptr;
     if (data == nullptr) return {};
     ByteVector bytes(HandleBytes(data).begin(), HandleBytes(data).end());
-    TbDisposeHandle(data);
+    toolbox::DisposeHandle(data);
     SwapPictureHeader(bytes);
     const std::string name =
         "harbour." + SystemServices::ExtensionText(TheSystem->MapFileType(kLibraryPictureType));
@@ -148,7 +148,7 @@ struct Settings {
 
 Settings SettingsOf(PictureLibraryStore& store, int index) {
     Handle record = store.GetCompanion(index, kPictureSettingsType);
-    if (record == nullptr || TbGetHandleSize(record) < 16) return {};
+    if (record == nullptr || toolbox::GetHandleSize(record) < 16) return {};
     ByteReader in(HandleBytes(record), kNativeOrder);
     in.Skip(10);
     Settings settings;
@@ -262,8 +262,8 @@ void TellForm(DialogContext& dialog, const std::string& form) {
     const ScopedPort port(dialog.formWindow->window);
     for (const char* name : places->second) {
         const Rect rect = GetDialogVariableObjectRect(dialog, name);
-        Tell(std::string("place ") + name, Place(TbLocalToGlobal(rect.Center())));
-        Tell(std::string("corner ") + name, Place(TbLocalToGlobal(rect.TopLeft())));
+        Tell(std::string("place ") + name, Place(toolbox::LocalToGlobal(rect.Center())));
+        Tell(std::string("corner ") + name, Place(toolbox::LocalToGlobal(rect.TopLeft())));
     }
     if (form != "ice_PictureLibrary") return;
     Tell("view", std::to_string(GetDialogVariableLong(dialog, "gopage2")));
@@ -275,7 +275,7 @@ void TellForm(DialogContext& dialog, const std::string& form) {
         const Point inside(static_cast<int16_t>(rect.Center().v),
                            static_cast<int16_t>(rect.left + kRowInset));
         Tell("row " + std::to_string(row),
-             Place(TbLocalToGlobal(inside)) + " " +
+             Place(toolbox::LocalToGlobal(inside)) + " " +
                  std::string(HierListRowItem(list, row)->text.View()));
     }
 }
@@ -312,8 +312,8 @@ void TellLibraryWindow() {
     TellLibrary();
     Handle clipboard =
         TheClipboard != nullptr ? TheClipboard->GetData(kLibraryPictureType) : nullptr;
-    Tell("clipboard", std::to_string(clipboard != nullptr ? TbGetHandleSize(clipboard) : 0));
-    TbDisposeHandle(clipboard);
+    Tell("clipboard", std::to_string(clipboard != nullptr ? toolbox::GetHandleSize(clipboard) : 0));
+    toolbox::DisposeHandle(clipboard);
 }
 
 // The process of a floating row's window, which sees neither the library's form nor its focus.
@@ -331,7 +331,7 @@ bool InFloatTask() {
 bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
     if (InFloatTask()) return got;
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     const std::string form = dialog != nullptr ? std::string(dialog->dialogName.View()) : "";
     if (dialog != nullptr) TellForm(*dialog, form);
     TellToolBarsDialog();

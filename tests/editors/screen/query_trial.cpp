@@ -61,8 +61,8 @@ std::string Place(Point global) {
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
-decltype(&TbSelectWindow) WrappedSelect = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::SelectWindow) WrappedSelect = nullptr;
 int FileDialogs = 0;
 std::map<std::string, std::string> Shown;
 bool EditorInFront = false;
@@ -92,7 +92,7 @@ void TellRows(DialogContext& dialog, const char* name) {
         const Point inside{static_cast<int16_t>(rect.Center().v),
                            static_cast<int16_t>(rect.left + kRowInset)};
         Tell("place " + std::string(name) + ":" + Underscored(item->text.ToString()),
-             Place(TbLocalToGlobal(inside)));
+             Place(toolbox::LocalToGlobal(inside)));
     }
 }
 
@@ -101,13 +101,13 @@ void AnnounceEditor(DialogContext& dialog) {
     for (const char* name : kLists) TellRows(dialog, name);
     for (const char* name : kObjects) {
         Tell(std::string("place ") + name,
-             Place(TbLocalToGlobal(GetDialogVariableObjectRect(dialog, name).Center())));
+             Place(toolbox::LocalToGlobal(GetDialogVariableObjectRect(dialog, name).Center())));
     }
 }
 
 bool WatchForEditor(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     const bool editor = dialog != nullptr && dialog->dialogName.View() == "Search Form";
     if (editor) AnnounceEditor(*dialog);
     if (editor && !EditorInFront) Say("editor " + std::to_string(++Openings));
@@ -119,7 +119,7 @@ bool WatchForEditor(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
 // dialog of the layer's own comes to the front just before that loop starts.
 void WatchForFileDialog(WindowPtr window) {
     WrappedSelect(window);
-    if (TbDialogFromWindow(window) != nullptr && DialogOfWindow(window) == nullptr)
+    if (toolbox::DialogFromWindow(window) != nullptr && DialogOfWindow(window) == nullptr)
         Say("file dialog " + std::to_string(++FileDialogs));
 }
 

@@ -66,7 +66,7 @@ fs::path Folder() {
            ("user_mode_trial_" + std::to_string(getpid()));
 }
 
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 std::map<std::string, std::string> Shown;
 
 void Tell(const std::string& item, const std::string& value) {
@@ -90,7 +90,7 @@ bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
     TellButtons();
     Tell("tip", ToolTipWindow != nullptr ? "shown" : "hidden");
-    const WindowPtr front = TbFrontWindow();
+    const WindowPtr front = toolbox::FrontWindow();
     if (front != nullptr && front->kind == kSearchWindowKind)
         Tell("search", Place(front->contentRegion.Bounds().TopLeft()));
     return got;
@@ -108,10 +108,10 @@ std::string SelectedParts() {
 }
 
 void AddPartsMenu() {
-    const MenuHandle menu = TbNewMenu(kPartsMenu, "Parts");
-    TbAppendMenu(menu, "Search by Index;Quit");
-    TbInsertMenu(menu, kAtEndOfMenuBar);
-    TbDrawMenuBar();
+    const MenuHandle menu = toolbox::NewMenu(kPartsMenu, "Parts");
+    toolbox::AppendMenu(menu, "Search by Index;Quit");
+    toolbox::InsertMenu(menu, kAtEndOfMenuBar);
+    toolbox::DrawMenuBar();
     const std::array<MenuToolIcon, 2> icons{{{kSearchItem, 2600}, {kQuitItem, 2601}}};
     SetMenuToolIcons(kPartsMenu, icons);
 }
@@ -119,13 +119,14 @@ void AddPartsMenu() {
 // The user process's own window, in front, to which the menu choices of the tool bar come.
 void Listen() {
     const Rect place{200, 200, 400, 600};
-    TbNewCWindow(nullptr, place, "Parts", true, kDocumentWindow, kInFrontOfAll, false, 0);
+    toolbox::NewColorWindow(nullptr, place, "Parts", WindowShown::Yes, kDocumentWindow,
+                            kInFrontOfAll, CloseBox::Without, 0);
     for (;;) {
         EventRecord event;
-        if (!TbWaitNextEvent(kEveryEvent, event, kListenSleep)) continue;
+        if (!toolbox::WaitNextEvent(kEveryEvent, event, kListenSleep)) continue;
         if (event.what == EventKind::Update) {
-            TbBeginUpdate(event.Window());
-            TbEndUpdate(event.Window());
+            toolbox::BeginUpdate(event.Window());
+            toolbox::EndUpdate(event.Window());
         }
         if (event.what != EventKind::MouseDown ||
             static_cast<FourCharCode>(event.message) != kToolBarClick)

@@ -71,7 +71,7 @@ std::string Place(Point global) {
 }
 
 std::map<std::string, std::string> Shown;
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 WindowPtr EditorWindow = nullptr;
 bool EditorGone = false;
 fs::path Folder;
@@ -100,7 +100,7 @@ void TellRows(DialogContext& dialog, const char* list, const std::string& key) {
         if (item == nullptr) continue;
         const Rect rect = HierListRowRect(rows, row);
         Tell(key + " " + item->text.ToString(),
-             Place(TbLocalToGlobal(
+             Place(toolbox::LocalToGlobal(
                  {static_cast<int16_t>(rect.Center().v), static_cast<int16_t>(rect.left + 30)})));
     }
 }
@@ -126,7 +126,7 @@ void TellDialog(DialogContext& dialog) {
                                "UserName", "Password", "pass1", "bNewGroup", "NameGroup"}) {
         const Rect rect = GetDialogVariableObjectRect(dialog, object);
         if (!rect.IsEmpty())
-            Tell(std::string("item ") + object, Place(TbLocalToGlobal(rect.Center())));
+            Tell(std::string("item ") + object, Place(toolbox::LocalToGlobal(rect.Center())));
     }
     if (name != kEditorName) return;
     EditorWindow = dialog.formWindow->window;
@@ -134,20 +134,20 @@ void TellDialog(DialogContext& dialog) {
     TellRows(dialog, "tGroups", "group");
     TellRows(dialog, "tMembers", "member");
     Tell("members",
-         Place(TbLocalToGlobal(GetDialogVariableObjectRect(dialog, "tMembers").Center())));
+         Place(toolbox::LocalToGlobal(GetDialogVariableObjectRect(dialog, "tMembers").Center())));
     TellGroups();
 }
 
 void LookAtTheScreen() {
     TellMenu();
-    const WindowPtr front = TbFrontWindow();
+    const WindowPtr front = toolbox::FrontWindow();
     if (DialogContext* dialog = DialogOfWindow(front)) {
         TellDialog(*dialog);
     } else if (front != nullptr) {
         Tell("front", "window " + std::to_string(front->kind));
     }
     // The print and file dialogs come in front of the editor without closing it.
-    if (EditorWindow != nullptr && !TbIsWindow(EditorWindow)) EditorGone = true;
+    if (EditorWindow != nullptr && !toolbox::IsWindow(EditorWindow)) EditorGone = true;
 }
 
 bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
@@ -193,7 +193,7 @@ void AfterTheEditor() {
 
 void UserBody() {
     Say("folder " + Folder.string());
-    TbPrSetDestination((Folder / "users.pdf").string());
+    toolbox::SetPrintDestination((Folder / "users.pdf").string());
     Wrapped = WaitNextEventTrap.Installed();
     const ScopedTrapPatch watch(WaitNextEventTrap, Watch);
     if (NewProcess(AfterTheEditor, 1, kWatcherStack, PString31("Log-in trial")) <= 0) {

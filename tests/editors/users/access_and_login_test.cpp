@@ -185,20 +185,20 @@ TEST_F(Users, OpeningLetsASuppliedUserInOnlyWithTheirPassword) {
 // The menu bar is drawn with the application menu off while the log-in asks, and on again after,
 // whether the log-in succeeds or not.
 TEST_F(Users, TheApplicationMenuIsOffOnlyWhileTheLogInAsks) {
-    const MenuHandle menu = TbNewMenu(1, "KZ");
-    TbInsertMenu(menu, 0);
+    const MenuHandle menu = toolbox::NewMenu(1, "KZ");
+    toolbox::InsertMenu(menu, 0);
     static std::string drawn;
     drawn.clear();
     const ScopedTrapPatch patch(DrawMenuBarTrap, [] {
-        const MenuHandle shown = TbGetMHandle(1);
+        const MenuHandle shown = toolbox::GetMenuHandle(1);
         drawn += shown != nullptr && ((**shown).enableFlags & 1u) != 0 ? "on " : "off ";
     });
     SupplyLoginCredentials("Cy", "cy");
     EXPECT_EQ(Login(LoginOccasion::Opening), LoginResult::Accepted);
     EXPECT_EQ(Login(LoginOccasion::ChangeOfUser), LoginResult::NobodyToAsk);
     EXPECT_EQ(drawn, "off on off on ");
-    TbDeleteMenu(1);
-    TbDisposeMenu(menu);
+    toolbox::DeleteMenu(1);
+    toolbox::DisposeMenu(menu);
 }
 
 TEST_F(Users, ScrambledTablesReadBackEqual) {

@@ -37,10 +37,10 @@ protected:
         const fs::path pdf = test::ScratchFolder() / "printed" / "users.pdf";
         fs::create_directories(pdf.parent_path());
         fs::remove(pdf);
-        TbPrSetDestination(pdf.string());
+        toolbox::SetPrintDestination(pdf.string());
         test::user::Type("\r");
         RunInProcess([title] { PrintUsersAndGroupsList(PString255(title)); });
-        TbPrSetDestination({});
+        toolbox::SetPrintDestination({});
         pages = test::PrintedPageCount(pdf);
         return std::regex_replace(test::PrintedText(pdf), std::regex(" +"), " ");
     }

@@ -72,7 +72,7 @@ TEST_F(BuiltInDialogs, EachOpensByNameAndEndsByItsButton) {
         ASSERT_TRUE(opened) << form;
         EXPECT_EQ(round.object.View(), button) << form;
         EXPECT_EQ(round.cancelled, cancels) << form;
-        EXPECT_EQ(TbGetWindowList(), nullptr) << form;
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr) << form;
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(BuiltInDialogs, TextsInTheDesignedFontTakeTheSystemsReplacement) {
         ASSERT_NE(dialog, nullptr);
         DialogObjectFont font;
         GetDialogObjectFont(*dialog, "Size", font);
-        EXPECT_EQ(font.font, TbGetFNum("Helvetica"));
+        EXPECT_EQ(font.font, toolbox::GetFontNumber("Helvetica"));
         EXPECT_EQ(font.size, 12);
         CloseFormDialog(dialog);
     });
@@ -94,7 +94,7 @@ TEST_F(BuiltInDialogs, TextsInTheDesignedFontTakeTheSystemsReplacement) {
 TEST_F(BuiltInDialogs, AnotherSizeStartsFromAUsualOne) {
     int32_t offered = 0;
     user::Then([&] {
-        offered = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "Size");
+        offered = GetDialogVariableLong(*DialogOfWindow(toolbox::FrontWindow()), "Size");
         user::Type("18");
         user::Click(CentreOfDialogObject("bOK"));
     });
@@ -145,7 +145,7 @@ TEST_F(LogInDialogs, ATypedNameNeedsItsOwnPassword) {
         user::Type("admin");
         user::Click(CentreOfDialogObject("bOK"));
         user::Then([&] {
-            refused = DialogOfWindow(TbFrontWindow()) != nullptr;
+            refused = DialogOfWindow(toolbox::FrontWindow()) != nullptr;
             user::Type("cy");
             user::Click(CentreOfDialogObject("bOK"));
         });
@@ -171,7 +171,7 @@ TEST_F(LogInDialogs, CancellingKeepsTheUserThatWasLoggedIn) {
 
 // Where the password is on the screen, in global coordinates.
 Region PasswordOnScreen() {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr) return {};
     const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
     return GetDialogVariableObjectRect(*dialog, "password").Moved(origin.h, origin.v);
@@ -237,7 +237,7 @@ TEST_F(LogInDialogs, ThePasswordShowsAsBullets) {
 // The row chosen in the list is the user who must give the password.
 TEST_F(LogInDialogs, TheListOffersTheUsersWhoMayLogIn) {
     user::Then([] {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         ASSERT_NE(dialog, nullptr);
         SetDialogVariableLong(*dialog, "listpass", 3);
         // As the dialog's own rounds do: the values taken, then the changed ones redrawn.

@@ -41,17 +41,17 @@ protected:
     // A resource file in front of the program's with a copy of the attention form under another
     // name and, when `method` is not empty, that text as the form's method.
     static ResourceFileRef WriteDialogFile(std::string_view method) {
-        const Handle form = TbGetNamedResource("FOKZ"_code, "attention");
+        const Handle form = toolbox::GetNamedResource("FOKZ"_code, "attention");
         EXPECT_NE(form, nullptr);
         const ByteVector formBytes(HandleBytes(form).begin(), HandleBytes(form).end());
-        TbCreateResFile("Dialogs");
-        const ResourceFileRef file = TbOpenResFile("Dialogs");
+        toolbox::CreateResourceFile("Dialogs");
+        const ResourceFileRef file = toolbox::OpenResourceFile("Dialogs");
         EXPECT_GT(file, 0);
-        TbAddResource(NewHandleFrom(formBytes), "FOKZ"_code, kDialogId, kDialogName);
+        toolbox::AddResource(NewHandleFrom(formBytes), "FOKZ"_code, kDialogId, kDialogName);
         if (!method.empty()) {
             const TokenizedMethod code = TokenizeMethod(method);
             EXPECT_FALSE(code.error.has_value());
-            TbAddResource(NewHandleFrom(EncodeCodeList(code.code)), "CCKZ"_code, kDialogId);
+            toolbox::AddResource(NewHandleFrom(EncodeCodeList(code.code)), "CCKZ"_code, kDialogId);
         }
         return file;
     }
@@ -76,7 +76,7 @@ TEST_F(DialogMethods, TheLoadMethodOfADialogSetsItsVariables) {
         EXPECT_EQ(GetValueCellLong(GetProcessVariableValue("vShown")), -1)
             << "the process's own stays as it was";
         CloseFormDialog(dialog);
-        TbCloseResFile(file);
+        toolbox::CloseResourceFile(file);
     });
 }
 
@@ -90,7 +90,7 @@ TEST_F(DialogMethods, ADialogWithoutMethodsOpensAsBefore) {
         EXPECT_EQ(ErrorVariable, 0);
         EXPECT_EQ(GetDialogVariableString(*dialog, "mess0"), PString255("as given"));
         CloseFormDialog(dialog);
-        TbCloseResFile(file);
+        toolbox::CloseResourceFile(file);
     });
 }
 

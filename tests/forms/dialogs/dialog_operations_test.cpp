@@ -80,7 +80,7 @@ TEST_F(DialogObjects, ATextIsPutBackWithItsReferencesResolvedAgain) {
         RevertDialogObjectTitle(*dialog_, "tCount");
     });
     EXPECT_EQ(TextOf(text), "Found 12 records");
-    EXPECT_EQ(TbGetHandleSize(text.savedText), static_cast<int32_t>(stored.size()))
+    EXPECT_EQ(toolbox::GetHandleSize(text.savedText), static_cast<int32_t>(stored.size()))
         << "the stored text stays for the next time";
 
     // A text without references kept nothing to go back to.

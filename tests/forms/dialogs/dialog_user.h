@@ -12,7 +12,7 @@ namespace kz::test {
 
 // The centre of the front dialog's first object that shows the variable, in global coordinates.
 inline Point CentreOfDialogObject(const char* variable) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr) {
         ADD_FAILURE() << "no dialog in front";
         return {};
@@ -27,7 +27,7 @@ inline Point CentreOfDialogObject(const char* variable) {
 // halfway down, in global coordinates.
 inline Point AlongDialogObject(const char* variable, double share) {
     const Point centre = CentreOfDialogObject(variable);
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr) return centre;
     const Rect object = GetDialogVariableObjectRect(*dialog, variable);
     const int offset = static_cast<int>(object.Width() * (share - 0.5));
@@ -45,7 +45,7 @@ inline void ClickDialogObjectWhenShown(const char* variable) {
 // waits its turn after the input scripted before it, such as the click that opens the dialog.
 inline void ClickObjectOfDialog(const char* form, const char* variable, int turnsLeft = 100) {
     user::Then([=] {
-        const DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        const DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         if (dialog != nullptr && dialog->dialogName.View() == form) {
             user::Click(CentreOfDialogObject(variable));
         } else if (turnsLeft > 0) {

@@ -47,13 +47,13 @@ TEST_F(ErrorWindow, WithoutAUserTheErrorGoesToStandardError) {
     RunFailingMethod();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "#7:2: error 43: Division by zero. (/)\n    $y := $x / 0\n");
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 TEST_F(ErrorWindow, ShowsTheMessageThePlaceAndTheLineUntilDismissed) {
     std::string shown[3];
     user::Then([&] {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         ASSERT_NE(dialog, nullptr);
         for (int n = 0; n < 3; ++n) {
             shown[n] = GetDialogVariableString(*dialog, "mess" + std::to_string(n)).ToString();
@@ -66,7 +66,7 @@ TEST_F(ErrorWindow, ShowsTheMessageThePlaceAndTheLineUntilDismissed) {
     EXPECT_EQ(shown[0], "error 43: Division by zero. (/)");
     EXPECT_EQ(shown[1], "#7:2");
     EXPECT_EQ(shown[2], "$y := $x / 0");
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 TEST_F(ErrorWindow, AProcessThatServesABrowserShowsNoWindow) {
@@ -75,7 +75,7 @@ TEST_F(ErrorWindow, AProcessThatServesABrowserShowsNoWindow) {
     RunFailingMethod(true);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "#7:2: error 43: Division by zero. (/)\n    $y := $x / 0\n");
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 }  // namespace

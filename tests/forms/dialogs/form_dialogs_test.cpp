@@ -68,7 +68,7 @@ protected:
     static int CountRememberedPlaces() {
         if (!OpenPreferenceFile()) return -1;
         const CurrentResourceFileScope current(PreferenceFileRef);
-        const int count = TbCount1Resources("x001"_code);
+        const int count = toolbox::CountResourcesInCurrentFile("x001"_code);
         ClosePreferenceFile();
         return count;
     }
@@ -82,7 +82,7 @@ TEST_F(FormDialogs, ABuiltInDialogOpensByNameWithTheVariablesSetBeforehand) {
         DialogContext* dialog = Open(kAttention);
         ASSERT_NE(dialog, nullptr);
         const WindowPtr window = dialog->formWindow->window;
-        ASSERT_TRUE(TbIsWindow(window));
+        ASSERT_TRUE(toolbox::IsWindow(window));
         EXPECT_TRUE(window->visible);
         EXPECT_EQ(window->title.View(), "Attention");
         EXPECT_EQ(DialogOfWindow(window), dialog);
@@ -95,7 +95,7 @@ TEST_F(FormDialogs, ABuiltInDialogOpensByNameWithTheVariablesSetBeforehand) {
         EXPECT_FALSE(CurrentProcess->inDialog);
 
         CloseFormDialog(dialog);
-        EXPECT_FALSE(TbIsWindow(window));
+        EXPECT_FALSE(toolbox::IsWindow(window));
         EXPECT_EQ(DialogOfWindow(window), nullptr);
     });
 }
@@ -125,7 +125,7 @@ TEST_F(FormDialogs, NamesThatNameNoFormOpenNothing) {
         EXPECT_EQ(OpenFormDialog("no such dialog"), nullptr);
         // Names longer than 31 characters name nothing, not the form they begin with.
         EXPECT_EQ(OpenFormDialog("attention and a little more than that"), nullptr);
-        EXPECT_EQ(TbGetWindowList(), nullptr);
+        EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 
         DialogContext* context = NewDialogContext();
         const std::string longName(40, 'v');
@@ -168,7 +168,7 @@ TEST_F(FormDialogs, ANonModalDialogReopensWhereItWasClosed) {
         DialogContext* dialog = Open(kAttention, plain);
         ASSERT_NE(dialog, nullptr);
         const Rect first = ContentOf(*dialog);
-        TbMoveWindow(dialog->formWindow->window, 210, 140, false);
+        toolbox::MoveWindow(dialog->formWindow->window, 210, 140, WindowSelection::Unchanged);
         const Rect moved = ContentOf(*dialog);
         ASSERT_NE(moved, first);
         CloseFormDialog(dialog);
@@ -177,7 +177,7 @@ TEST_F(FormDialogs, ANonModalDialogReopensWhereItWasClosed) {
         dialog = Open(kAttention, plain);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(ContentOf(*dialog), moved);
-        TbMoveWindow(dialog->formWindow->window, 260, 160, false);
+        toolbox::MoveWindow(dialog->formWindow->window, 260, 160, WindowSelection::Unchanged);
         const Rect again = ContentOf(*dialog);
         CloseFormDialog(dialog);
         EXPECT_EQ(CountRememberedPlaces(), 1) << "the place is replaced, not added";
@@ -194,13 +194,13 @@ TEST_F(FormDialogs, ResizingEndsARoundAndNoUserEndsTheDialogCancelled) {
     DialogRound unanswered;
     // The click ends no round by itself.
     user::Click({5, 5});
-    user::Then([] { TbSizeWindow(TbFrontWindow(), 400, 200, false); });
+    user::Then([] { toolbox::SizeWindow(toolbox::FrontWindow(), 400, 200, NewArea::Valid); });
     RunInProcess([&] {
         DialogContext* dialog = Open(kAttention);
         ASSERT_NE(dialog, nullptr);
         // Drawing is the form runtime's; the window need not wait for it here.
-        TbBeginUpdate(dialog->formWindow->window);
-        TbEndUpdate(dialog->formWindow->window);
+        toolbox::BeginUpdate(dialog->formWindow->window);
+        toolbox::EndUpdate(dialog->formWindow->window);
         resized = RunDialogModal(*dialog);
         unanswered = RunDialogModal(*dialog);
         CloseFormDialog(dialog);
@@ -254,8 +254,8 @@ TEST_F(FormDialogs, VariablesConvertAsTheyAreRead) {
         EXPECT_EQ(GetDialogVariableString(*dialog, "vText").size(), 255u);
         const Handle whole = GetDialogVariableTextHandle(*dialog, "vText");
         ASSERT_NE(whole, nullptr);
-        EXPECT_EQ(TbGetHandleSize(whole), 300);
-        TbDisposeHandle(whole);
+        EXPECT_EQ(toolbox::GetHandleSize(whole), 300);
+        toolbox::DisposeHandle(whole);
 
         // An array keeps its elements when its selection is set as a number.
         ValueCell array;
@@ -331,7 +331,7 @@ TEST_F(FormDialogs, WithoutAUserAlertsGoToStandardErrorAndQuestionsAreRefused) {
     EXPECT_NE(written.find("Delete the records?"), std::string::npos) << written;
     EXPECT_FALSE(confirmed);
     EXPECT_FALSE(sure);
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 // Remembers what the rounds of its dialog brought.
@@ -357,15 +357,15 @@ public:
 
 TEST_F(FormDialogs, AControllerTurnsRoundsIntoCallsOfItsHandlers) {
     user::Click({5, 5});
-    user::Then([] { TbSizeWindow(TbFrontWindow(), 380, 180, false); });
+    user::Then([] { toolbox::SizeWindow(toolbox::FrontWindow(), 380, 180, NewArea::Valid); });
     RunInProcess([] {
         RecordingController controller("attention");
         SetDialogVariableString(*controller.GetDialog(), "mess0", "Printed.");
         ASSERT_TRUE(controller.OpenModal("attention"));
         EXPECT_EQ(controller.loads, 1);
         EXPECT_EQ(controller.opened, "Printed.");
-        TbBeginUpdate(controller.GetDialog()->formWindow->window);
-        TbEndUpdate(controller.GetDialog()->formWindow->window);
+        toolbox::BeginUpdate(controller.GetDialog()->formWindow->window);
+        toolbox::EndUpdate(controller.GetDialog()->formWindow->window);
         // The resize ends a round that the handler sees; then nobody is left to answer.
         EXPECT_EQ(controller.RunModalLoop(), 0) << "a cancelled dialog answers 0";
         EXPECT_TRUE(controller.resized);
@@ -373,7 +373,7 @@ TEST_F(FormDialogs, AControllerTurnsRoundsIntoCallsOfItsHandlers) {
         EXPECT_TRUE(controller.closedCancelled);
         EXPECT_FALSE(controller.IsClickedObject("+++")) << "only during a round";
     });
-    EXPECT_EQ(TbGetWindowList(), nullptr) << "the controller closed its dialog";
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr) << "the controller closed its dialog";
 }
 
 TEST_F(FormDialogs, AControllerWhoseDialogNeverOpenedOnlyFreesIt) {
@@ -389,7 +389,7 @@ TEST_F(FormDialogs, AControllerWhoseDialogNeverOpenedOnlyFreesIt) {
         EXPECT_FALSE(missing.IsClickedObject(""));
         EXPECT_FALSE(CurrentProcess->inDialog);
     });
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 TEST_F(FormDialogs, ALockedPageTakesNoEntryAndDisablesItsButtons) {
@@ -443,7 +443,7 @@ TEST_F(FormDialogs, OnlyANonModalControllerJoinsTheEventLoopsDialogs) {
         delete controller;
         EXPECT_EQ(FindEventContext(window), nullptr);
     });
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 TEST_F(FormDialogs, TheButtonsOfAConfirmationAcceptOrCancelIt) {
@@ -455,7 +455,7 @@ TEST_F(FormDialogs, TheButtonsOfAConfirmationAcceptOrCancelIt) {
     RunInProcess([&] { refused = ShowConfirmAlert("Replace the file?"); });
     EXPECT_TRUE(accepted);
     EXPECT_FALSE(refused);
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 }  // namespace

@@ -272,10 +272,10 @@ atTabs_{3} := False)"),
     Object(strip).lookDrawer = nullptr;
     DrawStrip(Object(strip), Object(strip).rect);
     const int middle = 10 + Object(strip).runState0a / 2;
-    TbTextFont(1);
-    TbTextSize(12);
-    const int first = TbTextWidth("Tab 1") + 12;
-    const int second = first + TbTextWidth("Tab 2") + 10;
+    toolbox::SetTextFont(1);
+    toolbox::SetTextSize(12);
+    const int first = toolbox::TextWidth("Tab 1") + 12;
+    const int second = first + toolbox::TextWidth("Tab 2") + 10;
     EXPECT_FALSE(TrackStrip(Object(strip), {static_cast<int16_t>(middle), 15}));  // selected
     EXPECT_TRUE(TrackStrip(Object(strip),
                            {static_cast<int16_t>(middle), static_cast<int16_t>(10 + first + 5)}));

@@ -198,7 +198,7 @@ TEST_F(CompiledForm, TheBigEndianTwinDrawsTheSame) {
     ASSERT_NE(stored, nullptr);
     FormNodePages nodes;
     ASSERT_EQ(ReadIffFormToNodes(stored, nullptr, nodes), kIffOk);
-    const OwnedHandle twin(TbNewHandle(0));
+    const OwnedHandle twin(toolbox::NewHandle(0));
     ASSERT_TRUE(WriteIffForm(nodes.pages, twin.get(), nodes.properties, &nodes.nameCounters,
                              ByteOrder::Big));
     EXPECT_NE(HandleBytes(twin.get())[0], HandleBytes(stored)[0]);  // the group's tag reversed

@@ -218,7 +218,7 @@ TEST_F(StaticDrawing, ATextDrawsNoMoreThanItsBlockHolds) {
     record.rect = {0, 0, 20, 140};
     record.font = 1;
     record.size = 12;
-    record.text = TbPtrToHand("WWW", 3);
+    record.text = toolbox::CopyPointerToHandle("WWW", 3);
     record.textLength = 200;  // more than the block has
     record.filled = 0;
     DrawChainAlone(text);
@@ -227,7 +227,7 @@ TEST_F(StaticDrawing, ATextDrawsNoMoreThanItsBlockHolds) {
 }
 
 TEST_F(StaticDrawing, HighlightSwapsToTheSelectionColoursAndBack) {
-    TbPaintRect({5, 5, 10, 10});
+    toolbox::PaintRect({5, 5, 10, 10});
     const Rect area{0, 0, 20, 20};
     HighlightRectNative(area, HighlightState::On, HighlightErase::No);
     EXPECT_EQ(world_->surface.ColorAt({1, 1}), InterfaceColours.SelectionColour.Packed());

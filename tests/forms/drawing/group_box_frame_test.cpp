@@ -14,11 +14,11 @@ class GroupBoxFrame : public testing::Test {
 protected:
     void SetUp() override {
         world_ = test::SelectNewWorld({0, 0, 130, 240});
-        TbTextFont(1);
-        TbTextSize(12);
+        toolbox::SetTextFont(1);
+        toolbox::SetTextSize(12);
     }
 
-    int Edge() const { return kBox.top + TbGetFontInfo().LineHeight() / 2; }
+    int Edge() const { return kBox.top + toolbox::GetFontInfo().LineHeight() / 2; }
     // Whether the dark line passes through that column of the top edge.
     bool EdgeDrawnAt(int h) const {
         return world_->surface.ColorAt({static_cast<int16_t>(Edge()), static_cast<int16_t>(h)}) !=
@@ -41,7 +41,7 @@ TEST_F(GroupBoxFrame, TopEdgeLeavesRoomForTheTitle) {
     for (const auto& [name, title, alignment] : cases) {
         SetUp();
         DrawGroupBoxFrame(kBox, title, alignment, GetLookDrawer(1));
-        const int width = TbTextWidth(*title);
+        const int width = toolbox::TextWidth(*title);
         int left = kBox.left + 7;
         if (alignment == text_alignment::kCentre) left += (186 - width) / 2;
         if (alignment == text_alignment::kRight) left = kBox.right - 7 - width;

@@ -121,11 +121,11 @@ TEST_F(NodeDrawing, AFieldOfAnotherTableNamesItsTable) {
     // Compared with the label drawn alone: the same ink.
     const auto drawn = Image::CopyOf(world_->surface, world_->surface.bounds);
     world_ = test::SelectNewWorld({0, 0, 120, 160});
-    TbTextFont(1);
-    TbTextSize(12);
-    TbMoveTo(12, 10 + TbGetFontInfo().LineHeight());
-    TbDrawText("[Orders]Total");
-    TbFrameRect({10, 10, 30, 150});
+    toolbox::SetTextFont(1);
+    toolbox::SetTextSize(12);
+    toolbox::MoveTo(12, 10 + toolbox::GetFontInfo().LineHeight());
+    toolbox::DrawText("[Orders]Total");
+    toolbox::FrameRect({10, 10, 30, 150});
     EXPECT_EQ(test::CountDifferences(*drawn, world_->surface), 0);
 }
 

@@ -90,14 +90,14 @@ TEST(PictureCells, FormatGivesItsPartsAndNoPictureForAnEmptyOne) {
 
 TEST(PictureCells, ACellCoversTheRectangleExactly) {
     const auto world = test::SelectNewWorld({0, 0, 50, 50});
-    const Handle picture = TbOpenPicture({0, 0, 10, 20});
+    const Handle picture = toolbox::OpenPicture({0, 0, 10, 20});
     ASSERT_NE(picture, nullptr);
-    TbForeColor(ClassicColor::Red);
-    TbPaintRect({0, 0, 10, 10});
-    TbForeColor(ClassicColor::Blue);
-    TbPaintRect({0, 10, 10, 20});
-    TbClosePicture();
-    TbForeColor(ClassicColor::Black);
+    toolbox::SetClassicForegroundColor(ClassicColor::Red);
+    toolbox::PaintRect({0, 0, 10, 10});
+    toolbox::SetClassicForegroundColor(ClassicColor::Blue);
+    toolbox::PaintRect({0, 10, 10, 20});
+    toolbox::ClosePicture();
+    toolbox::SetClassicForegroundColor(ClassicColor::Black);
 
     PictureFormat format{.picture = picture, .columns = 2, .rows = 1};
     DrawPictureCell(format, {10, 10, 40, 40}, 2, CellDimming::None);
@@ -112,7 +112,7 @@ TEST(PictureCells, ACellCoversTheRectangleExactly) {
     // A cell that the grid lacks draws nothing.
     DrawPictureCell(format, {0, 0, 8, 8}, 3, CellDimming::None);
     EXPECT_EQ(world->surface.ColorAt({2, 2}), 0xFFFFFFu);
-    TbKillPicture(picture);
+    toolbox::KillPicture(picture);
 }
 
 }  // namespace

@@ -25,12 +25,13 @@ using test::user::Then;
 
 // A picture of 4 cells in a row, each a colour of its own.
 Handle MakeStrip(int cells) {
-    const Handle picture = TbOpenPicture({0, 0, 16, static_cast<int16_t>(16 * cells)});
+    const Handle picture = toolbox::OpenPicture({0, 0, 16, static_cast<int16_t>(16 * cells)});
     for (int cell = 0; cell < cells; ++cell) {
-        TbForeColor(cell % 2 == 0 ? ClassicColor::Red : ClassicColor::Blue);
-        TbPaintRect({0, static_cast<int16_t>(16 * cell), 16, static_cast<int16_t>(16 * cell + 16)});
+        toolbox::SetClassicForegroundColor(cell % 2 == 0 ? ClassicColor::Red : ClassicColor::Blue);
+        toolbox::PaintRect(
+            {0, static_cast<int16_t>(16 * cell), 16, static_cast<int16_t>(16 * cell + 16)});
     }
-    TbClosePicture();
+    toolbox::ClosePicture();
     return picture;
 }
 
@@ -40,20 +41,21 @@ protected:
         test::UseProgramResources();
         RunEventLoop();
         picture_ = MakeStrip(4);
-        SetProcessVariableValue(PString31("vStrip"), OwnedValue::OfPicture(TbHandToHand(picture_)));
+        SetProcessVariableValue(PString31("vStrip"),
+                                OwnedValue::OfPicture(toolbox::CopyHandle(picture_)));
         object_ = NewActiveObject();
         Object().rect = kButton;
         Object().variableName.Assign("vFrame");
     }
     ~PictureTracking() override {
         DisposeFormObjectList(object_);
-        TbDisposeHandle(picture_);
+        toolbox::DisposeHandle(picture_);
     }
 
     ActiveObject& Object() { return ObjectAs<ActiveObject>(object_); }
     Point Global(Point local) const {
         const ScopedPort port(window_);
-        return TbLocalToGlobal(local);
+        return toolbox::LocalToGlobal(local);
     }
     static void SetFrame(int32_t value) {
         SetProcessVariableValue(PString31("vFrame"), OwnedValue::OfLongint(value));
@@ -101,7 +103,7 @@ TEST_F(PictureTracking, AnAnimatedButtonCyclesItsFramesAtItsInterval) {
     // Four cells, the last kept for the rollover: three frames, one every 30 ticks.
     Object().format.Assign("4;1;vStrip;16;30");
     SetFrame(0);
-    Object().lastTick = static_cast<int32_t>(TbTickCount());
+    Object().lastTick = static_cast<int32_t>(toolbox::TickCount());
     const Rect update{0, 0, 10, 10};
     std::vector<int32_t> frames;
     for (int i = 0; i < 4; ++i) {

@@ -16,19 +16,19 @@ using namespace active_type;
 
 // A picture of 2 x 2 cells, each a different colour with a black frame.
 Handle MakeCellPicture() {
-    const Handle picture = TbOpenPicture({0, 0, 32, 32});
+    const Handle picture = toolbox::OpenPicture({0, 0, 32, 32});
     const ClassicColor colours[] = {ClassicColor::Red, ClassicColor::Green, ClassicColor::Blue,
                                     ClassicColor::Yellow};
     for (int cell = 0; cell < 4; ++cell) {
         const Rect rect{static_cast<int16_t>(cell / 2 * 16), static_cast<int16_t>(cell % 2 * 16),
                         static_cast<int16_t>(cell / 2 * 16 + 16),
                         static_cast<int16_t>(cell % 2 * 16 + 16)};
-        TbForeColor(colours[cell]);
-        TbPaintRect(rect);
-        TbForeColor(ClassicColor::Black);
-        TbFrameRect(rect);
+        toolbox::SetClassicForegroundColor(colours[cell]);
+        toolbox::PaintRect(rect);
+        toolbox::SetClassicForegroundColor(ClassicColor::Black);
+        toolbox::FrameRect(rect);
     }
-    TbClosePicture();
+    toolbox::ClosePicture();
     return picture;
 }
 
@@ -84,7 +84,7 @@ public:
         record.size = 12;
         record.foreColor = 0x000000;
         record.backColor = 0xFFFFFF;
-        record.text = TbNewHandle(static_cast<int32_t>(text.size()));
+        record.text = toolbox::NewHandle(static_cast<int32_t>(text.size()));
         std::copy(text.begin(), text.end(), HandleBytes(record.text).begin());
         record.textLength = static_cast<int16_t>(text.size());
         return ObjectAs<TextObject>(last_);
@@ -134,7 +134,7 @@ public:
         auto& group = ObjectAs<GroupObject>(Link(NewGroupObject(), {310, 20, 350, 160}));
         group.borderStyle = 1;
         auto& picture = ObjectAs<PictureObject>(Link(NewPictureObject(), {190, 100, 240, 170}));
-        picture.picture = TbHandToHand(cellPicture_);
+        picture.picture = toolbox::CopyHandle(cellPicture_);
         ObjectAs<PictureObject>(Link(NewPictureObject(), {370, 10, 410, 80})).kind =
             FormObjectKind::LibraryPicture;
         auto& list =
@@ -221,14 +221,14 @@ SampleForm::SampleForm() {
     static_cast<void>(SetRecordFieldValue(
         *record_, 5, ByteSpan(reinterpret_cast<const uint8_t*>(notes.data()), notes.size())));
     cellPicture_ = MakeCellPicture();
-    AdoptRecordFieldHandle(*record_, 6, TbHandToHand(cellPicture_));
+    AdoptRecordFieldHandle(*record_, 6, toolbox::CopyHandle(cellPicture_));
     SetVariables();
     BuildForm();
 }
 
 SampleForm::~SampleForm() {
     DisposeFormObjectList(header_);
-    TbDisposeHandle(cellPicture_);
+    toolbox::DisposeHandle(cellPicture_);
 }
 
 void SampleForm::SetVariables() {
@@ -246,7 +246,7 @@ void SampleForm::SetVariables() {
                          3);
     SetTextArrayVariable("atShort", {"One", "Two", "Three"}, 1);
     SetProcessVariableValue(PString31("vPicture"),
-                            OwnedValue::OfPicture(TbHandToHand(cellPicture_)));
+                            OwnedValue::OfPicture(toolbox::CopyHandle(cellPicture_)));
 }
 
 void SampleForm::BuildForm() {

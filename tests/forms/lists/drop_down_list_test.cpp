@@ -135,8 +135,8 @@ TEST_F(DropDownList, AComboBoxEntryIsConvertedIntoElementZero) {
         AsArray(*numbers).data.current = 3;
         SetProcessVariableValue(PString31("aChoices"), std::move(numbers));
 
-        TextEditHandle edit = TbTENew(Rect(0, 0, 20, 100), Rect(0, 0, 20, 100));
-        TbTESetText("70000", edit);
+        TextEditHandle edit = toolbox::TextEditNew(Rect(0, 0, 20, 100), Rect(0, 0, 20, 100));
+        toolbox::TextEditSetText("70000", edit);
         Active().changed = 0;
         StoreComboEntryText(edit, object, nullptr);
         OwnedValue stored = Choices();
@@ -175,7 +175,7 @@ TEST_F(DropDownList, AComboBoxEntryIsConvertedIntoElementZero) {
             OwnedValue array;
             ASSERT_EQ(CreateArrayValue(*array, type, 2, ErrorReport::Raise, 5), kNoError);
             SetProcessVariableValue(PString31("aChoices"), std::move(array));
-            TbTESetText(typed, edit);
+            toolbox::TextEditSetText(typed, edit);
             StoreComboEntryText(edit, object, nullptr);
             const OwnedValue result = Choices();
             const ValueCell entry = ViewArrayElement(AsArray(*result), 0);
@@ -188,7 +188,7 @@ TEST_F(DropDownList, AComboBoxEntryIsConvertedIntoElementZero) {
             StoreComboEntryText(edit, object, nullptr);
             EXPECT_EQ(Active().changed, 0) << typed << ": the same text again";
         }
-        TbTEDispose(edit);
+        toolbox::TextEditDispose(edit);
     });
 }
 
@@ -246,11 +246,11 @@ protected:
     // would, and opens it.
     int16_t Open(const std::function<void()>& script) {
         const WindowPtr window = OpenWindow(windowBounds);
-        TbSetPort(window);
+        toolbox::SetPort(window);
         script();
         NextEvent(kMouseDownMask);
         const int16_t answer = OpenDropDownList(object);
-        TbDisposeWindow(window);
+        toolbox::DisposeWindow(window);
         return answer;
     }
 
@@ -305,8 +305,9 @@ TEST_F(OpenList, TheListShowsAtMostItsHeightLimitAndScrollsTheRest) {
                       test::user::Click(OnObject());
                       test::user::Then([&] {
                           shown = DropDown.visibleCount;
-                          barMaximum =
-                              DropDown.scrollBar != nullptr ? TbGetCtlMax(DropDown.scrollBar) : -1;
+                          barMaximum = DropDown.scrollBar != nullptr
+                                           ? toolbox::GetControlMaximum(DropDown.scrollBar)
+                                           : -1;
                       });
                       test::user::HitKey(VirtualKey::Escape);
                   }),
@@ -318,7 +319,7 @@ TEST_F(OpenList, TheListShowsAtMostItsHeightLimitAndScrollsTheRest) {
 
 TEST_F(OpenList, NearTheBottomOfTheScreenTheListOpensAboveTheObject) {
     SetChoices({"one", "two", "three"}, 1);
-    const int16_t screenBottom = TbGetGrayRgn().Bounds().bottom;
+    const int16_t screenBottom = toolbox::GetDesktopRegion().Bounds().bottom;
     const Rect low(screenBottom - 40, 100, screenBottom - 5, 400);
     windowBounds = low;
     int listBottom = 0;

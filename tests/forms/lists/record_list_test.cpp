@@ -142,7 +142,7 @@ Handle TextAt(const char* characters, const Rect& rect) {
     auto& text = ObjectAs<TextObject>(object);
     text.rect = rect;
     const size_t length = std::strlen(characters);
-    text.text = TbNewHandle(static_cast<int32_t>(length));
+    text.text = toolbox::NewHandle(static_cast<int32_t>(length));
     std::memcpy(*text.text, characters, length);
     text.textLength = static_cast<int16_t>(length);
     return object;
@@ -251,16 +251,18 @@ TEST_F(RecordList, ADetailBandWithoutHeightDrawsNoRows) {
 // The list in a window of its own, with the two scroll bars outside the list rectangle.
 struct ListWindow {
     ListWindow() {
-        window = TbNewCWindow(nullptr, Rect(50, 50, 50 + kList.bottom + 15, 50 + kList.right + 15),
-                              "People", true, kDocumentWindow, nullptr, true, 0);
-        TbSetPort(window);
-        vertical = TbNewControl(window, Rect(-1, kList.right, kList.bottom + 1, kList.right + 16),
-                                "", true, 0, 0, 100, kScrollBar, 0);
+        window = toolbox::NewColorWindow(
+            nullptr, Rect(50, 50, 50 + kList.bottom + 15, 50 + kList.right + 15), "People",
+            WindowShown::Yes, kDocumentWindow, nullptr, CloseBox::With, 0);
+        toolbox::SetPort(window);
+        vertical =
+            toolbox::NewControl(window, Rect(-1, kList.right, kList.bottom + 1, kList.right + 16),
+                                "", ControlShown::Yes, 0, 0, 100, kScrollBar, 0);
         horizontal =
-            TbNewControl(window, Rect(kList.bottom, -1, kList.bottom + 16, kList.right + 1), "",
-                         true, 0, 0, 100, kScrollBar, 0);
+            toolbox::NewControl(window, Rect(kList.bottom, -1, kList.bottom + 16, kList.right + 1),
+                                "", ControlShown::Yes, 0, 0, 100, kScrollBar, 0);
     }
-    ~ListWindow() { TbDisposeWindow(window); }
+    ~ListWindow() { toolbox::DisposeWindow(window); }
 
     void Scroll(ControlHandle bar, ControlPart part, FormWindow* formWindow = nullptr) const {
         ScrollRecordList(bar, part, 1, kList, vertical, horizontal, formWindow);
@@ -298,11 +300,11 @@ TEST_F(RecordList, PagesStopWithTheLastRecordAtTheTop) {
             {kThumbPart, 3, 3},    {kThumbPart, 12, 11},
         };
         for (const auto& [part, value, row] : steps) {
-            if (part == kThumbPart) TbSetCtlValue(shown.vertical, value);
+            if (part == kThumbPart) toolbox::SetControlValue(shown.vertical, value);
             shown.Scroll(shown.vertical, part);
             EXPECT_EQ(list.vScroll, row * kRow) << part << " " << value;
             // The thumb stays where it was dragged.
-            EXPECT_EQ(TbGetCtlValue(shown.vertical), part == kThumbPart ? value : row)
+            EXPECT_EQ(toolbox::GetControlValue(shown.vertical), part == kThumbPart ? value : row)
                 << part << " " << value;
         }
     });
@@ -315,7 +317,7 @@ TEST_F(RecordList, TheThumbOfALargeSelectionMovesByTheScrollFactor) {
         ListDisplayState& list = CurrentFormState().list;
         list.totalHeight = 40000 * kRow;  // as for a selection of 40000 records
         EXPECT_EQ(ListScrollFactor(), 2);
-        TbSetCtlValue(shown.vertical, 100);
+        toolbox::SetControlValue(shown.vertical, 100);
         shown.Scroll(shown.vertical, kThumbPart);
         EXPECT_EQ(list.vScroll, 200 * kRow);
     });
@@ -334,7 +336,7 @@ TEST_F(RecordList, AnArrowMovesTheRowsAndDrawsOnlyWhatComesIntoView) {
             EXPECT_EQ(scrolled, shown.Pixels()) << "after " << part;
         }
         EXPECT_EQ(CurrentFormState().list.vScroll, kRow);
-        EXPECT_EQ(TbGetCtlValue(shown.vertical), 1);
+        EXPECT_EQ(toolbox::GetControlValue(shown.vertical), 1);
     });
 }
 
@@ -347,7 +349,7 @@ TEST_F(RecordList, TheLeftArrowMovesAtMostToTheFormsEdgeAndDropsTheCache) {
         formWindow->listMode = true;
         for (const int scrolled : {4, 0}) {
             CurrentFormState().list.hScroll = static_cast<int16_t>(scrolled);
-            TbSetCtlValue(shown.horizontal, scrolled);
+            toolbox::SetControlValue(shown.horizontal, scrolled);
             formWindow->columnCaches = NewListValueCache();
             CurrentFormState().listValueCache = formWindow->columnCaches;
             shown.Scroll(shown.horizontal, kUpArrowPart, formWindow);

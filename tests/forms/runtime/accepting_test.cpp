@@ -193,10 +193,10 @@ TEST_F(Accepting, VariablesKeepTheirTypeAndALongintReadsTheDecimalPoint) {
 
 TEST_F(Accepting, TheEditedTextLosesTheFilterLiteralsExceptForDates) {
     const std::unique_ptr<GraphicsWorld> world = test::SelectNewWorld({0, 0, 100, 400});
-    TextEditHandle edit = TbTENew({0, 0, 16, 200}, {0, 0, 16, 200});
+    TextEditHandle edit = toolbox::TextEditNew({0, 0, 16, 200}, {0, 0, 16, 200});
     PString255 shown;
     Handle segments = CompileFilterText("!0&9##-##", shown);
-    TbTESetText(shown, edit);
+    toolbox::TextEditSetText(shown, edit);
     SetFilteredText("1234", edit, segments);
     Handle count = FieldObjectFor(kCount);
     EXPECT_EQ(
@@ -205,7 +205,7 @@ TEST_F(Accepting, TheEditedTextLosesTheFilterLiteralsExceptForDates) {
         EntryOutcome::Accepted);
     EXPECT_EQ(test::Show(GetRecordFieldValue(Record(), kCount)), "1234");
     DisposeAndClear(segments);
-    TbTEDispose(edit);
+    toolbox::TextEditDispose(edit);
 }
 
 }  // namespace

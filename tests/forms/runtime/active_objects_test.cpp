@@ -110,16 +110,17 @@ TEST_F(ActivePreparation, AScrollableAreaGetsAScrollBarOverTheRowsOutOfView) {
     int lineHeight = 0;
     {
         const ScopedTextState text;
-        TbTextFont(1);
-        TbTextSize(12);
-        TbTextFace(0);
-        lineHeight = TbGetFontInfo().LineHeight();
+        toolbox::SetTextFont(1);
+        toolbox::SetTextSize(12);
+        toolbox::SetTextFace(0);
+        lineHeight = toolbox::GetFontInfo().LineHeight();
     }
     const Handle area = Add(active_type::kScrollableArea, "atRows", {0, 0, 10 * lineHeight, 80});
     Handle extras = NewObjectExtrasHandle();
     BlockAs<ObjectExtras>(extras)->scrollBar = 1;
     ObjectAs<ActiveObject>(area).extras = extras;
-    WindowPtr port = TbNewWindow(nullptr, {0, 0, 400, 400}, "", true, 0, nullptr, false, 0);
+    WindowPtr port = toolbox::NewWindow(nullptr, {0, 0, 400, 400}, "", WindowShown::Yes, 0, nullptr,
+                                        CloseBox::Without, 0);
     FormWindow* window = NewFormWindow();
     window->window = port;
     Handle controls = nullptr;
@@ -135,14 +136,14 @@ TEST_F(ActivePreparation, AScrollableAreaGetsAScrollBarOverTheRowsOutOfView) {
         const auto bar = static_cast<ControlHandle>(ObjectAs<ActiveObject>(area).runValue);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(BlockAs<ControlHandle>(controls)[0], bar);
-        EXPECT_EQ(TbGetCtlMax(bar), maximum) << rows;
+        EXPECT_EQ(toolbox::GetControlMaximum(bar), maximum) << rows;
         EXPECT_EQ((*bar)->bounds, (Rect{-1, 80, 10 * lineHeight + 1, 96}));
-        TbDisposeControl(bar);
+        toolbox::DisposeControl(bar);
     }
     EXPECT_TRUE(noButton);  // the band has no button
-    TbDisposeHandle(controls);
+    toolbox::DisposeHandle(controls);
     DisposeFormWindow(window);
-    TbDisposeWindow(port);
+    toolbox::DisposeWindow(port);
 }
 
 TEST_F(ActivePreparation, OnlyTheObjectsOfTheBandArePrepared) {

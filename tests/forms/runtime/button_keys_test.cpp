@@ -108,7 +108,7 @@ TEST_F(ButtonKeys, KeysPressButtonsThatTheScrollBarCovers) {
     Type("\r");
     AwaitPresses("2/1");
     EXPECT_EQ(window.scrollH, 0) << "the keys went to the scroll bar";
-    EXPECT_EQ(TbGetCtlValue(window.hScrollBar), 0);
+    EXPECT_EQ(toolbox::GetControlValue(window.hScrollBar), 0);
     EXPECT_EQ(window.scrollV, 0);
     EXPECT_EQ((*window.entryText)->length, 1) << "the entry stays where it was";
     Type("\x1b");

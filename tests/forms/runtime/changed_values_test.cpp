@@ -24,8 +24,8 @@ protected:
         window_ = &OpenFormWindow(Mode::Input);
         // The form has shown the record as it is.
         window_->record->changedSinceShown.reset();
-        TbBeginUpdate(window_->window);
-        TbEndUpdate(window_->window);
+        toolbox::BeginUpdate(window_->window);
+        toolbox::EndUpdate(window_->window);
     }
     ~ChangedValues() override {
         EXPECT_GE(DisplayLevel, 0) << "a redraw closed a level that no display opened";
@@ -36,7 +36,7 @@ protected:
     // Blackens the name field, so that a redraw shows as white.
     void Blacken() {
         const ScopedPort port(window_->window);
-        TbPaintRect(kNameRect);
+        toolbox::PaintRect(kNameRect);
     }
     bool NameRedrawn() const { return PixelAt({kNameRect.top + 3, kNameRect.right - 3}) != 0; }
 
@@ -117,7 +117,7 @@ TEST_F(ChangedValues, AListWithoutABarIsDrawnAgainAcrossItsWidth) {
     Redraw();
     {
         const ScopedPort port(window_->window);
-        TbPaintRect(kListRect);
+        toolbox::PaintRect(kListRect);
     }
     rows(2);
     PushDisplayLevel();

@@ -447,7 +447,7 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
                      document->objectList.entries[0]->bounds.Height()};
         viewSize = {chart::PixelsToLength(*document, view.Width()),
                     chart::PixelsToLength(*document, view.Height())};
-        title = std::string(TbGetWTitle(document->window).View());
+        title = std::string(toolbox::GetWindowTitle(document->window).View());
         untitled = "Chart " + std::to_string(chart::CurrentGlobals()->untitledCount);
         SaveScreenshot("chart_selection_window");
         document->running = 0;
@@ -535,7 +535,7 @@ TEST_F(ChartValues, TheChartWindowOfAMenusProcessShowsTheChartMenus) {
     const ProcessNumber first = StartWindowedProcess([&] {
         while (!charted) {
             EventRecord event;
-            TbWaitNextEvent(kEveryEvent, event, 6);
+            toolbox::WaitNextEvent(kEveryEvent, event, 6);
         }
     });
     bool chartMenuGone = false;
@@ -571,7 +571,7 @@ const chart::ChartDocument* ShownChart() {
 }
 
 bool AsksToSaveChanges() {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     return dialog != nullptr && !GetDialogVariableObjectRect(*dialog, "vDiscard").IsEmpty();
 }
 
@@ -598,7 +598,7 @@ TEST_F(ChartValues, QuittingAsksEachChangedChartWindowWhetherToKeepItsChanges) {
             bool chartShown = false;
             WhenTrue(
                 [] {
-                    const WindowRecord* front = TbFrontWindow();
+                    const WindowRecord* front = toolbox::FrontWindow();
                     return front != nullptr && front->kind == chart::kChartWindowKind;
                 },
                 [&] {
@@ -618,7 +618,7 @@ TEST_F(ChartValues, QuittingAsksEachChangedChartWindowWhetherToKeepItsChanges) {
                 [&] { quitting = chartShown; });
             if (answer != nullptr) {
                 WhenTrue(AsksToSaveChanges, [&, answer] {
-                    DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+                    DialogContext& dialog = *DialogOfWindow(toolbox::FrontWindow());
                     std::fprintf(
                         stderr, "asked \"%s\", cancel %s\n",
                         std::string(GetDialogVariableString(dialog, "vMessage").View()).c_str(),

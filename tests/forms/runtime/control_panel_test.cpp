@@ -196,7 +196,7 @@ TEST_F(ControlPanels, ThePanelCountsInWhetherTheFormFitsItsWindow) {
         const Rect bar = (*window.vScrollBar)->bounds;
         EXPECT_EQ(bar.left >= 0 && bar.right <= window.window->portRect.Width() + 1, bars)
             << method;
-        EXPECT_EQ(TbGetCtlMax(window.hScrollBar) > 0, bars) << method;
+        EXPECT_EQ(toolbox::GetControlMaximum(window.hScrollBar) > 0, bars) << method;
         Type("\x1b");
         RunUntilEnded(entry);
     }
@@ -341,11 +341,11 @@ TEST_F(ControlPanels, TheBottomButtonsEndAListAndANamedForm) {
 
 TEST_F(ControlPanels, ATextButtonWithoutAWidthFitsItsTitleButIsNeverNarrowerThanEighty) {
     const ScopedTextState text;
-    TbTextFont(kSystemFont);
-    TbTextSize(kSystemFontSize);
-    TbTextFace(kBoldFace);
+    toolbox::SetTextFont(kSystemFont);
+    toolbox::SetTextSize(kSystemFontSize);
+    toolbox::SetTextFace(kBoldFace);
     const PString63 longTitle("Accept the record and go on to the next one");
-    const int longWidth = TbStringWidth(longTitle) + 10;
+    const int longWidth = toolbox::StringWidth(longTitle) + 10;
     ASSERT_GT(longWidth, 80);
     const struct {
         PString63 title;

@@ -29,7 +29,7 @@ protected:
 
     // The alert in front once it is drawn, or null.
     static const WindowRecord* DrawnAlert() {
-        WindowRecord* front = TbFrontWindow();
+        WindowRecord* front = toolbox::FrontWindow();
         const FormWindow* form = FindFormWindowOf(front);
         if (form == nullptr || form->dialogContext == nullptr || !form->drawn) return nullptr;
         if (!front->updateRegion.IsEmpty() || ShownMessage().empty()) return nullptr;

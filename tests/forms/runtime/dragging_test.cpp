@@ -56,7 +56,7 @@ protected:
 
     Point Global(Point local) const {
         const ScopedPort port(window_);
-        return TbLocalToGlobal(local);
+        return toolbox::LocalToGlobal(local);
     }
 
     // Presses in the source at `from`, moves along the path and lets go at its end.

@@ -25,11 +25,11 @@ namespace {
 enum SheetField : FieldNumber { kPhoto = 1, kCopy, kChecked };
 
 std::string ScrapOf(FourCharCode type) {
-    Handle data = TbNewHandle(0);
-    const int32_t size = TbGetScrap(data, type);
+    Handle data = toolbox::NewHandle(0);
+    const int32_t size = toolbox::GetScrap(data, type);
     std::string bytes;
     if (size > 0) bytes.assign(reinterpret_cast<const char*>(*data), static_cast<size_t>(size));
-    TbDisposeHandle(data);
+    toolbox::DisposeHandle(data);
     return bytes;
 }
 
@@ -52,7 +52,7 @@ protected:
         window->record = TableStateOf(sheets).record;
         window->formArea = {0, 0, 300, 400};
         context.window = window;
-        (void)TbZeroScrap();
+        (void)toolbox::ClearScrap();
     }
     ~EditMenu() override {
         DisposeFormWindow(window);
@@ -66,10 +66,12 @@ protected:
         ObjectAs<ActiveObject>(object).variableName.Assign("vText");
         objects_.push_back(object);
         window->entryObject = object;
-        window->entryText = TbTENew({10, 10, 30, 200}, {10, 10, 30, 200});
-        TbTESetText(text, window->entryText);
+        window->entryText = toolbox::TextEditNew({10, 10, 30, 200}, {10, 10, 30, 200});
+        toolbox::TextEditSetText(text, window->entryText);
     }
-    void Select(int start, int end) { TbTESetSelect(start, end, window->entryText); }
+    void Select(int start, int end) {
+        toolbox::TextEditSetSelection(start, end, window->entryText);
+    }
     std::string Text() const { return std::string(EditedText(window->entryText)); }
 
     void EnterField(FieldNumber field) {
@@ -80,7 +82,7 @@ protected:
         window->entryObject = object;
     }
     void SetPicture(FieldNumber field, std::string_view bytes) {
-        Handle picture = TbNewHandle(static_cast<int32_t>(bytes.size()));
+        Handle picture = toolbox::NewHandle(static_cast<int32_t>(bytes.size()));
         std::ranges::copy(bytes, reinterpret_cast<char*>(*picture));
         AdoptRecordFieldHandle(*window->record, field, picture);
     }
@@ -115,7 +117,7 @@ TEST_F(EditMenu, ClearTakesTheSelectionOrTheWholeTextWithoutOne) {
         Command(kEditClear);
         EXPECT_EQ(Text(), left) << start << "-" << end;
         EXPECT_EQ(ObjectOf(window->entryObject).changed, 1);
-        TbTEDispose(window->entryText);
+        toolbox::TextEditDispose(window->entryText);
         window->entryText = nullptr;
     }
 }
@@ -138,7 +140,7 @@ TEST_F(EditMenu, CutAndPasteCarryTextThroughTheScrap) {
 // A concealed entry, such as a password, gives nothing away: Copy and Cut leave both the text and
 // what the clipboard held.
 TEST_F(EditMenu, CutAndCopyTakeNothingFromAConcealedEntry) {
-    ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes(std::string_view("kept"))), kNoError);
+    ASSERT_EQ(toolbox::PutScrap("TEXT"_code, AsBytes(std::string_view("kept"))), kNoError);
     EnterText("secret");
     (*window->entryText)->concealed = true;
     Select(0, 6);
@@ -155,7 +157,7 @@ TEST_F(EditMenu, APasteKeepsOnlyTheCharactersThatTheFilterAllows) {
     window->entryStyles = CompileFilterText("&9", emptyTemplate);
     ASSERT_NE(window->entryStyles, nullptr);
     const std::string text = "a1b2";
-    ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes(text)), kNoError);
+    ASSERT_EQ(toolbox::PutScrap("TEXT"_code, AsBytes(text)), kNoError);
     Command(kEditPaste);
     EXPECT_EQ(Text(), "12");
 }
@@ -164,7 +166,7 @@ TEST_F(EditMenu, APasteIsCutSoThatTheEntryHoldsAtMost32700Characters) {
     EnterText(std::string(32690, 'x'));
     Select(0, 0);
     const std::string text(40, 'y');
-    ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes(text)), kNoError);
+    ASSERT_EQ(toolbox::PutScrap("TEXT"_code, AsBytes(text)), kNoError);
     Command(kEditPaste);
     EXPECT_EQ(Text().size(), 32700u);
     EXPECT_EQ(Text().substr(0, 10), std::string(10, 'y'));
@@ -173,7 +175,7 @@ TEST_F(EditMenu, APasteIsCutSoThatTheEntryHoldsAtMost32700Characters) {
 TEST_F(EditMenu, UndoTwiceGivesTheTextBack) {
     EnterText("after");
     const std::string before = "before";
-    window->undoText = TbNewHandle(static_cast<int32_t>(before.size()));
+    window->undoText = toolbox::NewHandle(static_cast<int32_t>(before.size()));
     std::ranges::copy(before, reinterpret_cast<char*>(*window->undoText));
     window->undoAvailable = true;
     Command(kEditUndo);
@@ -203,7 +205,7 @@ TEST_F(EditMenu, APictureLeavesItsSuffixBehindAndAPastedOneGetsTheScrapsSuffix) 
 
 TEST_F(EditMenu, APictureShorterThanItsSuffixCopiesNothing) {
     const std::string kept = "kept";
-    ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes(kept)), kNoError);
+    ASSERT_EQ(toolbox::PutScrap("TEXT"_code, AsBytes(kept)), kNoError);
     SetPicture(kPhoto, "abc");
     EnterField(kPhoto);
     Command(kEditCopy);

@@ -9,10 +9,10 @@ namespace {
 
 class EntryFilters : public testing::Test {
 protected:
-    EntryFilters() { edit = TbTENew({0, 0, 16, 200}, {0, 0, 16, 200}); }
+    EntryFilters() { edit = toolbox::TextEditNew({0, 0, 16, 200}, {0, 0, 16, 200}); }
     ~EntryFilters() override {
         DisposeAndClear(segments);
-        TbTEDispose(edit);
+        toolbox::TextEditDispose(edit);
     }
 
     // Compiles the filter and shows the value through it, as an entry opens.
@@ -20,7 +20,7 @@ protected:
         DisposeAndClear(segments);
         PString255 shown;
         segments = CompileFilterText(filter, shown);
-        TbTESetText(shown, edit);
+        toolbox::TextEditSetText(shown, edit);
         SetFilteredText(value, edit, segments);
         return std::string(EditedText(edit));
     }
@@ -78,7 +78,7 @@ TEST_F(EntryFilters, UpperCasesAndRefusesByClass) {
 
 TEST_F(EntryFilters, BackspaceAndArrowsStayInsideThePositions) {
     Show("!0&9##/##", "1234");
-    TbTESetSelect(0, 1, edit);
+    toolbox::TextEditSetSelection(0, 1, edit);
     Type("\b");  // at the first position: the character becomes the placeholder, caret stays
     EXPECT_EQ(Text(), "02/34");
     EXPECT_EQ(Caret(), 0);
@@ -95,7 +95,7 @@ TEST_F(EntryFilters, AClickOnALiteralGoesToTheNextPosition) {
         int caret;
     } cases[] = {{1, 1}, {2, 3}, {4, 4}, {5, 5}};
     for (const auto& [clicked, caret] : cases) {
-        TbTESetSelect(clicked, clicked, edit);
+        toolbox::TextEditSetSelection(clicked, clicked, edit);
         MoveCaretToEntryPosition(edit, segments);
         EXPECT_EQ(Caret(), caret) << clicked;
     }
@@ -111,12 +111,12 @@ TEST_F(EntryFilters, ASetWithoutPositionsRestrictsTypingAnywhere) {
 TEST_F(EntryFilters, AMaximumRefusesKeysUnlessTextIsSelected) {
     Show("", "abc");
     FilterHeader(segments)->working = 3;  // as an alpha field of three characters sets it
-    TbTESetSelect(3, 3, edit);
+    toolbox::TextEditSetSelection(3, 3, edit);
     Type("d");
     EXPECT_EQ(Text(), "abc");
     Type("\b");
     EXPECT_EQ(Text(), "ab");
-    TbTESetSelect(0, 2, edit);
+    toolbox::TextEditSetSelection(0, 2, edit);
     Type("xyz");  // the selection is replaced; then the limit holds again
     EXPECT_EQ(Text(), "xyz");
 }

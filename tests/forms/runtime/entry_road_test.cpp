@@ -38,7 +38,7 @@ protected:
     // What a user does in the open entry: the old text replaced by new.
     void Type(std::string_view text) {
         ASSERT_NE(window->entryText, nullptr);
-        TbTESetText(text, window->entryText);
+        toolbox::TextEditSetText(text, window->entryText);
         ObjectOf(window->entryObject).changed = 1;
     }
     void Tab(EventModifiers modifiers = 0) {
@@ -51,9 +51,9 @@ protected:
         Handle object = AddField(field);
         Handle& extras = ObjectAs<FieldObject>(object).extras;
         extras = NewObjectExtrasHandle();
-        EXPECT_EQ(
-            TbSetHandleSize(extras, kEmptyObjectExtrasSize + static_cast<int32_t>(filter.size())),
-            kNoError);
+        EXPECT_EQ(toolbox::SetHandleSize(
+                      extras, kEmptyObjectExtrasSize + static_cast<int32_t>(filter.size())),
+                  kNoError);
         BlockAs<ObjectExtras>(extras)->filterLength = static_cast<uint8_t>(filter.size());
         std::memcpy(reinterpret_cast<char*>(*extras) + kEmptyObjectExtrasSize, filter.data(),
                     filter.size());
@@ -163,7 +163,8 @@ TEST_F(EntryRoad, AnEntryFilterShowsTheValueAndStoresOnlyWhatWasTyped) {
 
 TEST_F(EntryRoad, AnUnchangedObjectIsLeftWithoutChecks) {
     ChooseEntryObject(context);
-    TbTESetText("not a number", window->entryText);  // shown, but not typed by the user
+    toolbox::TextEditSetText("not a number",
+                             window->entryText);  // shown, but not typed by the user
     Tab();
     EXPECT_EQ(window->entryObject, quantity);
 }
@@ -188,13 +189,13 @@ TEST_F(EntryRoad, ValidatingAcceptsInPlaceAndCancellingStoresNothingUnchecked) {
 TEST_F(EntryRoad, ATypedBurstIsTakenInOnePassUpToTheNextTab) {
     ShowWindow();
     ChooseEntryObject(context);
-    for (const char key : std::string_view("32\t5")) TbPPostEvent(EventKind::KeyDown, key);
+    for (const char key : std::string_view("32\t5")) toolbox::PostEvent(EventKind::KeyDown, key);
     context.event = {.what = EventKind::KeyDown, .message = '1'};
     HandleFormKey(context);
     EXPECT_EQ(EntryText(), "132");
     EXPECT_EQ(ObjectOf(number).changed, 1);
     EventRecord next;
-    ASSERT_TRUE(TbGetNextEvent(kKeyDownMask, next));  // the Tab is left for its own event
+    ASSERT_TRUE(toolbox::GetNextEvent(kKeyDownMask, next));  // the Tab is left for its own event
     EXPECT_EQ(next.Character(), '\t');
     context.event = next;
     HandleFormKey(context);

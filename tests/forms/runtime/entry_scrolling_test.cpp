@@ -71,7 +71,7 @@ TEST_F(EntryScrolling, TheFormFollowsTheEntryAndShowsWhatAFreshDrawingShows) {
     // The whole window drawn again at the same offsets shows the same pixels.
     {
         const ScopedPort port(window);
-        TbInvalRect(window->portRect);
+        toolbox::InvalidateRect(window->portRect);
     }
     RunUntil([&] { return IsAtRest(window); });
     EXPECT_TRUE(ChangedSince(followed).IsEmpty());

@@ -38,8 +38,8 @@ protected:
         // The form code ran in no process, on the state of the one that stands for none.
         CurrentFormState() = {};
         if (shown != nullptr) {
-            TbDisposeWindow(shown);
-            TbShutdownLayer();
+            toolbox::DisposeWindow(shown);
+            toolbox::ShutdownLayer();
         }
     }
 
@@ -66,10 +66,11 @@ protected:
     // Puts the form in a window in front of all others, as keys need it.
     void ShowWindow() {
         ResizeScreen(1024, 768);
-        TbInitWindows();
-        TbInitMenus();
-        window->window = TbNewCWindow(nullptr, {40, 40, 440, 640}, "Entry", true, kDocumentWindow,
-                                      kInFrontOfAll, true, 0);
+        toolbox::InitializeWindows();
+        toolbox::InitializeMenus();
+        window->window =
+            toolbox::NewColorWindow(nullptr, {40, 40, 440, 640}, "Entry", WindowShown::Yes,
+                                    kDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     }
 
     // Appends an object to the page, one below the other.

@@ -198,13 +198,13 @@ protected:
     // A click into the cell of the first row of the form's included list, which lies below the
     // list's header band of 20; or into a field of the form's page.
     static void ClickFirstRow(ProcessNumber entry) {
-        const FormWindow* window = FindFormWindowOf(TbFrontWindow());
+        const FormWindow* window = FindFormWindowOf(toolbox::FrontWindow());
         ASSERT_NE(window, nullptr) << "no form in front";
         const Rect list = PlaceOf(*window, FormObjectKind::IncludedList);
         Click(entry, {static_cast<int16_t>(list.top + 26), static_cast<int16_t>(list.left + 10)});
     }
     static void ClickPageField(ProcessNumber entry, FieldNumber field) {
-        const FormWindow* window = FindFormWindowOf(TbFrontWindow());
+        const FormWindow* window = FindFormWindowOf(toolbox::FrontWindow());
         ASSERT_NE(window, nullptr) << "no form in front";
         const Rect place = PlaceOf(*window, FormObjectKind::Field, field);
         Click(entry, {static_cast<int16_t>(place.top + 4), static_cast<int16_t>(place.left + 4)});
@@ -234,7 +234,7 @@ protected:
 
     // Lets the processes run until the input is taken and the form in front waits for more.
     static void Settle() {
-        RunUntil([] { return user::IsFinished() && IsAtRest(TbFrontWindow()); });
+        RunUntil([] { return user::IsFinished() && IsAtRest(toolbox::FrontWindow()); });
     }
 
     // What the form's method, and the methods of the rows' cells, kept in the last entry.

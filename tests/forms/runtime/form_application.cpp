@@ -51,7 +51,7 @@ FormApplicationTest::~FormApplicationTest() {
     EndAllProcesses();
     if (std::exchange(DesktopAttached, false)) {
         ShutDownScheduler();
-        TbShutdownLayer();
+        toolbox::ShutdownLayer();
     }
     CurrentProcess->language.Reset();
     ReleaseLanguageGlobals();
@@ -117,8 +117,8 @@ std::string FormApplicationTest::OpenForTasks() {
 
 void FormApplicationTest::AttachDesktop() {
     ResizeScreen(1024, 768);
-    TbInitWindows();
-    TbInitMenus();
+    toolbox::InitializeWindows();
+    toolbox::InitializeMenus();
     InitScheduler();
     DesktopAttached = true;
 }
@@ -127,8 +127,9 @@ ProcessNumber FormApplicationTest::StartWindowedProcess(std::function<void()> bo
                                                         std::string_view name) {
     return StartProcess(
         [body = std::move(body)] {
-            const WindowPtr window = TbNewCWindow(nullptr, {60, 40, 460, 560}, "Entry", true,
-                                                  kDocumentWindow, kInFrontOfAll, false, 0);
+            const WindowPtr window =
+                toolbox::NewColorWindow(nullptr, {60, 40, 460, 560}, "Entry", WindowShown::Yes,
+                                        kDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
             ASSERT_NE(window, nullptr);
             CurrentProcess->ownWindow = ProcessWindow = window;
             body();
@@ -186,7 +187,7 @@ std::string FormApplicationTest::AwaitMessage() {
 }
 
 std::string FormApplicationTest::ShownMessage() {
-    FormWindow* const dialog = FindFormWindowOf(TbFrontWindow());
+    FormWindow* const dialog = FindFormWindowOf(toolbox::FrontWindow());
     if (dialog == nullptr || dialog->dialogContext == nullptr) return "";
     return std::string(GetDialogVariableString(*dialog->dialogContext, "mess0").View());
 }

@@ -65,13 +65,13 @@ TEST_F(FormMenus, AboutChosenOverAFormOpensTheAboutBox) {
     });
     user::Then([] {
         // Through the form window's own menu handling, as a click in the menu bar reaches it.
-        FormWindow* form = FindFormWindowOf(TbFrontWindow());
+        FormWindow* form = FindFormWindowOf(toolbox::FrontWindow());
         ASSERT_NE(form, nullptr);
         HandleFormMenuCommand(*form, int32_t{kApplicationMenuId} << 16 | 1);
     });
     user::Then([&] {
         aboutShown = IsAboutShowing();
-        DialogContext* about = DialogOfWindow(TbFrontWindow());
+        DialogContext* about = DialogOfWindow(toolbox::FrontWindow());
         ASSERT_NE(about, nullptr);
         const Rect button = GetDialogVariableObjectRect(*about, "bOK");
         user::Click(about->formWindow->window->contentRegion.Bounds().TopLeft() + button.Center());
@@ -122,7 +122,7 @@ TEST_F(FormMenuBar, OnlyTheFormsOwnItemsRunThroughTheForm) {
     });
     user::Then([] {
         // The first item of each bar, as the form window's event handler is given a choice.
-        FormWindow* form = FindFormWindowOf(TbFrontWindow());
+        FormWindow* form = FindFormWindowOf(toolbox::FrontWindow());
         ASSERT_NE(form, nullptr);
         const UserMenuBar* own = FindMenuBarInUse(2);
         const UserMenuBar* main = AcquireMenuBar(1);
@@ -177,7 +177,7 @@ public:
 // fetch of an event.
 void WhenTheFormIsInFront(std::function<void()> action) {
     user::Then([action] {
-        const FormWindow* form = FindFormWindowOf(TbFrontWindow());
+        const FormWindow* form = FindFormWindowOf(toolbox::FrontWindow());
         if (form == nullptr || !form->drawn) return WhenTheFormIsInFront(action);
         action();
     });
@@ -243,7 +243,7 @@ void WhenItHolds(std::function<bool()> holds, std::function<void()> action) {
 }
 
 bool AModalWindowIsInFront() {
-    return DialogOfWindow(TbFrontWindow()) != nullptr;
+    return DialogOfWindow(toolbox::FrontWindow()) != nullptr;
 }
 
 // Items that stop with an error or an alert, and one that stores a note each time it runs.

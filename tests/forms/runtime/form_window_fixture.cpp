@@ -34,20 +34,20 @@ void FormWindowTest::WindowDeleter::operator()(FormWindow* window) const {
     if (window == nullptr) return;
     WindowPtr shown = window->window;
     DisposeFormWindow(window);
-    if (shown != nullptr) TbDisposeWindow(shown);
+    if (shown != nullptr) toolbox::DisposeWindow(shown);
 }
 
 FormWindowTest::FormWindowTest() {
     ResizeScreen(1024, 768);
-    TbInitWindows();
-    TbInitMenus();
+    toolbox::InitializeWindows();
+    toolbox::InitializeMenus();
     UseProgramResources();
     OpenPeople({});
 }
 
 FormWindowTest::~FormWindowTest() {
     ClosePeople();
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
 }
 
 void FormWindowTest::Rewrite(const PeopleForms& forms) {
@@ -111,8 +111,8 @@ void FormWindowTest::AddPeople(int count) {
 FormWindow& FormWindowTest::OpenFormWindow(Mode mode, Bars bars, const Rect& bounds) {
     window_.reset(NewFormWindow());
     FormWindow& window = *window_;
-    window.window =
-        TbNewCWindow(nullptr, bounds, "People", true, kDocumentWindow, kInFrontOfAll, true, 0);
+    window.window = toolbox::NewColorWindow(nullptr, bounds, "People", WindowShown::Yes,
+                                            kDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     window.tableNumber = people_;
     window.tableFields = &TableFields(people_);
     window.subtableNode = &FindSubtableNode(TableFields(people_));

@@ -156,9 +156,9 @@ protected:
                 while (!ended_) {
                     WaitUntil([this] { return ended_ || !userMethod_.empty(); });
                     if (ended_) return;
-                    const WindowPtr window =
-                        TbNewCWindow(nullptr, {50, 50, 200, 350}, "Application", true,
-                                     kZoomDocumentWindow, kInFrontOfAll, false, 0);
+                    const WindowPtr window = toolbox::NewColorWindow(
+                        nullptr, {50, 50, 200, 350}, "Application", WindowShown::Yes,
+                        kZoomDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
                     ASSERT_NE(window, nullptr);
                     CurrentProcess->ownWindow = ProcessWindow = window;
                     UserLoopIdle = false;
@@ -186,7 +186,7 @@ protected:
             window = record != nullptr ? record->ownWindow : nullptr;
             return window != nullptr && FindFormWindowOf(window) != nullptr && IsAtRest(window);
         });
-        const std::string title(TbGetWTitle(window).View());
+        const std::string title(toolbox::GetWindowTitle(window).View());
         Type("\x1b");
         RunUntil([&] { return userMethod_.empty(); });
         return title;
@@ -195,7 +195,7 @@ protected:
     // Each method, run as a menu item runs it, shows a form in a window that holds the whole
     // form, on the screen, with the title given.
     static void ExpectWholeForms(const std::vector<std::pair<const char*, const char*>>& cases) {
-        const Rect screen = TbGetGrayRgn().Bounds();
+        const Rect screen = toolbox::GetDesktopRegion().Bounds();
         const Point extent = FormExtent();
         ASSERT_GT(extent.h, 400);
         for (const auto& [method, title] : cases) {
@@ -210,7 +210,7 @@ protected:
     // Each command that shows a form gives its window the form's own size, within the screen;
     // so does the command that opens a window for a form.
     static void ExpectFormsOwnSize() {
-        const Rect screen = TbGetGrayRgn().Bounds();
+        const Rect screen = toolbox::GetDesktopRegion().Bounds();
         for (const char* method : {"CardDialog", "CardAdd", "CardModify", "CardList"}) {
             const Shown shown = ShowThroughMenu(method);
             EXPECT_EQ(shown.port.Width(), 400) << method;
@@ -257,8 +257,9 @@ protected:
                                  const std::function<void(WindowPtr)>& use = {}) {
         const ProcessNumber process = StartProcess(
             [method = PString31(method)] {
-                const WindowPtr window = TbNewCWindow(nullptr, {50, 50, 200, 350}, "Item", false,
-                                                      kZoomDocumentWindow, kInFrontOfAll, false, 0);
+                const WindowPtr window = toolbox::NewColorWindow(
+                    nullptr, {50, 50, 200, 350}, "Item", WindowShown::No, kZoomDocumentWindow,
+                    kInFrontOfAll, CloseBox::Without, 0);
                 ASSERT_NE(window, nullptr);
                 window->kind = kUnshownProcessWindowKind;
                 CurrentProcess->ownWindow = ProcessWindow = window;
@@ -273,7 +274,7 @@ protected:
         });
         if (use) use(window);
         const Shown shown{window->portRect, window->contentRegion.Bounds(),
-                          std::string(TbGetWTitle(window).View())};
+                          std::string(toolbox::GetWindowTitle(window).View())};
         if (std::getenv("KZ_SCREENSHOTS") != nullptr) SaveScreenshot(std::string(method));
         Type("\x1b");
         RunUntilEnded(process);
@@ -346,7 +347,7 @@ TEST_F(FormWindowFramesPerForm, DraggingTheCornerOfAResizableFormsWindowResizesI
         EXPECT_EQ(fieldAfter.Width(), fieldBefore.Width() + 60);
         const ScopedPort port(window);
         const Point oldRightEdge =
-            TbLocalToGlobal({(fieldAfter.top + fieldAfter.bottom) / 2, fieldBefore.right});
+            toolbox::LocalToGlobal({(fieldAfter.top + fieldAfter.bottom) / 2, fieldBefore.right});
         for (const int h : {-1, 0, 1}) {
             EXPECT_EQ(ScreenColor(oldRightEdge + Point{0, h}), kWhitePixel)
                 << "no trace of its old frame";
@@ -361,7 +362,7 @@ TEST_F(FormWindowFramesPerForm, DraggingTheCornerOfAResizableFormsWindowResizesI
 TEST_F(FormWindowFrames, AFormAfterASmallDialogGetsAtLeastItsMinimumSize) {
     const Shown shown = ShowThroughMenu("SearchThenRoomy", [&](WindowPtr window) {
         EXPECT_EQ(window->portRect.Width(), 200);
-        EXPECT_EQ(TbGetWTitle(window).View(), "Find parts");
+        EXPECT_EQ(toolbox::GetWindowTitle(window).View(), "Find parts");
         Type("\x1b");
         RunUntil([&] { return IsAtRest(window) && window->portRect.Width() != 200; });
     });

@@ -22,9 +22,9 @@ OwnedWindow MakeWindow() {
 
 // A code list as the loader gives it: a handle of `blocks` handles, its count negative.
 Handle NewCodeList(int blocks, std::vector<Handle>& made) {
-    Handle list = TbNewHandleClear(static_cast<int32_t>(blocks * sizeof(Handle)));
+    Handle list = toolbox::NewHandleClear(static_cast<int32_t>(blocks * sizeof(Handle)));
     for (int block = 0; block < blocks; ++block) {
-        Handle entry = TbNewHandle(8);
+        Handle entry = toolbox::NewHandle(8);
         reinterpret_cast<Handle*>(*list)[block] = entry;
         made.push_back(entry);
     }
@@ -80,13 +80,13 @@ TEST(FormWindowRecord, DisposalFreesWhatTheWindowAndItsNestedEntryOwn) {
     window->formCodeCount = -2;
     window->tableCodeList = NewCodeList(1, owned);
     window->tableCodeCount = -1;
-    window->entryStyles = TbNewHandle(4);
-    window->undoText = TbNewHandle(4);
-    window->areaControls = TbNewHandle(8);
-    window->areaList = TbNewHandle(8);
+    window->entryStyles = toolbox::NewHandle(4);
+    window->undoText = toolbox::NewHandle(4);
+    window->areaControls = toolbox::NewHandle(8);
+    window->areaList = toolbox::NewHandle(8);
     owned.insert(owned.end(),
                  {window->entryStyles, window->undoText, window->areaControls, window->areaList});
-    window->entryText = TbTENew(Rect{0, 0, 20, 100}, Rect{0, 0, 20, 100});
+    window->entryText = toolbox::TextEditNew(Rect{0, 0, 20, 100}, Rect{0, 0, 20, 100});
     ASSERT_NE(window->entryText, nullptr);  // a leak of it fails the checked build
 
     IncludedListArea area;
@@ -99,7 +99,7 @@ TEST(FormWindowRecord, DisposalFreesWhatTheWindowAndItsNestedEntryOwn) {
 
     FormWindow* nested = NewFormWindow();
     ASSERT_NE(nested, nullptr);
-    nested->undoText = TbNewHandle(4);
+    nested->undoText = toolbox::NewHandle(4);
     nested->formCodeList = NewCodeList(1, owned);
     nested->formCodeCount = -1;
     owned.push_back(nested->undoText);
@@ -141,14 +141,14 @@ TEST(FormWindowRegistry, AcceptsOnlyTheReferencesOfLiveWindows) {
 
     // So are numbers of other live things, addresses inside a window, and numbers that are no
     // address at all.
-    Handle handle = TbNewHandle(4);
+    Handle handle = toolbox::NewHandle(4);
     const int32_t foreign[] = {
         Ref32<uint8_t*>(handle).Value(),      Ref32<int16_t>(&first->scrollV).Value(), 0, -1, 1,
         FormWindowReference(first.get()) + 1,
     };
     for (const int32_t reference : foreign)
         EXPECT_EQ(FormWindowFromReference(reference), nullptr) << reference;
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 
     EXPECT_FALSE(IsLiveFormWindow(nullptr));
     EXPECT_EQ(FormWindowReference(nullptr), 0);
@@ -158,14 +158,14 @@ TEST(FormWindowRecord, AccessorsForDrawingReadTheWindow) {
     const OwnedWindow window = MakeWindow();
     EXPECT_EQ(FormWindowHeader(*window), nullptr);
     EXPECT_EQ(FormWindowFocusObject(*window), nullptr);
-    Handle header = TbNewHandle(4);
-    Handle focus = TbNewHandle(4);
+    Handle header = toolbox::NewHandle(4);
+    Handle focus = toolbox::NewHandle(4);
     window->formObjects = header;
     window->entryObject = focus;
     EXPECT_EQ(FormWindowHeader(*window), header);
     EXPECT_EQ(FormWindowFocusObject(*window), focus);
-    TbDisposeHandle(header);
-    TbDisposeHandle(focus);
+    toolbox::DisposeHandle(header);
+    toolbox::DisposeHandle(focus);
 }
 
 }  // namespace

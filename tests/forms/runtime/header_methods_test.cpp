@@ -76,7 +76,7 @@ TEST_F(HeaderMethods, AValueAHeaderMethodChangesIsDrawnWhereTheScrolledHeaderSho
         EXPECT_TRUE(RunProjectMethodByName("Show"));
         ErrorVariable = 0;
     });
-    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
     for (int step = 0; step < 6; ++step) Click(list, kRightArrow);  // 10 pixels each
     Click(list, {12, 180});  // the box, 60 pixels left of its place in the form
     int shifted = 0;

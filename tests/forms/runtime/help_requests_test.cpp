@@ -245,7 +245,7 @@ TEST_F(HelpRequests, AnEntryOfTheHelpMenuOpensItsPageOrSaysItIsGone) {
 TEST_F(HelpRequests, TheAboutBoxsButtonsOpenTheirAddressesOrSayTheyCouldNot) {
     const auto click = [](const char* button) {
         user::Then([button] {
-            DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+            DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
             ASSERT_NE(dialog, nullptr);
             user::Click(dialog->formWindow->window->contentRegion.Bounds().TopLeft() +
                         GetDialogVariableObjectRect(*dialog, button).Center());

@@ -122,7 +122,7 @@ protected:
             Others = TextVariable("vThird") + " " + TextVariable("vFourth") + " " +
                      TextVariable("vAccepted");
         });
-        RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+        RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
         return process;
     }
 

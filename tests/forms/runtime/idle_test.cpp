@@ -34,9 +34,9 @@ class FormIdle : public test::EngineTest {
 protected:
     FormIdle() {
         ResizeScreen(800, 600);
-        TbInitWindows();
-        port_ = TbNewCWindow(nullptr, {40, 40, 340, 440}, "", true, kDocumentWindow, kInFrontOfAll,
-                             false, 0);
+        toolbox::InitializeWindows();
+        port_ = toolbox::NewColorWindow(nullptr, {40, 40, 340, 440}, "", WindowShown::Yes,
+                                        kDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
         window_->window = port_;
         window_->formArea = port_->portRect;
         window_->formSize = port_->portRect;
@@ -46,7 +46,7 @@ protected:
         window_.reset();
         // The idle passes ran on the form state of the process that stands for none.
         CurrentFormState() = {};
-        TbShutdownLayer();
+        toolbox::ShutdownLayer();
     }
 
     void Idle(int passes = 1) {
@@ -62,31 +62,31 @@ protected:
 TEST_F(FormIdle, TheTimerRunsAtEveryPassOrOnceItsPeriodIsOver) {
     window_->timerPeriod = -1;
     Idle();
-    EXPECT_EQ(window_->timerLast, TbTickCount());
+    EXPECT_EQ(window_->timerLast, toolbox::TickCount());
     clock_.Advance(kTick);
     Idle();
-    EXPECT_EQ(window_->timerLast, TbTickCount()) << "at every pass";
+    EXPECT_EQ(window_->timerLast, toolbox::TickCount()) << "at every pass";
 
     window_->timerPeriod = 100;
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     window_->timerLast = start;
     clock_.Advance(100 * kTick);
     Idle();
     EXPECT_EQ(window_->timerLast, start) << "not before more than the period has passed";
     clock_.Advance(kTick);
     Idle();
-    EXPECT_EQ(window_->timerLast, TbTickCount());
+    EXPECT_EQ(window_->timerLast, toolbox::TickCount());
 
     window_->timerPeriod = 0;
     clock_.Advance(1000 * kTick);
     Idle();
-    EXPECT_NE(window_->timerLast, TbTickCount()) << "no timer";
+    EXPECT_NE(window_->timerLast, toolbox::TickCount()) << "no timer";
 }
 
 TEST_F(FormIdle, TheListMarkerBlinksAtMostEvery31Ticks) {
     const Handle list = NewIncludedListObject();
     window_->entryList = list;
-    window_->markerBlinkTime = TbTickCount();
+    window_->markerBlinkTime = toolbox::TickCount();
     Idle();
     clock_.Advance(30 * kTick);
     Idle();
@@ -100,7 +100,7 @@ TEST_F(FormIdle, TheListMarkerBlinksAtMostEvery31Ticks) {
 }
 
 TEST_F(FormIdle, AResizedWindowIsLaidOutOnce) {
-    TbSizeWindow(port_, 500, 400, false);
+    toolbox::SizeWindow(port_, 500, 400, NewArea::Valid);
     Idle();
     EXPECT_EQ(window_->formSize.Width(), 500);
     EXPECT_EQ(window_->formSize.Height(), 400);

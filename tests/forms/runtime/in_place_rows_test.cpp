@@ -140,7 +140,7 @@ protected:
             ErrorVariable = 0;
         });
         Settle();
-        Invoice = FindFormWindowOf(TbFrontWindow());
+        Invoice = FindFormWindowOf(toolbox::FrontWindow());
         return process;
     }
 
@@ -158,7 +158,7 @@ protected:
     // Lets the processes run until the input is taken and the front form has drawn it.
     static void Settle() {
         RunUntil([] {
-            WindowRecord* front = TbFrontWindow();
+            WindowRecord* front = toolbox::FrontWindow();
             if (!user::IsFinished()) return false;
             return FindFormWindowOf(front) == nullptr ? front->updateRegion.IsEmpty()
                                                       : IsAtRest(front);
@@ -216,7 +216,7 @@ protected:
     // Dark pixels inside a rectangle of the front window, in its local coordinates: text drawn
     // there, or a frame.
     static int DarkPixels(const Rect& local) {
-        const Rect content = TbFrontWindow()->contentRegion.Bounds();
+        const Rect content = toolbox::FrontWindow()->contentRegion.Bounds();
         int dark = 0;
         for (int v = local.top; v < local.bottom; ++v) {
             for (int h = local.left; h < local.right; ++h) {
@@ -229,7 +229,7 @@ protected:
     }
     // The colours of a rectangle of the front window, row by row.
     static std::vector<Color> PixelsOf(const Rect& local) {
-        const Rect content = TbFrontWindow()->contentRegion.Bounds();
+        const Rect content = toolbox::FrontWindow()->contentRegion.Bounds();
         std::vector<Color> pixels;
         for (int v = local.top; v < local.bottom; ++v) {
             for (int h = local.left; h < local.right; ++h) {
@@ -292,7 +292,8 @@ TEST_F(InPlaceRows, ALineOpenedInFullHidesTheListUnderItAndTheListTakesRowsAfter
     RunUntil([&] { return invoice->rowEntryAreaIndex == 0 && user::IsFinished(); });
     Settle();
     EXPECT_EQ((*listBar)->visible, kControlShown);
-    EXPECT_EQ(FindFormWindowOf(TbFrontWindow()), invoice) << "the window is the invoice's again";
+    EXPECT_EQ(FindFormWindowOf(toolbox::FrontWindow()), invoice)
+        << "the window is the invoice's again";
     Click(entry, add);
     Type("P4\t\t\r");
     RunUntilEnded(entry);
@@ -310,7 +311,7 @@ TEST_F(InPlaceRows, AValueTheRowsMethodChangesIsRedrawnInItsRow) {
     const auto sameAmounts = [] {
         const Rect first = RowCell(0, 250, 80);
         const Rect second = RowCell(1, 250, 80);
-        const Rect content = TbFrontWindow()->contentRegion.Bounds();
+        const Rect content = toolbox::FrontWindow()->contentRegion.Bounds();
         int differing = 0;
         for (int v = 0; v < first.Height(); ++v) {
             for (int h = 0; h < first.Width(); ++h) {

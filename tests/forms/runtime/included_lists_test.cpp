@@ -590,14 +590,14 @@ class IncludedListDrawing : public IncludedLists {
 protected:
     IncludedListDrawing() {
         ResizeScreen(800, 600);
-        TbInitWindows();
-        port_ = TbNewCWindow(nullptr, {40, 40, 440, 440}, "", true, kDocumentWindow, kInFrontOfAll,
-                             false, 0);
-        TbSetPort(port_);
+        toolbox::InitializeWindows();
+        port_ = toolbox::NewColorWindow(nullptr, {40, 40, 440, 440}, "", WindowShown::Yes,
+                                        kDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
+        toolbox::SetPort(port_);
     }
     ~IncludedListDrawing() override {
         window_.reset();
-        TbShutdownLayer();
+        toolbox::ShutdownLayer();
     }
 
     FormWindow& DrawnWindow(Handle list) {
@@ -645,7 +645,7 @@ TEST_F(IncludedListDrawing, AListDrawnWhileMethodsRunKeepsItsHeader) {
         }
         return pixels;
     };
-    TbEraseRect(window.formArea);
+    toolbox::EraseRect(window.formArea);
     const std::vector<uint32_t> blank = header();
     DrawIncludedListRows(window.includedListAreas[0].object, RowClip::No, context_);
     const std::vector<uint32_t> drawn = header();
@@ -698,7 +698,7 @@ TEST_F(IncludedListDrawing, TheMarkerMovesWithTheEntryToAnotherList) {
         window.markerBlink = !window.markerBlink;
         DrawListMarker(context_);
     };
-    TbEraseRect(window.formArea);
+    toolbox::EraseRect(window.formArea);
 
     EnterIncludedList(lines, context_);
     ASSERT_EQ(window.entryList, lines);

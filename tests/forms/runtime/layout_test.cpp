@@ -57,21 +57,24 @@ TEST_F(FormLayout, AnInputFormThatFitsItsWindowParksTheBarsItAskedFor) {
         bool fits;
     } sizes[] = {{199, 300}, {300, 59}, {200, 60, true}, {150, 40}, {400, 300, true}};
     for (const auto& [width, height, fits] : sizes) {
-        TbSizeWindow(window.window, width, height, false);
+        toolbox::SizeWindow(window.window, width, height, NewArea::Valid);
         RelayoutForm(Context(), ResizeEvent::Deferred);
         EXPECT_EQ(parked(), fits) << width << "x" << height;
         const int room = fits ? 0 : 15;
         EXPECT_EQ(window.formArea, Rect(port().top, 0, port().bottom - room, port().right - room))
             << width << "x" << height;
-        EXPECT_EQ(TbGetCtlMax(window.hScrollBar) + TbGetCtlMax(window.vScrollBar) > 0, !fits)
+        EXPECT_EQ(toolbox::GetControlMaximum(window.hScrollBar) +
+                          toolbox::GetControlMaximum(window.vScrollBar) >
+                      0,
+                  !fits)
             << width << "x" << height;
     }
 
     // A form scrolled away from its origin keeps its bars, to be scrolled back.
-    TbSizeWindow(window.window, 150, 40, false);
+    toolbox::SizeWindow(window.window, 150, 40, NewArea::Valid);
     RelayoutForm(Context(), ResizeEvent::Deferred);
     window.scrollV = 10;
-    TbSizeWindow(window.window, 400, 300, false);
+    toolbox::SizeWindow(window.window, 400, 300, NewArea::Valid);
     RelayoutForm(Context(), ResizeEvent::Deferred);
     EXPECT_FALSE(parked());
 }
@@ -144,10 +147,10 @@ TEST_F(FormLayout, AListDecidesOnItsVerticalBarAgainForItsPortAndSelection) {
     const auto vertical = [&] { return BarRect(list.vScrollBar) != kParkedScrollBar; };
     EXPECT_FALSE(vertical());
 
-    TbSizeWindow(list.window, 400, 250, false);
+    toolbox::SizeWindow(list.window, 400, 250, NewArea::Valid);
     RelayoutForm(Context(), ResizeEvent::Deferred);
     EXPECT_TRUE(vertical());
-    TbSizeWindow(list.window, 400, 300, false);
+    toolbox::SizeWindow(list.window, 400, 300, NewArea::Valid);
     RelayoutForm(Context(), ResizeEvent::Deferred);
     EXPECT_FALSE(vertical());
 
@@ -155,10 +158,10 @@ TEST_F(FormLayout, AListDecidesOnItsVerticalBarAgainForItsPortAndSelection) {
     FitListBarsToSelection(list);
     EXPECT_TRUE(vertical());
     EXPECT_EQ(list.formArea.right, list.window->portRect.right - 15);
-    EXPECT_EQ(TbGetCtlMax(list.vScrollBar), 30);
+    EXPECT_EQ(toolbox::GetControlMaximum(list.vScrollBar), 30);
 
     CurrentFormState().list.vScroll = 200;
-    TbSetCtlValue(list.vScrollBar, 10);
+    toolbox::SetControlValue(list.vScrollBar, 10);
     SetSelectionSize(people_, 5);
     FitListBarsToSelection(list);
     EXPECT_FALSE(vertical());
@@ -170,13 +173,13 @@ TEST_F(FormLayout, AScrolledInputFormKeepsItsScrollInTheRangeWhenTheWindowGrows)
     Rewrite({.ageRect = "[500, 10, 520, 900]"});
     FormWindow& window = OpenFormWindow(Mode::Input, Bars::Shown);
     const int vertical = 520 - window.formArea.bottom;
-    EXPECT_EQ(TbGetCtlMax(window.vScrollBar), vertical);
-    EXPECT_EQ(TbGetCtlMax(window.hScrollBar), 900 - window.formArea.right);
+    EXPECT_EQ(toolbox::GetControlMaximum(window.vScrollBar), vertical);
+    EXPECT_EQ(toolbox::GetControlMaximum(window.hScrollBar), 900 - window.formArea.right);
 
-    TbSetCtlValue(window.vScrollBar, 100);
-    TbSizeWindow(window.window, 400, 350, false);
+    toolbox::SetControlValue(window.vScrollBar, 100);
+    toolbox::SizeWindow(window.window, 400, 350, NewArea::Valid);
     RelayoutForm(Context(), ResizeEvent::Deferred);
-    EXPECT_EQ(TbGetCtlMax(window.vScrollBar), 520 - window.formArea.bottom + 100);
+    EXPECT_EQ(toolbox::GetControlMaximum(window.vScrollBar), 520 - window.formArea.bottom + 100);
 }
 
 TEST_F(FormLayout, AListTakesItsBandsFromTheOutputFormAndScalesItsBar) {
@@ -192,7 +195,7 @@ TEST_F(FormLayout, AListTakesItsBandsFromTheOutputFormAndScalesItsBar) {
         EXPECT_EQ(list.rowHeight, 20);
         EXPECT_EQ(list.footerHeight, 5);
         EXPECT_EQ(list.totalHeight, 20 * records);
-        EXPECT_EQ(TbGetCtlMax(window.vScrollBar), maximum) << records;
+        EXPECT_EQ(toolbox::GetControlMaximum(window.vScrollBar), maximum) << records;
         EXPECT_EQ(window.listState[0].totalHeight, 20 * records) << records;
     }
 }
@@ -206,9 +209,9 @@ TEST_F(FormLayout, AnEmptyDetailBandStillHasRowsOfOnePixel) {
 
 TEST_F(FormLayout, ControlsFollowAScrollOnce) {
     FormWindow& window = OpenFormWindow(Mode::Input, Bars::Shown);
-    ControlHandle control =
-        TbNewControl(window.window, {60, 10, 80, 100}, "Go", true, 0, 0, 1, kPushButton, 0);
-    window.areaControls = TbNewHandle(sizeof(ControlHandle));
+    ControlHandle control = toolbox::NewControl(window.window, {60, 10, 80, 100}, "Go",
+                                                ControlShown::Yes, 0, 0, 1, kPushButton, 0);
+    window.areaControls = toolbox::NewHandle(sizeof(ControlHandle));
     *BlockAs<ControlHandle>(window.areaControls) = control;
     window.areaControlCount = 1;
     const Rect before = (*control)->bounds;
@@ -225,7 +228,8 @@ TEST_F(FormLayout, ObjectsMoveAndGrowWithTheWindowAsTheirFlagsSay) {
         {.nameKeys = "resize: [move right, heighten]", .ageKeys = "resize: [widen, move down]"});
     FormWindow& window = OpenFormWindow(Mode::Input);
     window.resizeObjects = true;
-    TbSizeWindow(window.window, kWindowBounds.Width() + 30, kWindowBounds.Height() + 20, false);
+    toolbox::SizeWindow(window.window, kWindowBounds.Width() + 30, kWindowBounds.Height() + 20,
+                        NewArea::Valid);
     RelayoutForm(Context(), ResizeEvent::Deferred);
     EXPECT_EQ(ObjectOf(nameField_).rect, Rect(kNameRect.top, kNameRect.left + 30,
                                               kNameRect.bottom + 20, kNameRect.right + 30));

@@ -50,7 +50,7 @@ protected:
     // Types the text into the object and leaves it; true when the entry could be left.
     bool TypeAndLeave(Handle object, std::string_view text) {
         EnterObject(window->tableFields, window->record, object, context);
-        TbTESetText(text, window->entryText);
+        toolbox::TextEditSetText(text, window->entryText);
         ObjectOf(object).changed = 1;
         return LeaveEntryObject(LeaveList::No, context);
     }

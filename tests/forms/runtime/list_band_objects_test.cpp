@@ -73,7 +73,7 @@ protected:
             Log = TextVariable("vLog");
             Colour = TextVariable("vColour");
         });
-        RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+        RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
         return process;
     }
 

@@ -82,8 +82,9 @@ TEST_F(ListDisplayEvents, TheFormMethodRunsOnlyForTheDisplayEventsItsFormAsksFor
     // Each list, by its place in the table's forms, is drawn whole before it is closed.
     for (const int16_t form : {1, 2}) {
         RunUntil([form] {
-            const FormWindow* window = FindFormWindowOf(TbFrontWindow());
-            return window != nullptr && window->formNumber == form && IsAtRest(TbFrontWindow());
+            const FormWindow* window = FindFormWindowOf(toolbox::FrontWindow());
+            return window != nullptr && window->formNumber == form &&
+                   IsAtRest(toolbox::FrontWindow());
         });
         Type("\x1b");
     }

@@ -80,8 +80,8 @@ TEST_F(ListRelatedRecords, EachRowShowsItsOwnRelatedRecord) {
         log = TextVariable("vLog");
     });
     RunUntil([] {
-        const FormWindow* window = FindFormWindowOf(TbFrontWindow());
-        return window != nullptr && window->drawn && TbFrontWindow()->updateRegion.IsEmpty();
+        const FormWindow* window = FindFormWindowOf(toolbox::FrontWindow());
+        return window != nullptr && window->drawn && toolbox::FrontWindow()->updateRegion.IsEmpty();
     });
     SaveScreenshot("list_related_records");
     Type("\x1b");

@@ -65,7 +65,7 @@ protected:
 
     Point Global(Point local) const {
         const ScopedPort port(window_);
-        return TbLocalToGlobal(local);
+        return toolbox::LocalToGlobal(local);
     }
 
     // The mouse goes down at one point and up at another, and the form handles the mouse-down.
@@ -197,9 +197,9 @@ TEST_F(ObjectClicks, AnArrayAmongInvertingButtonsKeepsItsElements) {
 }
 
 TEST_F(ObjectClicks, APictureButtonThatCountsTheClickRunsItsAutomaticAction) {
-    const Handle picture = TbOpenPicture({0, 0, 16, 64});
-    TbPaintRect({0, 0, 16, 64});
-    TbClosePicture();
+    const Handle picture = toolbox::OpenPicture({0, 0, 16, 64});
+    toolbox::PaintRect({0, 0, 16, 64});
+    toolbox::ClosePicture();
     SetProcessVariableValue(PString31("vStrip"), OwnedValue::OfPicture(picture));
     const Handle button =
         Add(active_type::kPictureButton, "vFrame", {20, 20, 52, 52}, AutomaticAction::Accept);
@@ -214,9 +214,9 @@ TEST_F(ObjectClicks, APictureButtonThatCountsTheClickRunsItsAutomaticAction) {
 // a push button, whose variable goes back to 0 after its method. The attributes are those that
 // every loaded object carries.
 TEST_F(ObjectClicks, APictureButtonKeepsItsFrameUnlessItSpringsBack) {
-    const Handle picture = TbOpenPicture({0, 0, 16, 64});
-    TbPaintRect({0, 0, 16, 64});
-    TbClosePicture();
+    const Handle picture = toolbox::OpenPicture({0, 0, 16, 64});
+    toolbox::PaintRect({0, 0, 16, 64});
+    toolbox::ClosePicture();
     SetProcessVariableValue(PString31("vStrip"), OwnedValue::OfPicture(picture));
     const Handle stepping = Add(active_type::kPictureButton, "vStep", {20, 20, 52, 52});
     const Handle springing = Add(active_type::kPictureButton, "vSpring", {20, 60, 52, 92});

@@ -40,10 +40,10 @@ protected:
         ObjectOf(area).rect = ObjectOf(area).rect.Moved(0, down);
         ObjectOf(area).rect.bottom = static_cast<int16_t>(ObjectOf(area).rect.top + 32);
         const Rect& rect = ObjectOf(area).rect;
-        bar =
-            TbNewControl(window->window,
-                         {rect.top, rect.right, rect.bottom, static_cast<int16_t>(rect.right + 16)},
-                         "", true, 0, 0, 4, kScrollBar, 0);
+        bar = toolbox::NewControl(
+            window->window,
+            {rect.top, rect.right, rect.bottom, static_cast<int16_t>(rect.right + 16)}, "",
+            ControlShown::Yes, 0, 0, 4, kScrollBar, 0);
         SetObjectScrollBar(area, bar);
         return area;
     }
@@ -80,22 +80,22 @@ TEST_F(ObjectScrollBars, TheFormTheBarAndTheEntryShowTheTextInTheSamePixels) {
     const ScopedPort port(window->window);
     const Rect inside = ObjectOf(area).rect.Inset(1, 1);
     const auto drawnByForm = [&] {
-        TbEraseRect(window->window->portRect);
+        toolbox::EraseRect(window->window->portRect);
         DrawFormObjects(window->tableFields, window->record.get(), chain, FormValues::Shown,
                         ListPlaceholders::Shown, window, ExternalAreas::Skipped);
         return Pixels(inside);
     };
     const auto scrolledByBar = [&](int16_t line) {
-        TbEraseRect(window->window->portRect);
+        toolbox::EraseRect(window->window->portRect);
         SetObjectTextScroll(area, line, context);
         return Pixels(inside);
     };
     const auto entered = [&](int16_t line) {
-        TbEraseRect(window->window->portRect);
+        toolbox::EraseRect(window->window->portRect);
         EnterObject(window->tableFields, window->record, area, context);
-        TbTEDeactivate(window->entryText);  // no caret or selection over the text
+        toolbox::TextEditDeactivate(window->entryText);  // no caret or selection over the text
         SetObjectTextScroll(area, line, context);
-        TbTEUpdate((*window->entryText)->viewRect, window->entryText);
+        toolbox::TextEditUpdate((*window->entryText)->viewRect, window->entryText);
         return Pixels(inside);
     };
     for (const int16_t line : {0, 1}) {
@@ -103,7 +103,7 @@ TEST_F(ObjectScrollBars, TheFormTheBarAndTheEntryShowTheTextInTheSamePixels) {
         EXPECT_TRUE(shown == drawnByForm()) << "line " << line;
         EXPECT_TRUE(shown == entered(line)) << "line " << line;
         ASSERT_TRUE(LeaveEntryObject(LeaveList::No, context));
-        TbClipRect(window->window->portRect);  // as the end of the event puts it back
+        toolbox::ClipRect(window->window->portRect);  // as the end of the event puts it back
     }
     EXPECT_FALSE(scrolledByBar(0) == scrolledByBar(1));
 }
@@ -111,14 +111,14 @@ TEST_F(ObjectScrollBars, TheFormTheBarAndTheEntryShowTheTextInTheSamePixels) {
 TEST_F(ObjectScrollBars, AShownTextMovesByLinesAndPagesWithinItsBar) {
     Handle area = AddTextArea(1);
     ScrollObjectTextLines(area, 1, ScrollDirection::Down, context);
-    EXPECT_EQ(TbGetCtlValue(bar), 1);
+    EXPECT_EQ(toolbox::GetControlValue(bar), 1);
     const int16_t line = ObjectAs<ActiveObject>(area).textScroll;
     EXPECT_GT(line, 0);
     ScrollObjectTextLines(area, 9, ScrollDirection::Down, context);
-    EXPECT_EQ(TbGetCtlValue(bar), 4);  // no further than the bar goes
+    EXPECT_EQ(toolbox::GetControlValue(bar), 4);  // no further than the bar goes
     EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 4 * line);
     ScrollObjectTextLines(area, 9, ScrollDirection::Up, context);
-    EXPECT_EQ(TbGetCtlValue(bar), 0);
+    EXPECT_EQ(toolbox::GetControlValue(bar), 0);
     EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 0);
 }
 
@@ -126,7 +126,7 @@ TEST_F(ObjectScrollBars, AShownTextIsDrawnWhereTheScrolledFormShowsItsObject) {
     Handle area = AddTextArea(1, 100);
     window->scrollV = 60;
     const ScopedPort port(window->window);
-    TbEraseRect(window->window->portRect);
+    toolbox::EraseRect(window->window->portRect);
     ScrollObjectTextLines(area, 1, ScrollDirection::Down, context);
     const Rect stored = ObjectOf(area).rect;
     EXPECT_GT(InkIn(stored.Moved(0, -60)), 0);
@@ -141,7 +141,7 @@ TEST_F(ObjectScrollBars, AnOpenEntryScrollsItsOwnText) {
     SetObjectTextScroll(area, 2, context);
     const TextEditRecord& edit = **window->entryText;
     EXPECT_EQ(edit.viewRect.top - edit.destRect.top, 2 * edit.lineHeight);
-    EXPECT_EQ(TbGetCtlValue(bar), 2);
+    EXPECT_EQ(toolbox::GetControlValue(bar), 2);
     EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 2 * edit.lineHeight);
 }
 
@@ -152,7 +152,7 @@ TEST_F(ObjectScrollBars, TypingBelowTheShownLinesKeepsTheCaretInView) {
     Handle area = AddTextArea(0);
     EnterObject(window->tableFields, window->record, area, context);
     ASSERT_NE(window->entryText, nullptr);
-    TbTESetSelect(7, 7, window->entryText);
+    toolbox::TextEditSetSelection(7, 7, window->entryText);
     for (const char key : std::string_view("\rthree\rfour")) {
         context.event = {.what = EventKind::KeyDown, .message = static_cast<uint8_t>(key)};
         HandleFormKey(context);
@@ -160,7 +160,7 @@ TEST_F(ObjectScrollBars, TypingBelowTheShownLinesKeepsTheCaretInView) {
     const TextEditRecord& edit = **window->entryText;
     ASSERT_EQ(edit.lineCount, 4);
     EXPECT_EQ(edit.viewRect.top - edit.destRect.top, 2 * edit.lineHeight) << "lines 3 and 4 shown";
-    EXPECT_EQ(TbGetCtlValue(bar), 2);
+    EXPECT_EQ(toolbox::GetControlValue(bar), 2);
     EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 2 * edit.lineHeight);
 }
 

@@ -78,7 +78,7 @@ protected:
     Handle StaticText(std::string_view text) {
         Handle object = Link(NewTextObject());
         auto& record = ObjectAs<TextObject>(object);
-        record.text = TbPtrToHand(text.data(), static_cast<int32_t>(text.size()));
+        record.text = toolbox::CopyPointerToHandle(text.data(), static_cast<int32_t>(text.size()));
         record.textLength = static_cast<int16_t>(text.size());
         return object;
     }
@@ -144,11 +144,11 @@ TEST_F(ObjectPreparation, AReferenceToItselfStopsExpanding) {
 
     // A value that grows with every pass stops at the bound on the text's length.
     SetProcessVariableValue(PString31("vGrow"), OwnedValue::OfText("ab<vGrow>"));
-    Handle text = TbPtrToHand("<vGrow>", 7);
+    Handle text = toolbox::CopyPointerToHandle("<vGrow>", 7);
     ExpandTextReferences(text, nullptr, nullptr);
-    EXPECT_LE(TbGetHandleSize(text), kMaxExpandedTextLength + 2 * kMaxReferencePasses);
+    EXPECT_LE(toolbox::GetHandleSize(text), kMaxExpandedTextLength + 2 * kMaxReferencePasses);
     EXPECT_TRUE(std::string_view(reinterpret_cast<const char*>(*text), 2) == "ab");
-    TbDisposeHandle(text);
+    toolbox::DisposeHandle(text);
 }
 
 TEST_F(ObjectPreparation, TextHasReferenceNeedsAnOpeningThenAClosingBracket) {
@@ -162,7 +162,7 @@ TEST_F(ObjectPreparation, TextHasReferenceNeedsAnOpeningThenAClosingBracket) {
 }
 
 TEST_F(ObjectPreparation, DefaultCodesOfDateTimeAndSequence) {
-    const CalendarTime now = TbSecs2Date(TbReadDateTime());
+    const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
     const struct {
         const char* text;
         std::string expected;
@@ -199,7 +199,7 @@ TEST_F(ObjectPreparation, ANewRecordTakesItsDefaultsAndOneSequenceNumber) {
     EXPECT_EQ(Stored(people_, 1), next);  // the same number in both fields
     EXPECT_EQ(Stored(people_, 4), next);
     EXPECT_EQ(GetSequenceCounter(people_), counterBefore + 1);
-    const CalendarTime now = TbSecs2Date(TbReadDateTime());
+    const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
     EXPECT_EQ(Stored(people_, 3), test::Show(FieldValue(Date{now.day, now.month, now.year})));
     EXPECT_EQ(Stored(people_, 2), "0");  // an unknown code leaves an empty default
     EXPECT_EQ(GetProcessVariableValue(PString31("vAmount")).type, ValueType::Real);

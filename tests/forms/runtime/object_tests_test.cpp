@@ -167,10 +167,13 @@ TEST_F(ObjectTests, SettingAValueKeepsTheVariableType) {
 }
 
 TEST_F(ObjectTests, PageControlsAreWithdrawnAndGivenBack) {
-    WindowPtr port = TbNewWindow(nullptr, {0, 0, 200, 200}, "", true, 0, nullptr, false, 0);
+    WindowPtr port = toolbox::NewWindow(nullptr, {0, 0, 200, 200}, "", WindowShown::Yes, 0, nullptr,
+                                        CloseBox::Without, 0);
     FormWindow* window = NewFormWindow();
     const auto make = [&](bool visible) {
-        return TbNewControl(port, {0, 0, 20, 20}, "", visible, 0, 0, 1, kPushButton, 0);
+        return toolbox::NewControl(port, {0, 0, 20, 20}, "",
+                                   visible ? ControlShown::Yes : ControlShown::No, 0, 0, 1,
+                                   kPushButton, 0);
     };
     const ControlHandle onePage1 = make(true);
     const ControlHandle neverShown = make(false);
@@ -190,7 +193,7 @@ TEST_F(ObjectTests, PageControlsAreWithdrawnAndGivenBack) {
     EXPECT_EQ((*onePage1)->visible, kControlShown);
     EXPECT_NE((*neverShown)->visible, kControlShown);
     DisposeFormWindow(window);
-    TbDisposeWindow(port);
+    toolbox::DisposeWindow(port);
 }
 
 }  // namespace

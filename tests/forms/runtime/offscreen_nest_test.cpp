@@ -33,21 +33,21 @@ protected:
 TEST_F(OffscreenNestTest, OnlyTheOutermostEndReachesThePort) {
     for (const int16_t mode : {kOffscreenScreenWorld, kOffscreenPerNest}) {
         SetOffscreenMode(mode);
-        TbSetPort(window_.get());
-        TbEraseRect(window_->portRect);
+        toolbox::SetPort(window_.get());
+        toolbox::EraseRect(window_->portRect);
         BeginOffscreenNestRect(kArea);
         BeginOffscreenNestRect(kArea);
         EXPECT_EQ(GetOffscreenLevel(), 2) << mode;
         ASSERT_NE(GetOffscreenWorld(), nullptr) << mode;
-        EXPECT_EQ(TbGetPort(), GetOffscreenWorld()) << mode;
+        EXPECT_EQ(toolbox::GetPort(), GetOffscreenWorld()) << mode;
         EXPECT_TRUE(IsDrawingOffscreen());
-        TbPaintRect(kArea);
+        toolbox::PaintRect(kArea);
 
         EndOffscreenNest();
         EXPECT_FALSE(IsBlack(*window_, kInside)) << mode;
         EndOffscreenNest();
         EXPECT_TRUE(IsBlack(*window_, kInside)) << mode;
-        EXPECT_EQ(TbGetPort(), window_.get()) << mode;
+        EXPECT_EQ(toolbox::GetPort(), window_.get()) << mode;
         EXPECT_EQ(GetOffscreenLevel(), 0) << mode;
         EXPECT_EQ(GetOffscreenWorld(), nullptr) << mode;
     }
@@ -58,14 +58,14 @@ TEST_F(OffscreenNestTest, TheWorldDrawsInThePortsCoordinatesAndOnlyInsideTheRect
     // banner, above form coordinate 0.
     for (const int16_t mode : {kOffscreenScreenWorld, kOffscreenPerNest}) {
         SetOffscreenMode(mode);
-        TbEraseRect(window_->portRect);
-        TbSetOrigin(0, -66);
+        toolbox::EraseRect(window_->portRect);
+        toolbox::SetOrigin(0, -66);
         BeginOffscreenNestRect({-60, 10, -40, 30});
         EXPECT_EQ(GetOffscreenLevel(), 1) << mode;
         EXPECT_FALSE(IsBlack(*window_, {10, 15})) << mode;
-        TbPaintRect({-66, 0, 34, 120});
+        toolbox::PaintRect({-66, 0, 34, 120});
         EndOffscreenNest();
-        TbSetOrigin(0, 0);
+        toolbox::SetOrigin(0, 0);
         EXPECT_TRUE(IsBlack(*window_, {10, 15})) << mode;
         EXPECT_FALSE(IsBlack(*window_, {5, 15})) << mode;   // above the rectangle
         EXPECT_FALSE(IsBlack(*window_, {10, 40})) << mode;  // beside it
@@ -74,10 +74,10 @@ TEST_F(OffscreenNestTest, TheWorldDrawsInThePortsCoordinatesAndOnlyInsideTheRect
 
 TEST_F(OffscreenNestTest, AnAbandonedNestLeavesThePortAsItWas) {
     BeginOffscreenNestRect(kArea);
-    TbPaintRect(kArea);
+    toolbox::PaintRect(kArea);
     AbandonOffscreenNest();
     EXPECT_FALSE(IsBlack(*window_, kInside));
-    EXPECT_EQ(TbGetPort(), window_.get());
+    EXPECT_EQ(toolbox::GetPort(), window_.get());
     EXPECT_EQ(GetOffscreenLevel(), 0);
 }
 
@@ -85,8 +85,8 @@ TEST_F(OffscreenNestTest, WithDrawingOffNothingIsRedirected) {
     SetOffscreenMode(kOffscreenOff);
     BeginOffscreenNestRect(kArea);
     EXPECT_EQ(GetOffscreenLevel(), 0);
-    EXPECT_EQ(TbGetPort(), window_.get());
-    TbPaintRect(kArea);
+    EXPECT_EQ(toolbox::GetPort(), window_.get());
+    toolbox::PaintRect(kArea);
     EXPECT_TRUE(IsBlack(*window_, kInside));
     EndOffscreenNest();
     EXPECT_EQ(GetOffscreenWorld(), nullptr);
@@ -94,19 +94,19 @@ TEST_F(OffscreenNestTest, WithDrawingOffNothingIsRedirected) {
 
 TEST_F(OffscreenNestTest, AnInnerBeginOnAnotherPortIsCountedButDrawsDirectly) {
     const auto other = test::SelectNewWorld({0, 0, 50, 50});
-    TbSetPort(window_.get());
+    toolbox::SetPort(window_.get());
     BeginOffscreenNestRect(kArea);
     GraphicsWorld* const world = GetOffscreenWorld();
     BeginOffscreenNestInPort({0, 0, 50, 50}, other.get());
     EXPECT_EQ(GetOffscreenLevel(), 1);
-    TbSetPort(other.get());
-    TbPaintRect({0, 0, 50, 50});
+    toolbox::SetPort(other.get());
+    toolbox::PaintRect({0, 0, 50, 50});
     EXPECT_TRUE(IsBlack(*other, kInside));
-    TbSetPort(world);
+    toolbox::SetPort(world);
     EndOffscreenNest();
     // The outer nest is still open: the inner end only matched the inner begin.
     EXPECT_EQ(GetOffscreenWorld(), world);
-    TbPaintRect(kArea);
+    toolbox::PaintRect(kArea);
     EndOffscreenNest();
     EXPECT_TRUE(IsBlack(*window_, kInside));
 }
@@ -141,7 +141,7 @@ TEST_F(OffscreenNestTest, ALargeRectangleGetsAWorldOfItsSizeThatSmallerNestsReus
     EXPECT_GE(world->portRect.Width(), 2400);
     EndOffscreenNest();
 
-    TbSetPort(window_.get());
+    toolbox::SetPort(window_.get());
     BeginOffscreenNestRect(kArea);
     EXPECT_EQ(GetOffscreenWorld(), world);
     EndOffscreenNest();
@@ -149,7 +149,7 @@ TEST_F(OffscreenNestTest, ALargeRectangleGetsAWorldOfItsSizeThatSmallerNestsReus
 
 TEST_F(OffscreenNestTest, TheNestPortOfTheWorldIsTheWindow) {
     const auto other = test::SelectNewWorld({0, 0, 10, 10});
-    TbSetPort(window_.get());
+    toolbox::SetPort(window_.get());
     EXPECT_EQ(GetOffscreenNestPort(window_.get()), window_.get());
     BeginOffscreenNestRect(kArea);
     EXPECT_EQ(GetOffscreenNestPort(GetOffscreenWorld()), window_.get());
@@ -162,7 +162,7 @@ TEST_F(OffscreenNestTest, EndsWithoutANestAndEmptyRectanglesOpenNothing) {
     AbandonOffscreenNest();
     BeginOffscreenNestRect({});
     EXPECT_EQ(GetOffscreenLevel(), 0);
-    EXPECT_EQ(TbGetPort(), window_.get());
+    EXPECT_EQ(toolbox::GetPort(), window_.get());
     // The failed begin left nothing open that a later nest would have to match.
     BeginOffscreenNestRect(kArea);
     EXPECT_EQ(GetOffscreenLevel(), 1);
@@ -172,19 +172,19 @@ TEST_F(OffscreenNestTest, EndsWithoutANestAndEmptyRectanglesOpenNothing) {
 
 // A 10 x 10 picture with a black pixel in its top left corner.
 Handle DotPicture() {
-    const Handle picture = TbOpenPicture({0, 0, 10, 10});
-    TbPaintRect({0, 0, 1, 1});
-    TbClosePicture();
+    const Handle picture = toolbox::OpenPicture({0, 0, 10, 10});
+    toolbox::PaintRect({0, 0, 1, 1});
+    toolbox::ClosePicture();
     return picture;
 }
 
 TEST_F(OffscreenNestTest, TilesLineUpWithTheRectangleWhereverTheVisiblePartStarts) {
     const Handle picture = DotPicture();
     for (const TileTransfer transfer : {TileTransfer::Opaque, TileTransfer::Transparent}) {
-        TbEraseRect(window_->portRect);
-        TbClipRect({25, 0, 100, 120});
+        toolbox::EraseRect(window_->portRect);
+        toolbox::ClipRect({25, 0, 100, 120});
         DrawTiledPicture(picture, {5, 5, 65, 45}, transfer);
-        TbClipRect(window_->portRect);
+        toolbox::ClipRect(window_->portRect);
         // Rows of tiles begin at 5, 15, 25, 35, ...: the third row is the first one visible.
         EXPECT_FALSE(IsBlack(*window_, {15, 5}));
         EXPECT_TRUE(IsBlack(*window_, {25, 5}));
@@ -194,15 +194,15 @@ TEST_F(OffscreenNestTest, TilesLineUpWithTheRectangleWhereverTheVisiblePartStart
         EXPECT_FALSE(IsBlack(*window_, {65, 5}));  // below the rectangle
         EXPECT_FALSE(IsBlack(*window_, {25, 45}));
     }
-    TbKillPicture(picture);
+    toolbox::KillPicture(picture);
 }
 
 TEST_F(OffscreenNestTest, APictureWithoutAFrameTilesNothing) {
-    const Handle empty = TbNewHandleClear(10);
+    const Handle empty = toolbox::NewHandleClear(10);
     DrawTiledPicture(empty, {0, 0, 100, 120}, TileTransfer::Opaque);
     DrawTiledPicture(nullptr, {0, 0, 100, 120}, TileTransfer::Opaque);
     EXPECT_FALSE(IsBlack(*window_, {0, 0}));
-    TbDisposeHandle(empty);
+    toolbox::DisposeHandle(empty);
 }
 
 }  // namespace

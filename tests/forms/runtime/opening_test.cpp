@@ -65,7 +65,8 @@ protected:
     // A window on the table's current record in a window of its own, opened as the event of
     // opening does it; `check` looks at it before it is closed again.
     void WithOpenedWindow(const std::function<void(FormWindow&, FormEventContext&)>& check) {
-        WindowPtr port = TbNewWindow(nullptr, {50, 50, 450, 650}, "", true, 0, nullptr, false, 0);
+        WindowPtr port = toolbox::NewWindow(nullptr, {50, 50, 450, 650}, "", WindowShown::Yes, 0,
+                                            nullptr, CloseBox::Without, 0);
         FormWindow* window = NewFormWindow();
         TableState& state = TableStateOf(1);
         window->window = port;
@@ -81,7 +82,7 @@ protected:
         check(*window, context);
         if (window->opened) CloseFormWindow(*window);
         DisposeFormWindow(window);
-        TbDisposeWindow(port);
+        toolbox::DisposeWindow(port);
     }
 
     static std::string Stored(FieldNumber field) {
@@ -110,7 +111,7 @@ TEST_F(OpeningForms, ANewRecordOpensWithItsDefaultsAndTheFirstPage) {
             EXPECT_EQ(window.currentPage, 1);
             EXPECT_NE(window.formObjects, nullptr);
             EXPECT_EQ(Stored(2), std::to_string(next));
-            const CalendarTime now = TbSecs2Date(TbReadDateTime());
+            const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
             EXPECT_EQ(Stored(3), Show(FieldValue(Date{now.day, now.month, now.year})));
             EXPECT_EQ(StaticTextOf(window.pageObjects), "Hello ");
             EXPECT_EQ(GetProcessVariableValue(PString31("vLoads")).real, 1);

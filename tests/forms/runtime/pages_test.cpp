@@ -39,7 +39,8 @@ protected:
         textArea_ = Active(active_type::kEnterable, "vMemo", {10, 10, 60, 200});
         ObjectAs<ActiveObject>(textArea_).extras = Enterable();
         Page(2, {textArea_, Button("bNext2", 8), Button("bPrevious2", 9)});
-        port_ = TbNewWindow(nullptr, {0, 0, 400, 500}, "", true, 0, nullptr, false, 0);
+        port_ = toolbox::NewWindow(nullptr, {0, 0, 400, 500}, "", WindowShown::Yes, 0, nullptr,
+                                   CloseBox::Without, 0);
         window_ = NewFormWindow();
         window_->window = port_;
         window_->tableFields = &TableFields(notes_);
@@ -60,7 +61,7 @@ protected:
             }
         }
         DisposeFormWindow(window_);
-        TbDisposeWindow(port_);
+        toolbox::DisposeWindow(port_);
         DisposeFormObjectList(form_);
     }
 
@@ -173,7 +174,7 @@ TEST_F(FormPages, TextAreasGetScrollBarsThatTheNextPageReplaces) {
     GoToPage(1, context_);
     const ControlHandle fieldBar = ObjectScrollBar(textField_);
     ASSERT_NE(fieldBar, nullptr);
-    EXPECT_EQ(TbGetCtlMax(fieldBar), 0);  // an empty text
+    EXPECT_EQ(toolbox::GetControlMaximum(fieldBar), 0);  // an empty text
     EXPECT_EQ((*fieldBar)->bounds, (Rect{9, 200, 61, 216}));
 
     SetProcessVariableValue(PString31("vMemo"), OwnedValue::OfText(std::string(2000, 'w')));
@@ -181,7 +182,7 @@ TEST_F(FormPages, TextAreasGetScrollBarsThatTheNextPageReplaces) {
     EXPECT_EQ(ObjectScrollBar(textField_), nullptr);  // the page left has none
     const ControlHandle areaBar = ObjectScrollBar(textArea_);
     ASSERT_NE(areaBar, nullptr);
-    EXPECT_GT(TbGetCtlMax(areaBar), 0);  // more lines than the area shows
+    EXPECT_GT(toolbox::GetControlMaximum(areaBar), 0);  // more lines than the area shows
 
     // Going to the page already shown builds it again.
     GoToPage(2, context_);
@@ -223,11 +224,11 @@ TEST_F(FormPages, MeasuringCountsLinesOutOfView) {
     const TextLineMeasure empty = MeasureTextLines(nullptr, 0, {0, 0, 40, 100}, 1, 12, 0, 0);
     EXPECT_EQ(empty.lines, 0);
     EXPECT_EQ(empty.maximum, 0);
-    Handle text = TbPtrToHand("one\rtwo\rthree\rfour\rfive", 23);
+    Handle text = toolbox::CopyPointerToHandle("one\rtwo\rthree\rfour\rfive", 23);
     const TextLineMeasure five = MeasureTextLines(text, 23, {0, 0, 1000, 300}, 1, 12, 0, 0);
     EXPECT_EQ(five.lines, 5);
     EXPECT_EQ(five.maximum, 0);  // all of them in view
-    TbDisposeHandle(text);
+    toolbox::DisposeHandle(text);
 }
 
 }  // namespace

@@ -34,12 +34,12 @@ protected:
     }
     ~MouseTracking() override {
         DisposeFormObjectList(object_);
-        if (picture_ != nullptr) TbDisposeHandle(picture_);
+        if (picture_ != nullptr) toolbox::DisposeHandle(picture_);
     }
 
     Point Global(Point local) const {
         const ScopedPort port(window_->window);
-        return TbLocalToGlobal(local);
+        return toolbox::LocalToGlobal(local);
     }
 
     // Plays a press, moves and a release through the points (window coordinates), and answers the
@@ -49,7 +49,7 @@ protected:
         for (Point point : path) global.push_back(Global(point));
         Drag(global);
         EventRecord event;
-        while (!TbGetNextEvent(kMouseDownMask, event) && !test::user::IsFinished()) continue;
+        while (!toolbox::GetNextEvent(kMouseDownMask, event) && !test::user::IsFinished()) continue;
         EXPECT_EQ(event.what, EventKind::MouseDown);
         Context().event = event;
         return event;
@@ -58,11 +58,11 @@ protected:
     // A picture value: a small picture followed by its suffix, in the byte order asked for.
     void MakePicture(PictureSuffix suffix, ByteOrder order = ByteOrder::Big) {
         const ScopedPort port(window_->window);
-        picture_ = TbOpenPicture({0, 0, 10, 10});
-        TbPaintRect({0, 0, 10, 10});
-        TbClosePicture();
-        const int32_t size = TbGetHandleSize(picture_);
-        ASSERT_EQ(TbSetHandleSize(picture_, size + 6), kNoError);
+        picture_ = toolbox::OpenPicture({0, 0, 10, 10});
+        toolbox::PaintRect({0, 0, 10, 10});
+        toolbox::ClosePicture();
+        const int32_t size = toolbox::GetHandleSize(picture_);
+        ASSERT_EQ(toolbox::SetHandleSize(picture_, size + 6), kNoError);
         ByteWriter out(order);
         out.I16(suffix.vertical);
         out.I16(suffix.horizontal);
@@ -71,7 +71,7 @@ protected:
     }
 
     PictureSuffix SuffixNow() const {
-        ByteReader in({*picture_ + TbGetHandleSize(picture_) - 6, 6});
+        ByteReader in({*picture_ + toolbox::GetHandleSize(picture_) - 6, 6});
         PictureSuffix suffix;
         suffix.vertical = in.I16();
         suffix.horizontal = in.I16();
@@ -124,10 +124,10 @@ TEST_F(MouseTracking, ASuffixWrittenTheOtherWayRoundIsReadRightAndWrittenBack) {
 
 TEST_F(MouseTracking, APictureShorterThanItsSuffixIsLeftAlone) {
     const uint8_t bytes[] = {1, 2, 3, 4};
-    picture_ = TbPtrToHand(bytes, sizeof bytes);
+    picture_ = toolbox::CopyPointerToHandle(bytes, sizeof bytes);
     Play({{100, 100}, {120, 120}});
     TrackPicture();
-    ASSERT_EQ(TbGetHandleSize(picture_), 4);
+    ASSERT_EQ(toolbox::GetHandleSize(picture_), 4);
     EXPECT_EQ(std::memcmp(*picture_, bytes, 4), 0);
     EXPECT_FALSE(window_->objectEdited);
     EXPECT_FALSE(WritePictureSuffix(picture_, {}));

@@ -32,24 +32,25 @@ TEST_F(ProcessHooks, ClosingDownToALevelKeepsTheWindowsBelowIt) {
         ASSERT_EQ(ProcessWindowDepth(), 3);
         CloseProcessWindowsDownTo(1);
         EXPECT_EQ(ProcessWindowDepth(), 1);
-        EXPECT_TRUE(TbIsWindow(first));
-        EXPECT_FALSE(TbIsWindow(second));
-        EXPECT_FALSE(TbIsWindow(third));
+        EXPECT_TRUE(toolbox::IsWindow(first));
+        EXPECT_FALSE(toolbox::IsWindow(second));
+        EXPECT_FALSE(toolbox::IsWindow(third));
         EXPECT_EQ(CurrentProcessWindow(), first);
         CloseProcessWindowsDownTo(0);
         EXPECT_EQ(ProcessWindowDepth(), 0);
-        EXPECT_FALSE(TbIsWindow(first));
+        EXPECT_FALSE(toolbox::IsWindow(first));
     });
 }
 
 TEST_F(ProcessHooks, AFormShownInAFloatingWindowIsAFloatingForm) {
-    WindowRecord* ordinary = TbNewWindow(nullptr, {100, 100, 200, 300}, "Document", true,
-                                         kDocumentWindow, kInFrontOfAll, true, 0);
+    WindowRecord* ordinary =
+        toolbox::NewWindow(nullptr, {100, 100, 200, 300}, "Document", WindowShown::Yes,
+                           kDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     WindowRecord* floating = nullptr;
     {
         const ScopedValue tool(CreatingToolWindows, true);
-        floating = TbNewWindow(nullptr, {100, 400, 200, 500}, "Palette", true, kDocumentWindow,
-                               kInFrontOfAll, true, 0);
+        floating = toolbox::NewWindow(nullptr, {100, 400, 200, 500}, "Palette", WindowShown::Yes,
+                                      kDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     }
     FormWindow* form = NewFormWindow();
     form->window = ordinary;
@@ -61,15 +62,17 @@ TEST_F(ProcessHooks, AFormShownInAFloatingWindowIsAFloatingForm) {
 }
 
 TEST_F(ProcessHooks, TheScrollBarsOfAFormWindowAreDimmedWhileItIsNotHighlighted) {
-    WindowRecord* window = TbNewWindow(nullptr, {100, 100, 300, 300}, "Form", true, kDocumentWindow,
-                                       kInFrontOfAll, true, 0);
+    WindowRecord* window =
+        toolbox::NewWindow(nullptr, {100, 100, 300, 300}, "Form", WindowShown::Yes, kDocumentWindow,
+                           kInFrontOfAll, CloseBox::With, 0);
     FormWindow* form = NewFormWindow();
     form->window = window;
-    form->vScrollBar = TbNewControl(window, {0, 184, 185, 200}, "", true, 0, 0, 100, kScrollBar, 0);
-    TbHiliteWindow(window, false);
+    form->vScrollBar = toolbox::NewControl(window, {0, 184, 185, 200}, "", ControlShown::Yes, 0, 0,
+                                           100, kScrollBar, 0);
+    toolbox::HighlightWindow(window, false);
     RefreshWindowStates();
     EXPECT_EQ((*form->vScrollBar)->hilite, kInactiveControl);
-    TbHiliteWindow(window, true);
+    toolbox::HighlightWindow(window, true);
     RefreshWindowStates();
     EXPECT_EQ((*form->vScrollBar)->hilite, kNoControlPart);
     DisposeFormWindow(form);

@@ -31,7 +31,7 @@ protected:
     void Update(FormWindow& window) {
         {
             const ScopedPort port(window.window);
-            TbInvalRect(window.window->portRect);
+            toolbox::InvalidateRect(window.window->portRect);
         }
         Context().event.what = EventKind::Update;
         Context().event.message = Ref32<WindowRecord>(window.window).Value();
@@ -77,12 +77,12 @@ TEST_F(FormRedraw, TheFinalCopyLeavesTheWindowsControlsAlone) {
         NewControlAtOrigin(window.window, over, "", true, 0, 0, 1, kPushButton, 0);
     {
         const ScopedPort port(window.window);
-        TbPaintRect(over);  // what the control shows, as far as this test cares
+        toolbox::PaintRect(over);  // what the control shows, as far as this test cares
     }
     ASSERT_EQ(GetOffscreenMode(), kOffscreenScreenWorld);
     Update(window);
     EXPECT_EQ(InkIn(over.Inset(4, 4)), over.Inset(4, 4).Width() * over.Inset(4, 4).Height());
-    TbDisposeControl(button);
+    toolbox::DisposeControl(button);
 }
 
 TEST_F(FormRedraw, AnUpdateBeforeTheFirstDrawingOnlyMarksTheWindow) {
@@ -144,7 +144,7 @@ TEST_F(FormRedraw, TheListMarkerTogglesAndFollowsTheScroll) {
     window.entryList = list;
     const Rect square{50, 24, 66, 40};
     const ScopedPort port(window.window);
-    TbEraseRect(square);
+    toolbox::EraseRect(square);
     DrawListMarker(Context());
     EXPECT_GT(InkIn(square), 0);
     DrawListMarker(Context());

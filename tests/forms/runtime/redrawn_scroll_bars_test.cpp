@@ -59,14 +59,14 @@ TEST_F(RedrawnScrollBars, ATextChangedByAMethodGivesItsBarItsLines) {
         if (ObjectScrollBar(object) != nullptr) bar = ObjectScrollBar(object);
     }
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(TbGetCtlMax(bar), 0);
+    EXPECT_EQ(toolbox::GetControlMaximum(bar), 0);
 
     Click(entry, {310, 60});
-    RunUntil([&] { return IsAtRest(window) && TbGetCtlMax(bar) == 6; });
-    TbSetCtlValue(bar, 3);
+    RunUntil([&] { return IsAtRest(window) && toolbox::GetControlMaximum(bar) == 6; });
+    toolbox::SetControlValue(bar, 3);
     Click(entry, {310, 160});
-    RunUntil([&] { return IsAtRest(window) && TbGetCtlMax(bar) == 0; });
-    EXPECT_EQ(TbGetCtlValue(bar), 0);
+    RunUntil([&] { return IsAtRest(window) && toolbox::GetControlMaximum(bar) == 0; });
+    EXPECT_EQ(toolbox::GetControlValue(bar), 0);
 
     Type("\x1b");
     RunUntilEnded(entry);

@@ -29,7 +29,7 @@ protected:
         ResetFormDrawState(ChangeMarks::Keep, Context());
         CurrentFormState().list.vScroll = rows * 20;
         window.listState[0].vScroll = rows * 20;
-        TbSetCtlValue(window.vScrollBar, rows);
+        toolbox::SetControlValue(window.vScrollBar, rows);
         return window;
     }
 };
@@ -49,7 +49,7 @@ TEST_F(FormRefresh, ANewSelectionGoesBackToTheTopAndDropsTheHighlight) {
     SelectAllRecords(people_);
     RefreshFormWindow(RefreshScope::Values, Context());
     EXPECT_EQ(List().vScroll, 0);
-    EXPECT_EQ(TbGetCtlValue(window.vScrollBar), 0);
+    EXPECT_EQ(toolbox::GetControlValue(window.vScrollBar), 0);
     EXPECT_FALSE(IsRecordHighlighted(40, people_));
     EXPECT_FALSE(TableStateOf(people_).selectionReplaced);
     EXPECT_TRUE(window.valuesChanged);
@@ -82,7 +82,7 @@ TEST_F(FormRefresh, AHighlightOffScreenScrollsToItsRowAndOneOnScreenDoesNot) {
     RefreshFormWindow(RefreshScope::Values, Context());
     EXPECT_EQ(List().vScroll, 500 * 20);
     EXPECT_EQ(window.listState[0].vScroll, 500 * 20);
-    EXPECT_EQ(TbGetCtlValue(window.vScrollBar), 500);
+    EXPECT_EQ(toolbox::GetControlValue(window.vScrollBar), 500);
 
     // Record 503 is four rows further down, well inside the window.
     ResetFormDrawState(ChangeMarks::Keep, Context());
@@ -113,7 +113,7 @@ TEST_F(FormRefresh, AWindowResizedSinceItLastDrewIsLaidOutAgain) {
     AddPeople(2);
     FormWindow& window = OpenFormWindow(Mode::Input);
     ResetFormDrawState(ChangeMarks::Keep, Context());
-    TbSizeWindow(window.window, 300, 200, false);
+    toolbox::SizeWindow(window.window, 300, 200, NewArea::Valid);
     RefreshFormWindow(RefreshScope::Values, Context());
     EXPECT_EQ(window.formArea.right, 300);
     EXPECT_TRUE(Context().resizePending);
@@ -136,8 +136,8 @@ TEST_F(FormRefresh, AnInputFormShowsTheRecordThatBecameCurrent) {
 TEST_F(FormRefresh, ActivationWakesTheEntryAndTheScrollBars) {
     FormWindow& window = OpenFormWindow(Mode::Input, Bars::Shown);
     window.entryObject = nameField_;
-    window.entryText = TbTENew(kNameRect, kNameRect);
-    TbHiliteControl(window.vScrollBar, 255);
+    window.entryText = toolbox::TextEditNew(kNameRect, kNameRect);
+    toolbox::HighlightControl(window.vScrollBar, 255);
     ActivateForm(Activation::Activate, Context(), ActivationEvents::No);
     EXPECT_TRUE((*window.entryText)->active);
     EXPECT_EQ((*window.vScrollBar)->hilite, 0);

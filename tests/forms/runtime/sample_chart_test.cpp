@@ -248,8 +248,8 @@ TEST_F(SampleChart, AGraphClickedInTheAreaNamesTheAreasMenuItems) {
     const auto items = [](int menu) {
         std::vector<std::string> names;
         MenuHandle handle = chart::ChartMenuHandle(menu);
-        for (int item = 1; item <= TbCountMItems(handle); ++item)
-            names.push_back(TbGetItem(handle, item).ToString());
+        for (int item = 1; item <= toolbox::CountMenuItems(handle); ++item)
+            names.push_back(toolbox::GetMenuItemText(handle, item).ToString());
         return names;
     };
     EXPECT_EQ(items(chart::kFirstGraphPartMenu),

@@ -241,8 +241,8 @@ TEST_F(SampleInvoice, DeletingALineTakesItsAmountOffTheTotalOnScreenAndInTheStor
     // The second line, a pad, goes: the total shows 30 again, as it did before the third line.
     // Its cell is clicked once the list's last click is too old to make a double click, which
     // would open the line.
-    const uint32_t lastClick = TbTickCount();
-    RunUntil([&] { return TbTickCount() - lastClick > TbGetDblTime(); });
+    const uint32_t lastClick = toolbox::TickCount();
+    RunUntil([&] { return toolbox::TickCount() - lastClick > toolbox::GetDoubleClickTime(); });
     Click(entry, ProductCell(entry, 1));
     Click(entry, Middle(ObjectRect(entry, "bDeleteLine")));
     RunUntil([&] { return Settled(entry) && Rows(entry) == 2 && TotalPixels(entry) != fifty; });

@@ -349,7 +349,7 @@ TEST_F(ScriptedEntry, ARefusedDeleteKeepsTheRecordAndTheWindow) {
     RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Two quantities")); });
 
     const ProcessNumber refused = Start("Modify last");
-    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
     Click(refused, kDeleteButton);
     Type("\r\x1b");  // yes, delete it; then leave the record
     RunUntilEnded(refused);
@@ -357,7 +357,7 @@ TEST_F(ScriptedEntry, ARefusedDeleteKeepsTheRecordAndTheWindow) {
     EXPECT_EQ(Note, "2");
 
     const ProcessNumber done = Start("Modify");
-    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
     Click(done, kDeleteButton);
     Type("\r");
     RunUntilEnded(done);
@@ -379,7 +379,7 @@ TEST_F(ScriptedEntry, AnOpenedRecordComesWithItsOwnRelatedRecords) {
     EXPECT_EQ(Note, "Ann2;");
 
     const ProcessNumber list = Start("List seen");
-    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
     DoubleClick(list, RowPoint(1));
     Type("\x1b\x1b");  // the record's form, then the list
     RunUntilEnded(list);
@@ -408,11 +408,11 @@ TEST_F(ScriptedEntry, RowsAddedAndDeletedInAnIncludedListOutlastTheAccept) {
 TEST_F(ScriptedEntry, TabMovesFromRowToRowOfAnIncludedListAndOutPastItsLastRow) {
     RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Six lines")); });
     const ProcessNumber entry = Start("Modify");
-    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
     Click(entry, kFirstLineItem);
     Type("\t1\t\t2\t\t3\t\t4\t\t5\t\t6");  // the sixth row lies below the five shown
     RunUntil([] {                          // the list scrolled by one row to show it
-        const FormWindow* window = FindFormWindowOf(TbFrontWindow());
+        const FormWindow* window = FindFormWindowOf(toolbox::FrontWindow());
         return window != nullptr && !window->includedListAreas.empty() &&
                window->includedListAreas[0].firstVisibleRow == 1;
     });
@@ -454,7 +454,7 @@ TEST_F(ScriptedEntry, AnUnknownCustomerIsOfferedAndCreatedThroughItsOwnForm) {
 TEST_F(ScriptedEntry, TheSecondProcessToOpenARecordIsToldWhoHoldsIt) {
     RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Fill")); });
     Start("Modify", "Holder");
-    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
     Type("\r\x1b");  // the message, then the record shown for reading only
     const ProcessNumber second = Start("Modify", "Second");
     EXPECT_NE(AwaitMessage().find("Holder"), std::string::npos);

@@ -46,9 +46,9 @@ protected:
     }
     ControlHandle GiveBar(Handle object) {
         const Rect& rect = ObjectOf(object).rect;
-        ControlHandle bar =
-            TbNewControl(window_, {rect.top, rect.right, rect.bottom, rect.right + 16}, "", true, 0,
-                         0, 0, kScrollBar, Ref32<std::remove_pointer_t<Handle>>(object).Value());
+        ControlHandle bar = toolbox::NewControl(
+            window_, {rect.top, rect.right, rect.bottom, rect.right + 16}, "", ControlShown::Yes, 0,
+            0, 0, kScrollBar, Ref32<std::remove_pointer_t<Handle>>(object).Value());
         ObjectAs<ActiveObject>(object).runValue = bar;
         return bar;
     }
@@ -78,7 +78,7 @@ TEST_F(ScrollAreas, AShortArrayDoesNotScrollAndAClickBelowItsRowsSelectsNothing)
     Handle area = Area("aShort");
     ControlHandle bar = GiveBar(area);
     RefitScrollArea(area);
-    EXPECT_EQ(TbGetCtlMax(bar), 0);
+    EXPECT_EQ(toolbox::GetControlMaximum(bar), 0);
     EXPECT_TRUE(ClickScrollArea(Chain(), area, 65));  // the fourth row
     EXPECT_EQ(Selected("aShort"), 0);
     EXPECT_TRUE(ClickScrollArea(Chain(), area, 25));  // the second row
@@ -92,8 +92,8 @@ TEST_F(ScrollAreas, ASelectionBelowTheRowsShownBecomesTheLastRowShown) {
     ControlHandle bar = GiveBar(area);
     RefitScrollArea(area);
     EXPECT_EQ(FirstRow(area), 7);  // rows 8 to 12 show
-    EXPECT_EQ(TbGetCtlMax(bar), 25);
-    EXPECT_EQ(TbGetCtlValue(bar), 7);
+    EXPECT_EQ(toolbox::GetControlMaximum(bar), 25);
+    EXPECT_EQ(toolbox::GetControlValue(bar), 7);
     // A selection above the rows shown becomes the first row shown.
     SetTextArray("aLong", 30, 3);
     RefitScrollArea(area);
@@ -112,7 +112,7 @@ TEST_F(ScrollAreas, LinkedAreasScrollTogetherUnderOneBar) {
     RefitScrollArea(left);
 
     ScrollAreaAction(bar, 21);  // the down arrow
-    EXPECT_EQ(TbGetCtlValue(bar), 1);
+    EXPECT_EQ(toolbox::GetControlValue(bar), 1);
     EXPECT_EQ(FirstRow(left), 1);
     EXPECT_EQ(FirstRow(right), 1);
     ScrollAreaAction(bar, 23);  // a page down
@@ -157,7 +157,7 @@ TEST_F(ScrollAreas, TheSelectedRowsTextKeepsItsSmoothEdges) {
     };
     DrawActiveObject(area, nullptr, ExternalAreas::Drawn);
     expectBlended("the area");
-    TbEraseRect({20, 0, 40, 120});
+    toolbox::EraseRect({20, 0, 40, 120});
     DrawScrollRow(area, 2, RowSelection::Selected);
     expectBlended("the row");
 }
@@ -172,7 +172,7 @@ TEST_F(ScrollAreas, NumberedVariablesAreRowsWhenTheAreaIsNoArray) {
     Handle area = Area("vList");
     ControlHandle bar = GiveBar(area);
     RefitScrollArea(area);
-    EXPECT_EQ(TbGetCtlMax(bar), 0);
+    EXPECT_EQ(toolbox::GetControlMaximum(bar), 0);
     EXPECT_TRUE(ClickScrollArea(Chain(), area, 45));
     EXPECT_EQ(GetValueCellReal(GetProcessVariableValue(PString31("vList"))), 3);
     EXPECT_TRUE(ClickScrollArea(Chain(), area, 70));  // below the third row

@@ -93,7 +93,7 @@ protected:
             ErrorVariable = 0;
             Note = TextVariable("vNote");
         });
-        RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+        RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
         return entry;
     }
 
@@ -162,7 +162,7 @@ protected:
             ErrorVariable = 0;
             Left = TextVariable("vLeft");
         });
-        RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+        RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
         Click(entry, {310, 50});
         Click(entry, {310, 120});
         Click(entry, {310, 175});

@@ -117,16 +117,16 @@ TEST_F(TextScrollRedraw, AFieldScrolledByItsBarKeepsItsLinesWhenTheFormIsDrawnAg
         EXPECT_TRUE(RunProjectMethodByName("Note"));
         ErrorVariable = 0;
     });
-    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    RunUntil([] { return FindFormWindowOf(toolbox::FrontWindow()) != nullptr; });
     std::vector<Line> top, scrolled, redrawn;
     user::Then([&] { top = NotesLines(); });
     Click(entry, kNotesDownArrow);
     Click(entry, kNotesDownArrow);
     user::Then([&] {
         scrolled = NotesLines();
-        const WindowPtr window = TbFrontWindow();
+        const WindowPtr window = toolbox::FrontWindow();
         const ScopedPort port(window);
-        TbInvalRect(window->portRect);
+        toolbox::InvalidateRect(window->portRect);
     });
     Click(entry, {25, 150});  // the title takes the entry; the update draws the whole form first
     user::Then([&] { redrawn = NotesLines(); });

@@ -58,7 +58,7 @@ protected:
     // Rests the mouse on the point for a second, which is longer than a tip waits.
     void RestOn(Point local) const {
         user::MoveTo(Global(local));
-        const uint32_t start = TbTickCount();
+        const uint32_t start = toolbox::TickCount();
         RunUntil([&] { return ToolTipWindow != nullptr || TicksSince(start) > 60; });
     }
 

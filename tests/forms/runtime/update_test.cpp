@@ -17,9 +17,9 @@ namespace {
 class FormUpdate : public test::FormWindowTest {
 protected:
     FormUpdate() {
-        edit_ = TbNewMenu(kEditMenuId, "Edit");
-        TbAppendMenu(edit_, "Undo;-;Cut;Copy;Paste;Clear;Select All;-;Show Clipboard");
-        TbInsertMenu(edit_, 0);
+        edit_ = toolbox::NewMenu(kEditMenuId, "Edit");
+        toolbox::AppendMenu(edit_, "Undo;-;Cut;Copy;Paste;Clear;Select All;-;Show Clipboard");
+        toolbox::InsertMenu(edit_, 0);
     }
     ~FormUpdate() override {
         if (window_ != nullptr) UnregisterWindow(window_->window);
@@ -45,29 +45,29 @@ TEST_F(FormUpdate, TheEditMenuFollowsWhatHoldsTheEntry) {
 
     // A picture field holds it: paste only with a picture on the scrap.
     window.entryObject = nameField_;
-    ASSERT_EQ(TbZeroScrap(), kNoError);
-    ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes("words")), kNoError);
+    ASSERT_EQ(toolbox::ClearScrap(), kNoError);
+    ASSERT_EQ(toolbox::PutScrap("TEXT"_code, AsBytes("words")), kNoError);
     UpdateEditMenu(window);
     EXPECT_FALSE(Enabled(kEditPaste));
     EXPECT_TRUE(Enabled(kEditCopy));
     const uint8_t picture[] = {0, 10, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0xFF};
-    ASSERT_EQ(TbZeroScrap(), kNoError);
-    ASSERT_EQ(TbPutScrap("PICT"_code, picture), kNoError);
+    ASSERT_EQ(toolbox::ClearScrap(), kNoError);
+    ASSERT_EQ(toolbox::PutScrap("PICT"_code, picture), kNoError);
     UpdateEditMenu(window);
     EXPECT_TRUE(Enabled(kEditPaste));
 
     // An open text: cut and copy follow its selection, paste the text on the scrap.
     const Rect view = kNameRect;
-    window.entryText = TbTENew(view, view);
-    TbTESetText("Ada", window.entryText);
-    TbTESetSelect(1, 1, window.entryText);
+    window.entryText = toolbox::TextEditNew(view, view);
+    toolbox::TextEditSetText("Ada", window.entryText);
+    toolbox::TextEditSetSelection(1, 1, window.entryText);
     window.undoAvailable = true;
     UpdateEditMenu(window);
     EXPECT_FALSE(Enabled(kEditCut));
     EXPECT_FALSE(Enabled(kEditPaste));
     EXPECT_TRUE(Enabled(kEditUndo));
-    TbTESetSelect(0, 2, window.entryText);
-    ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes("more")), kNoError);
+    toolbox::TextEditSetSelection(0, 2, window.entryText);
+    ASSERT_EQ(toolbox::PutScrap("TEXT"_code, AsBytes("more")), kNoError);
     UpdateEditMenu(window);
     EXPECT_TRUE(Enabled(kEditCut));
     EXPECT_TRUE(Enabled(kEditCopy));

@@ -47,13 +47,14 @@ protected:
     static void CloseThroughTheBox(std::string_view method) {
         const ProcessNumber entry = StartWindowedProcess(
             [method = PString31(method)] { EXPECT_TRUE(RunProjectMethodByName(method)); });
-        RunUntil([] { return TbFrontWindow() != nullptr && IsAtRest(TbFrontWindow()); });
-        const WindowPtr front = TbFrontWindow();
+        RunUntil(
+            [] { return toolbox::FrontWindow() != nullptr && IsAtRest(toolbox::FrontWindow()); });
+        const WindowPtr front = toolbox::FrontWindow();
         const Rect content = front->contentRegion.Bounds();
         const int16_t titleRow = static_cast<int16_t>(content.top - 10);
         Point box{};
         for (int16_t h = content.right; h > content.left && box.h == 0; --h) {
-            if (TbFindWindow({titleRow, h}).part == WindowPart::GoAway) box = {titleRow, h};
+            if (toolbox::FindWindow({titleRow, h}).part == WindowPart::GoAway) box = {titleRow, h};
         }
         ASSERT_NE(box.h, 0);
         user::Click(box);

@@ -35,12 +35,12 @@ std::string TopLeftOf(const DialogContext& dialog) {
 void RunUntilSpace(DialogContext& dialog) {
     for (;;) {
         EventRecord event;
-        TbWaitNextEvent(kEveryEvent, event, 6);
+        toolbox::WaitNextEvent(kEveryEvent, event, 6);
         if (event.what == EventKind::KeyDown && event.Character() == ' ') return;
         if (event.what == EventKind::MouseDown) {
-            const WindowHit hit = TbFindWindow(event.where);
+            const WindowHit hit = toolbox::FindWindow(event.where);
             if (hit.part == WindowPart::Drag && hit.window == dialog.formWindow->window) {
-                TbDragWindow(hit.window, event.where);
+                toolbox::DragWindow(hit.window, event.where);
                 Say("moved " + TopLeftOf(dialog));
                 continue;
             }
@@ -52,7 +52,7 @@ void RunUntilSpace(DialogContext& dialog) {
 }
 
 int Run() {
-    (void)TbInitLayer({});
+    (void)toolbox::InitializeLayer({});
     if (!ShowOwnDesktop("Dialog trial")) return 2;
     (void)OpenProgramResourceFile();
     InitPreferencesAndFolders();
@@ -68,7 +68,7 @@ int Run() {
         RunUntilSpace(*dialog);
         CloseFormDialog(dialog);
     }
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return 0;
 }
 

@@ -37,7 +37,7 @@ void Draw(WindowPtr window, const test::SampleForm& form) {
 
 void Report(WindowPtr window, int look) {
     const ScopedPort port(window);
-    const Point global = TbLocalToGlobal(kProbe);
+    const Point global = toolbox::LocalToGlobal(kProbe);
     char hex[8];
     std::snprintf(hex, sizeof hex, "%06X", window->surface.ColorAt(kProbe));
     Say("look " + std::to_string(look) + " " + std::to_string(global.h) + " " +
@@ -45,23 +45,24 @@ void Report(WindowPtr window, int look) {
 }
 
 int Run() {
-    (void)TbInitLayer({});
+    (void)toolbox::InitializeLayer({});
     if (!ShowOwnDesktop("Form trial")) return 2;
     (void)OpenProgramResourceFile();
-    const WindowPtr window = TbNewCWindow(nullptr, {40, 20, 640, 780}, "Every kind", true,
-                                          kDocumentWindow, kInFrontOfAll, false, 0);
+    const WindowPtr window =
+        toolbox::NewColorWindow(nullptr, {40, 20, 640, 780}, "Every kind", WindowShown::Yes,
+                                kDocumentWindow, kInFrontOfAll, CloseBox::Without, 0);
     const test::SampleForm form;
     int look = 1;
     SelectCurrentLook(0);
     bool reported = false;
     while (look <= 4) {
         EventRecord event;
-        TbWaitNextEvent(kEveryEvent, event, 6);
+        toolbox::WaitNextEvent(kEveryEvent, event, 6);
         switch (event.what) {
             case EventKind::Update:
-                TbBeginUpdate(event.Window());
+                toolbox::BeginUpdate(event.Window());
                 if (event.Window() == window) Draw(window, form);
-                TbEndUpdate(event.Window());
+                toolbox::EndUpdate(event.Window());
                 break;
             case EventKind::KeyDown:
                 if ((event.modifiers & kCommandKey) != 0 && (event.Character() | 0x20) == 'q') {
@@ -70,7 +71,7 @@ int Run() {
                     if (++look <= 4) {
                         SelectCurrentLook(static_cast<uint8_t>(look - 1));
                         const ScopedPort port(window);
-                        TbInvalRect(window->portRect);
+                        toolbox::InvalidateRect(window->portRect);
                         reported = false;
                     }
                 }
@@ -82,7 +83,7 @@ int Run() {
             default: break;
         }
     }
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return 0;
 }
 

@@ -144,7 +144,7 @@ TEST_F(Charsets, LooksNamesUpInTheApplicationsResources) {
     EXPECT_FALSE(TheCharsetConverter->LookupName(1036, name));  // no application file yet
     EXPECT_TRUE(name.IsEmpty());
 
-    ToolboxResourceFile file(TbCurResFile());
+    ToolboxResourceFile file(toolbox::CurrentResourceFile());
     ApplicationResources = &file;
     EXPECT_TRUE(TheCharsetConverter->LookupName(1036, name));
     EXPECT_EQ(name.ToBytes(TextEncoding::Windows),

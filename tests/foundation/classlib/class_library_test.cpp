@@ -45,7 +45,7 @@ TEST(ClassLibrary, StartsAndStopsItsGlobals) {
 
 TEST(ClassLibrary, TheEnvironmentGivesTheProgramsResourcesToTheClassLibrary) {
     test::UseProgramResources();
-    const ScopedValue program(ApplicationResourceFile, TbCurResFile());
+    const ScopedValue program(ApplicationResourceFile, toolbox::CurrentResourceFile());
     StartClassLibrary(EntryPointDispatcher);
     for (int load = 0; load < 2; ++load) {
         ASSERT_NE(ApplicationResources, nullptr);

@@ -82,18 +82,18 @@ TEST(ObjectArrays, StreamEveryStorageAndTheEmptySlots) {
     EXPECT_EQ(stream.CloseRead(), kNoError);
     EXPECT_EQ(Texts(read), Texts(array));
     EXPECT_EQ(read.GetAt(3)->GetStorageKind(), StorageKind::WideHandle);
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 }
 
 class StringListFiles : public testing::Test {
 protected:
     void SetUp() override {
         const std::string path = (test::ScratchFolder() / "lists.RSR").string();
-        TbCreateResFile(path);
-        reference = TbOpenResFile(path);
+        toolbox::CreateResourceFile(path);
+        reference = toolbox::OpenResourceFile(path);
         ASSERT_NE(reference, kNoResourceFile);
     }
-    void TearDown() override { TbCloseResFile(reference); }
+    void TearDown() override { toolbox::CloseResourceFile(reference); }
     ResourceFileRef reference = kNoResourceFile;
 };
 
@@ -115,7 +115,7 @@ TEST_F(StringListFiles, ASaveThatCannotBeStoredKeepsTheOldList) {
 TEST(CharsetNames, ListEveryKeyAndText) {
     test::UseProgramResources();
     ASSERT_TRUE(StartClassLibraryCore());
-    ToolboxResourceFile file(TbCurResFile());
+    ToolboxResourceFile file(toolbox::CurrentResourceFile());
     ApplicationResources = &file;
     LongArray keys;
     ObjectArray names;

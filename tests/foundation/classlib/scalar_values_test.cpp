@@ -80,10 +80,10 @@ TEST(ValueStreams, ReadBackEqualInEitherOrderAndFailWhenCut) {
         for (const auto& value : values)
             EXPECT_EQ(writer.WriteObject(*value, kTaggedValue), kNoError);
         ASSERT_EQ(writer.CloseWrite(Truncate::Yes), 0);
-        const int32_t size = TbGetHandleSize(handle);
+        const int32_t size = toolbox::GetHandleSize(handle);
 
         for (const int32_t length : {size, size - 1}) {
-            ASSERT_TRUE(TbSetHandleSize(handle, length) == kNoError);
+            ASSERT_TRUE(toolbox::SetHandleSize(handle, length) == kNoError);
             HandleStream reader(handle);
             reader.SetByteOrders(order, StreamOrder::Native);
             ASSERT_EQ(reader.OpenRead(), 0);
@@ -99,7 +99,7 @@ TEST(ValueStreams, ReadBackEqualInEitherOrderAndFailWhenCut) {
             EXPECT_EQ(read, length == size ? values.size() : values.size() - 1);
             EXPECT_EQ(reader.CloseRead(), length == size ? kNoError : kEndOfStream);
         }
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
 }
 
@@ -110,9 +110,9 @@ TEST(ValueStreams, AShortIsItsKindWordAndItsBytes) {
     ASSERT_EQ(stream.OpenWrite(), 0);
     EXPECT_EQ(ShortValueBox(-2).WriteTo(stream, kTaggedValue), kNoError);
     EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
-    EXPECT_EQ(std::vector<uint8_t>(*handle, *handle + TbGetHandleSize(handle)),
+    EXPECT_EQ(std::vector<uint8_t>(*handle, *handle + toolbox::GetHandleSize(handle)),
               (std::vector<uint8_t>{0, 0, 0, 2, 0xFF, 0xFE}));
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 }
 
 }  // namespace

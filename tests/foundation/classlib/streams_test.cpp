@@ -11,33 +11,33 @@ namespace kz {
 namespace {
 
 std::vector<uint8_t> BytesOf(Handle handle) {
-    return {*handle, *handle + TbGetHandleSize(handle)};
+    return {*handle, *handle + toolbox::GetHandleSize(handle)};
 }
 
 TEST(HandleStreams, GrowWithRoomToSpareAndCloseToTheirLength) {
     Handle handle = nullptr;
     HandleStream stream(handle);
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(TbGetHandleSize(handle), 0);
+    EXPECT_EQ(toolbox::GetHandleSize(handle), 0);
     EXPECT_EQ(stream.OpenWrite(), 0);
     EXPECT_EQ(stream.OpenWrite(), kStreamAlreadyOpen);
     EXPECT_EQ(stream.PutBytes("0123456789", 10), 0);
-    EXPECT_EQ(TbGetHandleSize(handle), 1034);
+    EXPECT_EQ(toolbox::GetHandleSize(handle), 1034);
     EXPECT_EQ(stream.CloseWrite(Truncate::Yes), 0);
-    EXPECT_EQ(TbGetHandleSize(handle), 10);
-    EXPECT_FALSE(TbHGetState(handle) & kHandleLocked);
+    EXPECT_EQ(toolbox::GetHandleSize(handle), 10);
+    EXPECT_FALSE(toolbox::GetHandleState(handle) & kHandleLocked);
 
     ASSERT_EQ(stream.OpenWrite(), 0);
     int32_t count = 1;
     uint8_t byte = 0;
     EXPECT_EQ(stream.Read(&byte, count), kStreamOpenForWriting);
     EXPECT_EQ(stream.CloseWrite(Truncate::No), kStreamOpenForWriting);
-    EXPECT_FALSE(TbHGetState(handle) & kHandleLocked);
-    TbDisposeHandle(handle);
+    EXPECT_FALSE(toolbox::GetHandleState(handle) & kHandleLocked);
+    toolbox::DisposeHandle(handle);
 }
 
 TEST(HandleStreams, AShortReadSticksUntilTheStreamIsPositioned) {
-    Handle handle = TbNewHandle(5);
+    Handle handle = toolbox::NewHandle(5);
     std::memcpy(*handle, "abcde", 5);
     HandleStream stream(handle);
     ASSERT_EQ(stream.OpenRead(), 0);
@@ -55,7 +55,7 @@ TEST(HandleStreams, AShortReadSticksUntilTheStreamIsPositioned) {
     EXPECT_EQ(stream.ReadByte(), 'a');
     EXPECT_EQ(stream.CloseRead(), 0);
     EXPECT_EQ(stream.CurrentStatus(), kStreamNotOpen);
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 }
 
 TEST(HandleStreams, SwapWhenOneSideIsLittleEndian) {
@@ -75,7 +75,7 @@ TEST(HandleStreams, SwapWhenOneSideIsLittleEndian) {
         EXPECT_EQ(stream.PutLong(0x01020304), kNoError);
         EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
         EXPECT_EQ(BytesOf(handle), expected) << int(destination);
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
 }
 
@@ -88,7 +88,7 @@ TEST(HandleStreams, TenByteRealsFillOneDoubleEach) {
     EXPECT_EQ(stream.PutReals(values, 2), kNoError);
     EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
     const std::vector<uint8_t> one = {0x3F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0};
-    ASSERT_EQ(TbGetHandleSize(handle), 20);
+    ASSERT_EQ(toolbox::GetHandleSize(handle), 20);
     EXPECT_EQ(std::vector<uint8_t>(*handle, *handle + 10), one);
 
     stream.SetByteOrders(StreamOrder::BigExtended, StreamOrder::Native);
@@ -101,7 +101,7 @@ TEST(HandleStreams, TenByteRealsFillOneDoubleEach) {
     EXPECT_EQ(read[1], -2.5);
     EXPECT_EQ(read[2], 7);
     EXPECT_EQ(stream.CloseRead(), kEndOfStream) << "the reads above ran past the end";
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 }
 
 TEST(HandleStreams, HandlesAndHexAndRefusedSizes) {
@@ -110,7 +110,7 @@ TEST(HandleStreams, HandlesAndHexAndRefusedSizes) {
     ASSERT_EQ(stream.OpenWrite(), 0);
     const uint8_t bytes[] = {0x0A, 0xFF};
     EXPECT_EQ(stream.PutHex(bytes, 2), kNoError);
-    Handle inner = TbNewHandle(3);
+    Handle inner = toolbox::NewHandle(3);
     std::memcpy(*inner, "xyz", 3);
     EXPECT_EQ(stream.PutHandle(inner), kNoError);
     EXPECT_EQ(stream.PutLong(0x7FFFFFF0), kNoError);  // a size that nothing backs
@@ -125,7 +125,7 @@ TEST(HandleStreams, HandlesAndHexAndRefusedSizes) {
     EXPECT_EQ(stream.ReadHandle(), nullptr);
     EXPECT_EQ(stream.CurrentStatus(), kEndOfStream);
     EXPECT_EQ(stream.CloseRead(), kEndOfStream) << "the reads above ran past the end";
-    for (Handle h : {handle, inner, copy}) TbDisposeHandle(h);
+    for (Handle h : {handle, inner, copy}) toolbox::DisposeHandle(h);
 }
 
 TEST(BufferStreams, ReadInPlaceAndRefuseToWrite) {
@@ -159,20 +159,20 @@ TEST(BaseObjects, LoadAndSaveThroughTheirStreams) {
     Handle handle = nullptr;
     EXPECT_EQ(plain.SaveToHandle(handle, 0), kNotImplemented);
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(TbGetHandleSize(handle), 0);
+    EXPECT_EQ(toolbox::GetHandleSize(handle), 0);
     EXPECT_EQ(plain.LoadFromHandle(handle, 0), kNotImplemented);
     EXPECT_EQ(plain.LoadFromBuffer("", 0, 0), kNotImplemented);
 
     Counter counter;
     counter.value = 42;
     EXPECT_EQ(counter.SaveToHandle(handle, 1), 77);
-    EXPECT_EQ(TbGetHandleSize(handle), 4);  // cut to what was written, even on failure
+    EXPECT_EQ(toolbox::GetHandleSize(handle), 4);  // cut to what was written, even on failure
     Counter loaded;
     EXPECT_EQ(loaded.LoadFromHandle(handle, 0), 0);
     EXPECT_EQ(loaded.value, 42);
     Counter fromBuffer;
     EXPECT_EQ(fromBuffer.LoadFromBuffer(*handle, 2, 0), kEndOfStream);
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 
     OperatorDelete(nullptr);
     auto* zeroed = static_cast<uint8_t*>(NewZeroed(7));

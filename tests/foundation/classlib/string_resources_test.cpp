@@ -19,11 +19,11 @@ class StringResources : public testing::Test {
 protected:
     void SetUp() override {
         const std::string path = (test::ScratchFolder() / "texts.RSR").string();
-        TbCreateResFile(path);
-        reference = TbOpenResFile(path);
+        toolbox::CreateResourceFile(path);
+        reference = toolbox::OpenResourceFile(path);
         ASSERT_NE(reference, kNoResourceFile);
     }
-    void TearDown() override { TbCloseResFile(reference); }
+    void TearDown() override { toolbox::CloseResourceFile(reference); }
     ResourceFileRef reference = kNoResourceFile;
 };
 
@@ -53,27 +53,27 @@ TEST_F(StringResources, SaveAndLoadTextsByIdOrName) {
 }
 
 TEST(StringHandles, CarryBareCharactersWithOrWithoutAZero) {
-    const Handle handle = TbNewHandle(3);
+    const Handle handle = toolbox::NewHandle(3);
     std::memcpy(*handle, "ab", 3);
     WinText8 text;
     text.SetFromHandle(handle, TextEncoding::Windows);
     EXPECT_EQ(Text(text), "ab");
-    ASSERT_EQ(TbSetHandleSize(handle, 2), kNoError);
+    ASSERT_EQ(toolbox::SetHandleSize(handle, 2), kNoError);
     text.SetFromHandle(handle, TextEncoding::Windows);
     EXPECT_EQ(Text(text), "ab");
 
     EXPECT_TRUE(text.WriteToHandle(handle, TextEncoding::Wide, Terminator::Add));
-    EXPECT_EQ(TbGetHandleSize(handle), 6);
+    EXPECT_EQ(toolbox::GetHandleSize(handle), 6);
     Text255 wide;
     wide.SetFromHandle(handle, TextEncoding::Wide);
     EXPECT_EQ(wide.ToWide(), u"ab");
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 
     const Handle mac = Text255("\xE9").NewHandleFromText(TextEncoding::Mac, Terminator::Omit);
     ASSERT_NE(mac, nullptr);
-    EXPECT_EQ(TbGetHandleSize(mac), 1);
+    EXPECT_EQ(toolbox::GetHandleSize(mac), 1);
     EXPECT_EQ(**mac, 0x8E);
-    TbDisposeHandle(mac);
+    toolbox::DisposeHandle(mac);
 
     WinText8 none("gone");
     none.SetFromHandle(nullptr);

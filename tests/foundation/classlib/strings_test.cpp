@@ -174,14 +174,14 @@ TEST_F(StringStreams, ReadBackInEitherByteOrderAndAnyEncoding) {
     for (const StreamOrder order : {StreamOrder::Little, StreamOrder::Big}) {
         Text255 wide("caf\xE9");
         const Handle handle = Written(wide, 0, order);
-        EXPECT_EQ(TbGetHandleSize(handle), 4 + 4 + 2 * 5);
+        EXPECT_EQ(toolbox::GetHandleSize(handle), 4 + 4 + 2 * 5);
         MacHandleString mac;
         EXPECT_EQ(ReadInto(handle, mac, order), 0);
         EXPECT_EQ(mac.ToBytes(TextEncoding::Mac), "caf\x8E");
         Text255 again;
         EXPECT_EQ(ReadInto(handle, again, order), 0);
         EXPECT_EQ(again.ToWide(), u"café");
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
 }
 
@@ -194,17 +194,17 @@ TEST_F(StringStreams, AStoredTextTooLongIsSkippedAndATruncatedOneFails) {
     EXPECT_EQ(Text(small), "keep");
     EXPECT_EQ(position, 4 + 4 + 2 * 41);
 
-    EXPECT_EQ(TbSetHandleSize(handle, 20), kNoError);
+    EXPECT_EQ(toolbox::SetHandleSize(handle, 20), kNoError);
     Text255 cut("keep");
     EXPECT_EQ(ReadInto(handle, cut), kEndOfStream);
     EXPECT_EQ(Text(cut), "keep");
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 }
 
 TEST_F(StringStreams, AnEmptyStringWritesItsLengthAlone) {
     WinText8 empty;
     const Handle tagged = Written(empty, kTaggedValue);
-    ASSERT_EQ(TbGetHandleSize(tagged), 12);
+    ASSERT_EQ(toolbox::GetHandleSize(tagged), 12);
     int32_t words[3];
     std::memcpy(words, *tagged, 12);
     EXPECT_EQ(words[0], 8);
@@ -216,8 +216,8 @@ TEST_F(StringStreams, AnEmptyStringWritesItsLengthAlone) {
     EXPECT_EQ(ReadInto(plain, text), 0);
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_FALSE(text.IsNull());
-    TbDisposeHandle(tagged);
-    TbDisposeHandle(plain);
+    toolbox::DisposeHandle(tagged);
+    toolbox::DisposeHandle(plain);
 }
 
 TEST_F(StringStreams, ATaggedStringComesBackAsItsOwnKind) {
@@ -232,7 +232,7 @@ TEST_F(StringStreams, ATaggedStringComesBackAsItsOwnKind) {
     EXPECT_EQ(static_cast<String&>(*value).GetStorageKind(), StorageKind::MacFixed);
     EXPECT_EQ(Text(static_cast<String&>(*value)), "hello");
     EXPECT_EQ(stream.CloseRead(), kNoError);
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 }
 
 TEST_F(Strings, ReadNumbersAndTheirSigns) {

@@ -131,7 +131,7 @@ TEST(HandleValues, CopyTheirBytesAndHaveNoOrder) {
     EXPECT_EQ(static_cast<HandleValue&>(*emptyClone).GetHandle(), nullptr);
     EXPECT_EQ(empty.LockData(), nullptr);
 
-    const Handle bytes = TbNewHandle(3);
+    const Handle bytes = toolbox::NewHandle(3);
     std::memcpy(*bytes, "abc", 3);
     HandleValue value(bytes);
     EXPECT_EQ(value.GetSize(), 3);

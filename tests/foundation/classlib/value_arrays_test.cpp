@@ -120,10 +120,10 @@ TEST(ValueArrays, ReadBackEqualInEitherOrderAndFailWhenCut) {
         for (HandleArray* array : arrays)
             EXPECT_EQ(writer.WriteObject(*array, kTaggedValue), kNoError);
         ASSERT_EQ(writer.CloseWrite(Truncate::Yes), 0);
-        const int32_t size = TbGetHandleSize(handle);
+        const int32_t size = toolbox::GetHandleSize(handle);
 
         for (const int32_t length : {size, size - 1}) {
-            ASSERT_EQ(TbSetHandleSize(handle, length), kNoError);
+            ASSERT_EQ(toolbox::SetHandleSize(handle, length), kNoError);
             HandleStream reader(handle);
             reader.SetByteOrders(order, StreamOrder::Native);
             ASSERT_EQ(reader.OpenRead(), 0);
@@ -146,7 +146,7 @@ TEST(ValueArrays, ReadBackEqualInEitherOrderAndFailWhenCut) {
             }
             EXPECT_EQ(reader.CloseRead(), length == size ? kNoError : kEndOfStream);
         }
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(Services, PanesAndShapesAreFittedToAScreen) {
     struct ShapeLike : Placed {
         void SetSize(int32_t w, int32_t h) { width = w, height = h; }
     } shape;
-    const ScreenDevice* device = TbGetDeviceList();
+    const ScreenDevice* device = toolbox::GetDeviceList();
     ASSERT_NE(device, nullptr);
     const Rect bounds = device->bounds;
     const Point inside{bounds.top + 1, bounds.left + 1};

@@ -138,7 +138,7 @@ TEST_F(ToolboxFile, ChangedResourcesStayInMemoryAndReachTheFile) {
     EXPECT_EQ(Contents(again.GetResource(kData, 1, nullptr)), "abcde");
     const Handle detached = again.DetachResource(again.GetResource(kData, 1, nullptr));
     EXPECT_EQ(Contents(detached), "abcde");
-    TbDisposeHandle(detached);
+    toolbox::DisposeHandle(detached);
     EXPECT_TRUE(again.RemoveResourcesOfType(kData));
     EXPECT_FALSE(again.HasResource(kData, 1));
 }
@@ -186,21 +186,21 @@ TEST_F(ToolboxFile, StringReferencesAndLists) {
 
 TEST_F(ToolboxFile, CurrentFilesNest) {
     ToolboxResourceFile other(Windows("other"), IfResourceFileMissing::Create);
-    const ResourceFileRef before = TbCurResFile();
+    const ResourceFileRef before = toolbox::CurrentResourceFile();
     file_->MakeCurrent();
-    EXPECT_EQ(TbCurResFile(), file_->GetFileNumber());
+    EXPECT_EQ(toolbox::CurrentResourceFile(), file_->GetFileNumber());
     other.MakeCurrent();
-    EXPECT_EQ(TbCurResFile(), other.GetFileNumber());
+    EXPECT_EQ(toolbox::CurrentResourceFile(), other.GetFileNumber());
     other.RestoreCurrent();
-    EXPECT_EQ(TbCurResFile(), file_->GetFileNumber());
+    EXPECT_EQ(toolbox::CurrentResourceFile(), file_->GetFileNumber());
     file_->RestoreCurrent();
-    EXPECT_EQ(TbCurResFile(), before);
+    EXPECT_EQ(toolbox::CurrentResourceFile(), before);
     file_->RestoreCurrent();
-    EXPECT_EQ(TbCurResFile(), before);
+    EXPECT_EQ(toolbox::CurrentResourceFile(), before);
 
     // Each call leaves the current file as it found it.
     Add(kData, 5, "x");
-    EXPECT_EQ(TbCurResFile(), before);
+    EXPECT_EQ(toolbox::CurrentResourceFile(), before);
 
     ToolboxResourceFile wrapper(other.GetFileNumber());
     EXPECT_TRUE(wrapper.IsOpen());

@@ -87,7 +87,7 @@ fs::path Folder() {
 
 // Each editor's places, told again whenever one moves (a hidden object lies far outside the
 // window until it is shown), and the editor itself once its places are known.
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 std::set<std::string> Announced;
 std::map<std::string, std::string> Shown;
 
@@ -96,7 +96,8 @@ void AnnounceEditor(DialogContext& dialog) {
     WindowRecord* window = dialog.formWindow->window;
     const ScopedPort port(window);
     const auto tell = [&](const std::string& item, const Rect& rect, bool centre) {
-        const std::string place = Place(TbLocalToGlobal(centre ? rect.Center() : rect.TopLeft()));
+        const std::string place =
+            Place(toolbox::LocalToGlobal(centre ? rect.Center() : rect.TopLeft()));
         if (Shown[item] == place) return;
         Shown[item] = place;
         Say("item " + item + " " + place);
@@ -121,7 +122,7 @@ void AnnounceEditor(DialogContext& dialog) {
 
 bool WatchForEditors(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
-    if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+    if (DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow())) {
         const std::string_view name = dialog->dialogName.View();
         if (name == "ImportView" || name == "ExportView") AnnounceEditor(*dialog);
     }

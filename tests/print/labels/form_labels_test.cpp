@@ -64,7 +64,7 @@ protected:
     // Makes `guests` guests named "Guest 11" and on, selects them in order and runs `print`;
     // answers OK.
     std::string PrintGuests(int guests, const std::string& print) {
-        TbPrSetDestination(pdf_.string());
+        toolbox::SetPrintDestination(pdf_.string());
         const std::string answer =
             RunMethod("For ($i; 1; " + std::to_string(guests) +
                       ")\n    CreateRecord([Guests])\n"
@@ -72,7 +72,7 @@ protected:
                       "    SaveRecord([Guests])\nEndFor\n"
                       "AllRecords([Guests])\nOrderBy([Guests]; [Guests]Name; >)\n" +
                       print + "\n$0 := ConvertToText(OK)");
-        TbPrSetDestination({});
+        toolbox::SetPrintDestination({});
         return answer;
     }
 

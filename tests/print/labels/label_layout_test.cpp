@@ -188,21 +188,21 @@ TEST_F(LegacyLabels, EachLineWithFieldsBecomesAFieldElement) {
     // second field that joined the line.
     EXPECT_EQ(LookOfElement(second).fill, kLabelPatternItems);
     EXPECT_EQ(second.colour, kFirstLabelColour + kLabelColourItems - 1);
-    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 150, 300));
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, Rect(0, 0, 150, 300));
     ASSERT_NE(world, nullptr);
     document.labelRect = {0, 0, document.labelHeight, document.labelWidth};
     {
         const ScopedPort port(world);
-        TbTextFont(second.fontNumber);
-        TbTextSize(second.fontSize);
-        EXPECT_GE(second.rect.Width(), TbTextWidth(second.text));
-        TbEraseRect(Rect(0, 0, 150, 300));
+        toolbox::SetTextFont(second.fontNumber);
+        toolbox::SetTextSize(second.fontSize);
+        EXPECT_GE(second.rect.Width(), toolbox::TextWidth(second.text));
+        toolbox::EraseRect(Rect(0, 0, 150, 300));
         DrawLabelElement(document, second, {}, LabelDrawing::Printing, LabelColours::Own);
     }
     const Point beyondText(static_cast<int16_t>((second.rect.top + second.rect.bottom) / 2),
                            static_cast<int16_t>(second.rect.right - 2));
-    EXPECT_EQ(TbGetGWorldPixMap(*world).ColorAt(beyondText), 0xFFFFFFu);
-    TbDisposeGWorld(world);
+    EXPECT_EQ(toolbox::GetGraphicsWorldPixelMap(*world).ColorAt(beyondText), 0xFFFFFFu);
+    toolbox::DisposeGraphicsWorld(world);
 }
 
 TEST_F(LegacyLabels, ShortAndDamagedRecordsAreToldApart) {

@@ -123,10 +123,10 @@ protected:
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
         const fs::path pdf = folder_ / (name + ".pdf");
-        TbPrSetDestination(pdf.string());
+        toolbox::SetPrintDestination(pdf.string());
         const std::string ok = RunMethod("PrintLabels([Things]; \"C:" + file.string() +
                                          "\"; *)\n$0 := ConvertToText(OK)");
-        TbPrSetDestination({});
+        toolbox::SetPrintDestination({});
         EXPECT_EQ(ok, "1") << name;
         return test::PrintedPage(pdf, 1);
     }
@@ -139,19 +139,19 @@ protected:
 constexpr int kPageInset = 18;
 
 TEST_F(LabelLooks, WhatTheDesignAreaShowsIsWhatPrints) {
-    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 120, 200));
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, Rect(0, 0, 120, 200));
     ASSERT_NE(world, nullptr);
     for (const LookCase& shown : kCases) {
         const LabelDocument document = Sheet(shown);
         {
             const ScopedPort port(world);
-            TbEraseRect(Rect(0, 0, 120, 200));
+            toolbox::EraseRect(Rect(0, 0, 120, 200));
             for (int index = 1; index <= document.ElementCount(); ++index) {
                 DrawLabelElement(document, document.elements[static_cast<size_t>(index)], {},
                                  LabelDrawing::Design, LabelColours::Own);
             }
         }
-        const Surface& drawn = TbGetGWorldPixMap(*world);
+        const Surface& drawn = toolbox::GetGraphicsWorldPixelMap(*world);
         const Point outline = kOutlineAt + Point(shown.depth - 1, 0);
         EXPECT_EQ(drawn.ColorAt(outline), shown.outline) << shown.what;
         EXPECT_EQ(drawn.ColorAt(kInsideAt), shown.inside) << shown.what;
@@ -162,13 +162,13 @@ TEST_F(LabelLooks, WhatTheDesignAreaShowsIsWhatPrints) {
         EXPECT_EQ(page->ColorAt(outline + onPaper), shown.outline) << shown.what << ", printed";
         EXPECT_EQ(page->ColorAt(kInsideAt + onPaper), shown.inside) << shown.what << ", printed";
     }
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
 }
 
 // A field element's outline, one point outside its rectangle, stands over its fill and its text
 // and prints as the design area shows it; without a pen only the design area marks it, in grey.
 TEST_F(LabelLooks, AFieldElementsOutlinePrintsAsShown) {
-    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 120, 200));
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, Rect(0, 0, 120, 200));
     ASSERT_NE(world, nullptr);
     const struct {
         int16_t pen;
@@ -187,11 +187,11 @@ TEST_F(LabelLooks, AFieldElementsOutlinePrintsAsShown) {
         const Point frame = kShape.TopLeft() + Point(-1, 41);
         {
             const ScopedPort port(world);
-            TbEraseRect(Rect(0, 0, 120, 200));
+            toolbox::EraseRect(Rect(0, 0, 120, 200));
             DrawLabelElement(document, document.elements[1], {}, LabelDrawing::Design,
                              LabelColours::Own);
         }
-        const Color drawn = TbGetGWorldPixMap(*world).ColorAt(frame);
+        const Color drawn = toolbox::GetGraphicsWorldPixelMap(*world).ColorAt(frame);
         if (pen == 1) {
             EXPECT_NE(drawn, 0xFFFFFFu) << "the grey guide";
         } else {
@@ -201,7 +201,7 @@ TEST_F(LabelLooks, AFieldElementsOutlinePrintsAsShown) {
         ASSERT_TRUE(page);
         EXPECT_EQ(page->ColorAt(frame + Point(kPageInset, kPageInset)), printedColour) << pen;
     }
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
 }
 
 // The pop-ups' looks go to the selection, each once undoable; Shift keeps the text colour and the

@@ -63,13 +63,13 @@ TEST(LabelPreview, TheMarginsAreGreyLinesAcrossThePaper) {
     document.rightMargin = 36;
     document.bottomMargin = 36;
     const Rect area{0, 0, 398, 308};
-    GraphicsWorld* world = TbNewGWorld(32, area);
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, area);
     ASSERT_NE(world, nullptr);
     {
         const ScopedPort port(world);
         DrawPagePreview(document, area);
     }
-    const Surface& drawn = TbGetGWorldPixMap(*world);
+    const Surface& drawn = toolbox::GetGraphicsWorldPixelMap(*world);
     const auto darkInRow = [&](int v) {
         int dark = 0;
         for (int h = 10; h < 290; ++h) dark += drawn.ColorAt(Point(v, h)) != 0xFFFFFFu ? 1 : 0;
@@ -86,7 +86,7 @@ TEST(LabelPreview, TheMarginsAreGreyLinesAcrossThePaper) {
     EXPECT_LE(darkInRow(kBottomLine - 1), 2) << "at most the left and right margin lines";
     EXPECT_GT(darkInColumn(kRightLine), 60);
     EXPECT_EQ(darkInColumn(kRightLine + 1), 0);
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
 }
 
 }  // namespace

@@ -82,12 +82,12 @@ protected:
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
         const fs::path pdf = folder_ / (name + ".pdf");
-        TbPrSetDestination(pdf.string());
+        toolbox::SetPrintDestination(pdf.string());
         EXPECT_EQ(RunMethod("PrintLabels([Members]; \"C:" + file.string() +
                             "\"; *)\n$0 := ConvertToText(OK)"),
                   "1")
             << name;
-        TbPrSetDestination({});
+        toolbox::SetPrintDestination({});
         return pdf;
     }
 
@@ -137,7 +137,7 @@ TEST_F(LabelTextLooks, AFormatIsOneUndoableChangeOfTheSelectedTexts) {
 TEST_F(LabelTextLooks, FontAndJustificationGoToTextsAlone) {
     const std::vector<std::string> families = FontFamilyNames();
     ASSERT_FALSE(families.empty());
-    const int16_t font = TbGetFNum(PString255(families.back()));
+    const int16_t font = toolbox::GetFontNumber(PString255(families.back()));
     ASSERT_NE(font, 0);
     const int field = AddField(kName, 0);
     ASSERT_TRUE(AddShapeElement(document_, LabelElementKind::Line, {40, 0, 60, 40},

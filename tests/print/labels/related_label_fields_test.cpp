@@ -120,7 +120,7 @@ TEST_F(RelatedLabelFields, ALabelPrintsTheRelatedRecordsValues) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
 
     const fs::path pdf = folder / "parties.pdf";
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     const std::string ok = RunMethod(
         "CreateRecord([Towns])\n[Towns]Code := \"OS\"\n[Towns]Name := \"Oslo\"\n"
         "SaveRecord([Towns])\n"
@@ -139,7 +139,7 @@ TEST_F(RelatedLabelFields, ALabelPrintsTheRelatedRecordsValues) {
         "AllRecords([Parties])\nOrderBy([Parties]; [Parties]Title; >)\n"
         "PrintLabels([Parties]; \"C:" +
         file.string() + "\"; *)\n$0 := ConvertToText(OK)");
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     ASSERT_EQ(ok, "1");
     const std::string printed = test::PrintedText(pdf);
     for (const char* label : {"Garden Elena Bremen", "Picnic Ada Oslo", "Supper Elena Bremen"}) {

@@ -48,13 +48,13 @@ FieldNumber FieldNamed(TableNumber table, std::string_view name) {
 
 // A black disc, 30 points across.
 ByteVector Disc() {
-    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 10, 10));
-    TbSetPort(world);
-    const OwnedHandle picture(TbOpenPicture(Rect(0, 0, 30, 30)));
-    TbPaintOval(Rect(0, 0, 30, 30));
-    TbClosePicture();
-    TbSetPort(TbGetWMgrPort());
-    TbDisposeGWorld(world);
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, Rect(0, 0, 10, 10));
+    toolbox::SetPort(world);
+    const OwnedHandle picture(toolbox::OpenPicture(Rect(0, 0, 30, 30)));
+    toolbox::PaintOval(Rect(0, 0, 30, 30));
+    toolbox::ClosePicture();
+    toolbox::SetPort(toolbox::GetDesktopPort());
+    toolbox::DisposeGraphicsWorld(world);
     const std::span<uint8_t> bytes = HandleBytes(picture.get());
     return {bytes.begin(), bytes.end()};
 }
@@ -108,7 +108,7 @@ TEST_F(SampleLabels, CustomersPrintThreeAcrossFromTheChosenLabel) {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
     const fs::path pdf = folder / "labels.pdf";
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     const std::string answer = RunMethod(
         "If RecordsInTable([Customers]) = 0\n    FillSampleData\nEndIf\n"
         "Query([Customers]; [Customers]Code <= \"C000" +
@@ -120,7 +120,7 @@ TEST_F(SampleLabels, CustomersPrintThreeAcrossFromTheChosenLabel) {
         "    $names := $names + [Customers]Name + MakeCharacter(10)\nEndFor\n"
         "PrintLabels([Customers]; \"C:" +
         file.string() + "\"; *)\n$0 := $names + ConvertToText(OK)");
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     ASSERT_FALSE(answer.empty());
     ASSERT_EQ(answer.back(), '1') << answer;
     const std::vector<std::string> names = Lines(answer.substr(0, answer.size() - 1));
@@ -173,12 +173,12 @@ TEST_F(SampleLabels, LabelsTooTallForThePaperShrinkUntilEveryRowIsOnIt) {
     const ByteVector bytes = EncodeLabelDocument(document);
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
-    TbPrSetDestination((folder / "tall.pdf").string());
+    toolbox::SetPrintDestination((folder / "tall.pdf").string());
     const std::string answer = RunMethod(
         "If RecordsInTable([Customers]) = 0\n    FillSampleData\nEndIf\n"
         "AllRecords([Customers])\nPrintLabels([Customers]; \"C:" +
         file.string() + "\"; *)\n$0 := ConvertToText(OK)");
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     ASSERT_EQ(answer, "1");
     const LabelDocument* printed = CurrentLabelDocument();
     ASSERT_NE(printed, nullptr);

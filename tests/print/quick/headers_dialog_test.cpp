@@ -50,7 +50,7 @@ void TypeInto(const char* variable, std::string_view text) {
 // out.
 void Retype(const char* variable, std::string_view text) {
     Then([variable, text] {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         const Rect field = GetDialogVariableObjectRect(*dialog, variable);
         const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
         Click({static_cast<int16_t>(origin.v + field.Center().v),
@@ -64,7 +64,7 @@ void Retype(const char* variable, std::string_view text) {
 // Once the dialog of that form is in front: the script from then on. Nothing may be queued after.
 void WhenInFront(const char* form, std::function<void()> then) {
     Then([form, then] {
-        const DialogContext* front = DialogOfWindow(TbFrontWindow());
+        const DialogContext* front = DialogOfWindow(toolbox::FrontWindow());
         if (front != nullptr && front->dialogName == form) return then();
         WhenInFront(form, then);
     });
@@ -127,7 +127,7 @@ TEST_F(HeadersDialog, WhatTheUserWritesInBothBandsPrintsOnEachPage) {
 
     const fs::path pdf = test::ScratchFolder() / "printed" / "headers.pdf";
     fs::create_directories(pdf.parent_path());
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     bool printed = false;
     RunInProcess([&] {
         ASSERT_EQ(RunMethod("If RecordsInTable([Invoices]) = 0\n    FillSampleData\nEndIf\n"
@@ -136,7 +136,7 @@ TEST_F(HeadersDialog, WhatTheUserWritesInBothBandsPrintsOnEachPage) {
         printed = GenerateQuickReport(invoices, definition, ReportDialogs::Skipped,
                                       ReportPreview::IfProcessAsks);
     });
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     ASSERT_TRUE(printed);
     const std::string text = test::PrintedText(pdf);
     EXPECT_NE(text.find("Invoices by status"), std::string::npos) << text;
@@ -177,17 +177,17 @@ TEST_F(HeadersDialog, ACancelPutsEverythingBack) {
 TEST_F(HeadersDialog, TheEditorsStyleMenuStaysInTheMenuBar) {
     ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
     constexpr int16_t kStyleMenu = 282;
-    MenuHandle style = TbGetMenu(kStyleMenu);
+    MenuHandle style = toolbox::GetMenu(kStyleMenu);
     ASSERT_NE(style, nullptr);
-    const int items = TbCountMItems(style);
-    TbInsertMenu(style, 0);
+    const int items = toolbox::CountMenuItems(style);
+    toolbox::InsertMenu(style, 0);
     QuickReportDefinition definition = InitQuickReportDefinition(1);
 
     test::ClickDialogObjectWhenShown("bCancel");
     RunInProcess([&] { RunHeadersAndFootersDialog(definition); });
 
-    EXPECT_EQ(TbCountMItems(style), items);
-    TbDeleteMenu(kStyleMenu);
+    EXPECT_EQ(toolbox::CountMenuItems(style), items);
+    toolbox::DeleteMenu(kStyleMenu);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(QuickReportChart, InvoicesByCustomerGiveAGroupForEachCustomer) {
     const Rect frame = graph.frame;
     std::unique_ptr<GraphicsWorld> picture =
         test::SelectNewWorld({0, 0, frame.Height(), frame.Width()});
-    TbEraseRect({0, 0, frame.Height(), frame.Width()});
+    toolbox::EraseRect({0, 0, frame.Height(), frame.Width()});
     EXPECT_TRUE(chart::DrawGraph(document, false, -frame.left, -frame.top, graph));
     const char* folder = std::getenv("KZ_SCREENSHOTS");
     const std::filesystem::path path =
@@ -222,13 +222,13 @@ TEST_F(QuickReportChart, TheChartHoldsTheTotalsThatTheReportPrints) {
     ASSERT_TRUE(SaveQuickReport(definition));
     const std::filesystem::path pdf = test::ScratchFolder() / "printed" / "customers.pdf";
     std::filesystem::create_directories(pdf.parent_path());
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     std::string printed;
     RunInProcess([&] {
         printed = RunMethod(std::string(kInvoicesOfAMonth) +
                             "PrintQuickReport([Invoices]; \"printed.report\"; *)\n$0 := OK\n");
     });
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     ASSERT_EQ(printed, "1");
     const std::string text = test::PrintedText(pdf);
     const std::regex sum("Customer (\\S+) +(-?\\d+\\.\\d\\d)");

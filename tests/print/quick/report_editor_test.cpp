@@ -57,7 +57,7 @@ struct Editor {
 
     static Editor InFront() {
         Editor editor;
-        editor.window = KitWindow::FromToolboxWindow(TbFrontWindow());
+        editor.window = KitWindow::FromToolboxWindow(toolbox::FrontWindow());
         if (editor.window == nullptr) return editor;
         for (int item = 1; item <= editor.window->CountItems(); ++item) {
             PaneBase* pane = editor.window->GetItem(item);
@@ -70,7 +70,7 @@ struct Editor {
 
     Point Global(Point local) const {
         const ScopedPort port(window->GetToolboxWindow());
-        return TbLocalToGlobal(local);
+        return toolbox::LocalToGlobal(local);
     }
 
     // The middle of the field list's row of the field.
@@ -242,7 +242,7 @@ TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
     // which is the status once the sort order was turned round, under their label.
     const fs::path pdf = test::ScratchFolder() / "printed" / "built.pdf";
     fs::create_directories(pdf.parent_path());
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     EXPECT_EQ(RunMethod("If RecordsInTable([Invoices]) = 0\n    FillSampleData\nEndIf\n"
                         "Query([Invoices]; [Invoices]Number > 11440)\n"
                         "PrintQuickReport([Invoices]; \"C:" +
@@ -250,7 +250,7 @@ TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
                         "\"; *)\n"
                         "$0 := ConvertToText(OK)"),
               "1");
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     const std::string printed = test::PrintedText(pdf);
     EXPECT_TRUE(std::regex_search(
         printed, std::regex(R"(Total of (Draft|Sent|Paid|Cancelled) +[\d,]+\.?\d*)")))
@@ -329,7 +329,7 @@ TEST_F(QuickReportEditor, OpensAgainOnTheReportItLeft) {
     uint8_t mark = 0;
     Then([&] {
         columns = Editor::InFront().grid->Layout().ColumnCount();
-        mark = TbGetItemMark(TbGetMHandle(kDestinationMenu), kTextFileItem);
+        mark = toolbox::GetMenuItemMark(toolbox::GetMenuHandle(kDestinationMenu), kTextFileItem);
         Shortcut('W');
     });
     EXPECT_FALSE(RunQuickReportEditor(invoices));
@@ -351,10 +351,11 @@ TEST_F(QuickReportEditor, InAProcessOfItsOwnTheEditorShowsItsMenus) {
             GiveProcessItsMenus();
             ASSERT_NE(CurrentProcess->menuBarNumber, 0) << "the process has a bar of its own";
             Then([&] {
-                const std::vector<MenuHandle> bar = TbGetBarMenus();
-                shown = std::ranges::any_of(
-                    bar, [](MenuHandle menu) { return menu == TbGetMHandle(kReportMenu); });
-                KitWindow::FromToolboxWindow(TbFrontWindow())
+                const std::vector<MenuHandle> bar = toolbox::GetMenuBarMenus();
+                shown = std::ranges::any_of(bar, [](MenuHandle menu) {
+                    return menu == toolbox::GetMenuHandle(kReportMenu);
+                });
+                KitWindow::FromToolboxWindow(toolbox::FrontWindow())
                     ->DoMenuCommand(kReportMenu, kCloseItem, 0);
             });
             EXPECT_FALSE(RunQuickReportEditor(invoices));
@@ -437,7 +438,8 @@ TEST_F(QuickReportEditor, TheStyleMenuChangesTheSelectedColumnInAllItsRows) {
         test::ClickDialogObjectWhenShown("cbFace407");
         test::ClickDialogObjectWhenShown("bCancel");
         Then([&] {
-            hideItem = TbGetItem(TbGetMHandle(kLayoutMenu), kHideItem).ToString();
+            hideItem =
+                toolbox::GetMenuItemText(toolbox::GetMenuHandle(kLayoutMenu), kHideItem).ToString();
             Shortcut('W');
         });
     });
@@ -475,8 +477,9 @@ TEST_F(QuickReportEditor, AColumnEditedInTheFormulaEditorBecomesAFormulaColumn) 
             const Point header = Editor::InFront().Header(1);
             DoubleClick(header);
             Then([&] {
-                shownAtFirst = GetDialogVariableString(*DialogOfWindow(TbFrontWindow()), "vFormula")
-                                   .ToString();
+                shownAtFirst =
+                    GetDialogVariableString(*DialogOfWindow(toolbox::FrontWindow()), "vFormula")
+                        .ToString();
                 Click(test::CentreOfDialogObject("vFormula"));  // below the text: at its end
                 Type("*2");
                 test::ClickDialogObjectWhenShown("bOK");

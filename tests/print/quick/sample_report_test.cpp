@@ -185,9 +185,9 @@ TEST_F(SampleQuickReport, AFailedSaveLeavesTheDocumentWhole) {
 TEST_F(SampleQuickReport, AMonthsInvoicesPrintWithTheTotalsOfTwoLevels) {
     const fs::path pdf = test::ScratchFolder() / "printed" / "report.pdf";
     fs::create_directories(pdf.parent_path());
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     const auto [rows, ok] = SaveAndRun(ReportDestination::Printer);
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     ASSERT_TRUE(ok) << rows;
     const ExpectedTotals expected(rows);
     ASSERT_GT(expected.all.count, 1);

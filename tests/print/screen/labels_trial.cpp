@@ -70,7 +70,7 @@ fs::path Folder() {
            ("labels_trial_" + std::to_string(getpid()));
 }
 
-decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&toolbox::WaitNextEvent) Wrapped = nullptr;
 std::map<std::string, std::string> Shown;
 bool Announced = false;
 Rect LastLabel;
@@ -79,7 +79,8 @@ void AnnounceEditor(DialogContext& dialog) {
     WindowRecord* window = dialog.formWindow->window;
     const ScopedPort port(window);
     const auto tell = [&](const std::string& item, const Rect& rect, bool centre) {
-        const std::string place = Place(TbLocalToGlobal(centre ? rect.Center() : rect.TopLeft()));
+        const std::string place =
+            Place(toolbox::LocalToGlobal(centre ? rect.Center() : rect.TopLeft()));
         if (Shown[item] == place) return;
         Shown[item] = place;
         Say("item " + item + " " + place);
@@ -100,7 +101,7 @@ void AnnounceEditor(DialogContext& dialog) {
     if (const LabelDocument* document = CurrentLabelDocument();
         document != nullptr && document->labelRect != LastLabel && !document->labelRect.IsEmpty()) {
         LastLabel = document->labelRect;
-        Say("label " + Place(TbLocalToGlobal(LastLabel.TopLeft())));
+        Say("label " + Place(toolbox::LocalToGlobal(LastLabel.TopLeft())));
     }
     if (!Announced) Say("editor Labels_Editor");
     Announced = true;
@@ -108,7 +109,7 @@ void AnnounceEditor(DialogContext& dialog) {
 
 bool WatchForEditor(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
-    if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+    if (DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow())) {
         if (dialog->dialogName.View() == "Labels_Editor") AnnounceEditor(*dialog);
     }
     return got;
@@ -116,12 +117,12 @@ bool WatchForEditor(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
 
 // The file dialogs run a loop of their own, which hears nothing of the patched event calls; the
 // dialog of the layer's own comes to the front just before that loop starts.
-decltype(&TbSelectWindow) WrappedSelect = nullptr;
+decltype(&toolbox::SelectWindow) WrappedSelect = nullptr;
 int FileDialogs = 0;
 
 void WatchForFileDialog(WindowPtr window) {
     WrappedSelect(window);
-    if (TbDialogFromWindow(window) != nullptr && DialogOfWindow(window) == nullptr)
+    if (toolbox::DialogFromWindow(window) != nullptr && DialogOfWindow(window) == nullptr)
         Say("file dialog " + std::to_string(++FileDialogs));
 }
 
@@ -175,10 +176,10 @@ void UserBody() {
     TellElements(loaded.value);
 
     const fs::path pdf = Folder() / "labels.pdf";
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + file.string()));
     if (!RunProjectMethodByName("PrintDesigned")) ExitProgram(6);
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     Say("pdf " + pdf.string());
     Say("printed " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
     ExitProgram(0);

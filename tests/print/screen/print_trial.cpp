@@ -67,7 +67,7 @@ void WatchPreview() {
     std::string seen;
     for (;;) {
         DelayCurrentProcess(kWatchTicks);
-        const WindowPtr front = TbFrontWindow();
+        const WindowPtr front = toolbox::FrontWindow();
         DialogContext* dialog = IsPreviewWindowOpen() ? DialogOfWindow(front) : nullptr;
         if (dialog == nullptr) {
             seenWindow = nullptr;
@@ -86,7 +86,7 @@ void WatchPreview() {
 }
 
 void PrintOnce(const fs::path& pdf) {
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     Say("pdf " + pdf.string());
     if (!RunProjectMethodByName(PString31("PrintPreviewed"))) ExitProgram(4);
     Say("printed " + std::to_string(CurrentProcess->okFlag));

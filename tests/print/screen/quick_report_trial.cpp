@@ -100,7 +100,7 @@ void TellFields(CriteriaPane& fields) {
             continue;
         }
         const std::string name(invoiceFields.Field(static_cast<FieldNumber>(item->reference)).name);
-        Tell("field " + name, Place(TbLocalToGlobal(Middle(row))));
+        Tell("field " + name, Place(toolbox::LocalToGlobal(Middle(row))));
     }
 }
 
@@ -109,15 +109,15 @@ void TellGrid(QuickReportGridPane& grid) {
     for (int column = 1; column <= count; ++column) {
         const Rect header = grid.HeaderRect(column);
         const std::string number = std::to_string(column);
-        Tell("header " + number, Place(TbLocalToGlobal(Middle(header))));
+        Tell("header " + number, Place(toolbox::LocalToGlobal(Middle(header))));
         Tell("edge " + number,
-             Place(TbLocalToGlobal(
+             Place(toolbox::LocalToGlobal(
                  {static_cast<int16_t>((header.top + header.bottom) / 2), header.right})));
         Tell("width " + number, std::to_string(header.Width()));
     }
     const Rect last = count > 0 ? grid.CellRect(count, kDetailRow) : grid.RowLabelRect(kDetailRow);
-    Tell("past", Place(TbLocalToGlobal({static_cast<int16_t>((last.top + last.bottom) / 2),
-                                        static_cast<int16_t>(last.right + 30)})));
+    Tell("past", Place(toolbox::LocalToGlobal({static_cast<int16_t>((last.top + last.bottom) / 2),
+                                               static_cast<int16_t>(last.right + 30)})));
     Tell("columns", std::to_string(count));
 }
 
@@ -143,8 +143,8 @@ void TellSortRows(const QuickReportSortList& sort, int count) {
     for (int row = 1; row <= count; ++row) {
         const Rect rect = sort.RowRect(row);
         Tell("sortrow " + std::to_string(row),
-             Place(TbLocalToGlobal({static_cast<int16_t>((rect.top + rect.bottom) / 2),
-                                    static_cast<int16_t>(rect.left + 40)})));
+             Place(toolbox::LocalToGlobal({static_cast<int16_t>((rect.top + rect.bottom) / 2),
+                                           static_cast<int16_t>(rect.left + 40)})));
     }
 }
 
@@ -157,8 +157,8 @@ void TellSwitch(PaneBase& pane) {
     if (dynamic_cast<LookItem*>(&pane) == nullptr || named == kNames.end()) return;
     const Rect frame = pane.GetFrame();
     Tell("switch " + named->second,
-         Place(TbLocalToGlobal({static_cast<int16_t>((frame.top + frame.bottom) / 2),
-                                static_cast<int16_t>(frame.left + 8)})));
+         Place(toolbox::LocalToGlobal({static_cast<int16_t>((frame.top + frame.bottom) / 2),
+                                       static_cast<int16_t>(frame.left + 8)})));
 }
 
 void AnnounceEditor(KitWindow& window) {
@@ -186,10 +186,10 @@ void AnnounceEditor(KitWindow& window) {
 void TellFront(WindowPtr front) {
     if (front == LastFront || front == nullptr) return;
     LastFront = front;
-    Say("front " + std::string(TbGetWTitle(front).View()));
+    Say("front " + std::string(toolbox::GetWindowTitle(front).View()));
 }
 
-decltype(&TbModalDialog) ModalDialogWrapped = nullptr;
+decltype(&toolbox::ModalDialog) ModalDialogWrapped = nullptr;
 
 // A modal dialog keeps the other processes waiting, the watcher too, so its filter tells it.
 int WatchModalDialog(const ModalFilter& filter) {
@@ -205,8 +205,8 @@ void WatchForEditor() {
     CurrentProcess->startupPending = false;
     for (;;) {
         DelayCurrentProcess(kWatchTicks);
-        TellFront(TbFrontWindow());
-        if (KitWindow* window = KitWindow::FromToolboxWindow(TbFrontWindow())) {
+        TellFront(toolbox::FrontWindow());
+        if (KitWindow* window = KitWindow::FromToolboxWindow(toolbox::FrontWindow())) {
             AnnounceEditor(*window);
         }
     }
@@ -262,9 +262,9 @@ void UserBody(const fs::path& folder) {
     const fs::path pdf = folder / "invoices.pdf";
     SetProcessVariableValue("vRows", OwnedValue::OfText("C:" + rows.string()));
     SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + document.string()));
-    TbPrSetDestination(pdf.string());
+    toolbox::SetPrintDestination(pdf.string());
     if (!RunProjectMethodByName("QuickReportPrinted")) ExitProgram(6);
-    TbPrSetDestination({});
+    toolbox::SetPrintDestination({});
     Say("rows " + rows.string());
     Say("pdf " + pdf.string());
     Say("printed " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));

@@ -31,8 +31,8 @@ namespace {
 
 WindowPtr Open(PStringView title, int left = 10, int16_t definition = kDocumentWindow,
                WindowPtr behind = kInFrontOfAll) {
-    return TbNewWindow(nullptr, {100, left, 200, left + 100}, title, true, definition, behind, true,
-                       0);
+    return toolbox::NewWindow(nullptr, {100, left, 200, left + 100}, title, WindowShown::Yes,
+                              definition, behind, CloseBox::With, 0);
 }
 
 WindowPtr OpenTool(PStringView title, int left = 10) {
@@ -42,7 +42,7 @@ WindowPtr OpenTool(PStringView title, int left = 10) {
 
 std::string VisibleOrder() {
     std::string titles;
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (window->visible) titles += window->title.View();
     }
     return titles;
@@ -67,7 +67,7 @@ protected:
             open();
             for (;;) {
                 EventRecord event;
-                if (TbWaitNextEvent(kEveryEvent, event, 6000)) Note(event);
+                if (toolbox::WaitNextEvent(kEveryEvent, event, 6000)) Note(event);
             }
         });
     }
@@ -79,14 +79,14 @@ protected:
         if (event.what == EventKind::Activate) notes += event.modifiers & kActivating ? '+' : '-';
         if (event.what != EventKind::Update) return;
         notes += '#';
-        TbBeginUpdate(event.Window());
-        TbEndUpdate(event.Window());
+        toolbox::BeginUpdate(event.Window());
+        toolbox::EndUpdate(event.Window());
     }
 
     // Until the desktop has been asked for events and the processes have dealt with them.
     static void Settle() {
         for (int round = 0; round < 2; ++round) {
-            TbDelay(3);
+            toolbox::Delay(3);
             for (int pass = 0; pass < 10; ++pass) RunMainLoopPass(EventFetch::Poll);
         }
     }
@@ -96,7 +96,7 @@ protected:
     Seen SeenAfter(const EventRecord& event) {
         Settle();
         seen.clear();
-        EventRecord& posted = *TbPPostEvent(event.what, event.message);
+        EventRecord& posted = *toolbox::PostEvent(event.what, event.message);
         posted.where = event.where;
         posted.modifiers = event.modifiers;
         Settle();
@@ -115,7 +115,7 @@ TEST_F(ProcessDesktop, LayersKeepTheirOrder) {
         Open("c", 10, kDocumentWindow, b);
         Open("d", 10, kDocumentWindow, nullptr);
         EXPECT_EQ(VisibleOrder(), "Tbcad");
-        TbSelectWindow(a);
+        toolbox::SelectWindow(a);
         EXPECT_EQ(VisibleOrder(), "Tabcd");
         EXPECT_TRUE(a->hilited && tool->hilited && !b->hilited);
         EXPECT_EQ(FindActiveWindow(), a);
@@ -124,13 +124,13 @@ TEST_F(ProcessDesktop, LayersKeepTheirOrder) {
         const WindowPtr e = Open("e");
         EXPECT_EQ(VisibleOrder(), "MTeabcd");
         EXPECT_FALSE(WindowMayComeForward(e));
-        TbHideWindow(dialog);
+        toolbox::HideWindow(dialog);
         EXPECT_TRUE(WindowMayComeForward(e));
-        TbShowWindow(dialog);
+        toolbox::ShowWindow(dialog);
         SetWindowLayer(b, WindowLayer::Topmost);
         EXPECT_EQ(VisibleOrder(), "bMTeacd");
     });
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
     EXPECT_TRUE(WindowRegistry.empty());
 }
 
@@ -142,7 +142,7 @@ TEST_F(ProcessDesktop, AHiddenProcessShowsNothing) {
         EXPECT_EQ(HideProcess(CurrentProcessNumber), kProcessShowsDialog);
         first->kind = kUserWindowKind;
         EXPECT_EQ(HideProcess(CurrentProcessNumber), kNoError);
-        TbShowWindow(Open("b"));
+        toolbox::ShowWindow(Open("b"));
         EXPECT_EQ(VisibleOrder(), "1");
         EXPECT_EQ(FrontProcessNumber, kFirstProcess);
 
@@ -177,8 +177,8 @@ TEST_F(ProcessDesktop, EventsReachTheProcessesTheyAreMeantFor) {
 
 TEST_F(ProcessDesktop, AClickInTheBackgroundWindowLeavesTheDocumentsInFront) {
     const ProcessNumber owner = StartListener([] {
-        BackgroundWindow = TbNewWindow(nullptr, {40, 0, 400, 600}, "B", true, kDocumentWindow,
-                                       kInFrontOfAll, true, 0);
+        BackgroundWindow = toolbox::NewWindow(nullptr, {40, 0, 400, 600}, "B", WindowShown::Yes,
+                                              kDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     });
     const ProcessNumber document = StartListener([] { Open("d", 10); });
     Settle();
@@ -201,7 +201,7 @@ TEST_F(ProcessDesktop, AQueueKeepsTheNewestInputAndOneRepeatedKey) {
 
         EventRecord event;
         std::vector<int32_t> keys;
-        while (TbGetNextEvent(kKeyDownMask | kAutoKeyMask, event))
+        while (toolbox::GetNextEvent(kKeyDownMask | kAutoKeyMask, event))
             keys.push_back(event.Character());
         ASSERT_EQ(keys.size(), 49u);
         EXPECT_EQ(keys.front(), 2);
@@ -209,8 +209,8 @@ TEST_F(ProcessDesktop, AQueueKeepsTheNewestInputAndOneRepeatedKey) {
 
         post(EventKind::MouseDown, 0);
         FlushProcessInputEvents();
-        EXPECT_FALSE(TbEventAvail(kMouseDownMask, event));
-        EXPECT_TRUE(TbEventAvail(kEveryEvent, event));
+        EXPECT_FALSE(toolbox::EventAvailable(kMouseDownMask, event));
+        EXPECT_TRUE(toolbox::EventAvailable(kEveryEvent, event));
     });
 }
 
@@ -218,9 +218,9 @@ TEST_F(ProcessDesktop, AnAbortComesAsAnEventOrInADialogAsReturn) {
     RunInProcess([] {
         CurrentProcess->abortRequested = true;
         EventRecord event;
-        TbWaitNextEvent(kEveryEvent, event, 60);
+        toolbox::WaitNextEvent(kEveryEvent, event, 60);
         EXPECT_EQ(event.what, EventKind::Abort);
-        ProcessModalDialog([&] { TbWaitNextEvent(kEveryEvent, event, 60); });
+        ProcessModalDialog([&] { toolbox::WaitNextEvent(kEveryEvent, event, 60); });
         EXPECT_EQ(event.what, EventKind::KeyDown);
         EXPECT_EQ(event.Character(), key::kReturn);
     });
@@ -234,15 +234,15 @@ TEST_F(ProcessDesktop, InvalidationsAddUpToOneUpdateWhereverTheOriginGoes) {
 
     PauseProcess(owner);
     const ScopedPort port(window);
-    TbInvalRect({0, 0, 10, 10});
-    TbSetOrigin(100, 100);
-    TbInvalRect({150, 150, 160, 160});
-    TbBeginUpdate(window);
+    toolbox::InvalidateRect({0, 0, 10, 10});
+    toolbox::SetOrigin(100, 100);
+    toolbox::InvalidateRect({150, 150, 160, 160});
+    toolbox::BeginUpdate(window);
     EXPECT_EQ(window->visibleRegion, Region({100, 100, 110, 110}) | Rect(150, 150, 160, 160));
-    TbEndUpdate(window);
+    toolbox::EndUpdate(window);
 
-    TbInvalRect({100, 100, 110, 110});
-    TbInvalRect({120, 120, 130, 130});
+    toolbox::InvalidateRect({100, 100, 110, 110});
+    toolbox::InvalidateRect({120, 120, 130, 130});
     ResumeProcess(owner);
     Settle();
     EXPECT_EQ(seen[owner], "#+#");
@@ -253,16 +253,16 @@ TEST_F(ProcessDesktop, ABusyProcessRedrawsThroughItsUpdateProcedureWithoutNotici
     static ProcessNumber drawnIn = 0;
     const ProcessNumber process = StartProcess([&] {
         SetWindowUpdateProc(Open("a"), {[](void*, WindowPtr window) {
-                                TbBeginUpdate(window);
+                                toolbox::BeginUpdate(window);
                                 drawnIn = CurrentProcessNumber;
                                 LastError = kIoError;
-                                TbEndUpdate(window);
+                                toolbox::EndUpdate(window);
                             }});
         LastError = kDiskFull;
         EXPECT_TRUE(WaitForWord(busy));
         EXPECT_EQ(LastError, kDiskFull);
         EventRecord event;
-        while (TbGetNextEvent(kEveryEvent, event)) EXPECT_NE(event.what, EventKind::Update);
+        while (toolbox::GetNextEvent(kEveryEvent, event)) EXPECT_NE(event.what, EventKind::Update);
     });
     Settle();
     EXPECT_EQ(drawnIn, process);
@@ -272,21 +272,21 @@ TEST_F(ProcessDesktop, ABusyProcessRedrawsThroughItsUpdateProcedureWithoutNotici
 }
 
 TEST_F(ProcessDesktop, EachProcessHasItsOwnMenuBarAndPort) {
-    const MenuHandle application = TbNewMenu(1, "a");
-    const MenuHandle file = TbNewMenu(2, "File");
-    TbInsertMenu(application, kAtEndOfMenuBar);
-    TbInsertMenu(file, kAtEndOfMenuBar);
+    const MenuHandle application = toolbox::NewMenu(1, "a");
+    const MenuHandle file = toolbox::NewMenu(2, "File");
+    toolbox::InsertMenu(application, kAtEndOfMenuBar);
+    toolbox::InsertMenu(file, kAtEndOfMenuBar);
     RunInProcess([&] {
         const WindowPtr window = Open("a");
-        TbSetPort(window);
+        toolbox::SetPort(window);
         RunInProcess([&] {
-            EXPECT_EQ(TbGetBarMenus(), std::vector{application});
-            TbSetPort(Open("b"));
-            TbClearMenuBar();
+            EXPECT_EQ(toolbox::GetMenuBarMenus(), std::vector{application});
+            toolbox::SetPort(Open("b"));
+            toolbox::ClearMenuBar();
             YieldToScheduler();
         });
-        EXPECT_EQ(TbGetBarMenus(), (std::vector{application, file}));
-        EXPECT_EQ(TbGetPort(), window);
+        EXPECT_EQ(toolbox::GetMenuBarMenus(), (std::vector{application, file}));
+        EXPECT_EQ(toolbox::GetPort(), window);
     });
 }
 
@@ -294,7 +294,7 @@ TEST_F(ProcessDesktop, MethodProcessesGetStaggeredHiddenWindows) {
     std::vector<Rect> bounds;
     const auto method = [&] {
         EXPECT_FALSE(CurrentProcess->ownWindow->visible);
-        bounds.push_back(TbGetWindowBounds(CurrentProcess->ownWindow));
+        bounds.push_back(toolbox::GetWindowBounds(CurrentProcess->ownWindow));
         DelayCurrentProcess(6000);
     };
     StartListener([] {});
@@ -310,7 +310,7 @@ TEST_F(ProcessDesktop, MethodProcessesGetStaggeredHiddenWindows) {
     for (const Rect& rect : bounds) EXPECT_GE(rect.Width(), 350);
     ForceEndProcess(3);
     ForceEndProcess(4);
-    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr);
 }
 
 TEST_F(ProcessDesktop, TheEventCallProcessSeesInputFirstAndPassesItOn) {
@@ -336,7 +336,7 @@ TEST_F(ProcessDesktop, TheFloatingFilterTakesTheEventsOfItsWindows) {
     RunInProcess([] {
         const auto getsKey = [](EventMask mask) {
             EventRecord event;
-            while (TbGetNextEvent(kEveryEvent, event)) {
+            while (toolbox::GetNextEvent(kEveryEvent, event)) {
             }
             PostProcessEvent(Key('k'), CurrentProcessNumber);
             bool got = false;
@@ -378,7 +378,7 @@ TEST_F(ProcessDesktop, ActivityOnAWatchedDescriptorEndsTheSleep) {
     timerfd_settime(timer, 0, &soon, nullptr);
     host::WatchDescriptor(timer);
 
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     RunMainLoopPass();
     EXPECT_GE(TicksSince(start), 1);
     EXPECT_LT(TicksSince(start), kLongSleepTicks);

@@ -30,7 +30,7 @@ protected:
     }
 
     static int32_t TicksToQuit(QuitManner manner) {
-        const uint32_t start = TbTickCount();
+        const uint32_t start = toolbox::TickCount();
         QuitApplication(manner);
         EXPECT_EQ(LiveProcessCount, 0);
         return TicksSince(start);

@@ -60,7 +60,7 @@ protected:
     static std::vector<int32_t> SleepsOfPasses(int count) {
         std::vector<int32_t> sleeps;
         while (count-- > 0) {
-            const uint32_t start = TbTickCount();
+            const uint32_t start = toolbox::TickCount();
             RunMainLoopPass();
             sleeps.push_back(TicksSince(start));
         }
@@ -193,7 +193,7 @@ TEST_F(Scheduler, AReplacedRoutineThatYieldsIsEnteredByAnotherMeanwhile) {
     const ScopedTrapPatch patch(StillDownTrap, StillDownAfterAYield);
     std::map<ProcessNumber, int> answers;
     const auto body = [&answers] {
-        for (int call = 0; call < 3; ++call) answers[CurrentProcessNumber] += TbStillDown();
+        for (int call = 0; call < 3; ++call) answers[CurrentProcessNumber] += toolbox::StillDown();
     };
     const ProcessNumber first = StartProcess(body);
     const ProcessNumber second = StartProcess(body);
@@ -212,7 +212,7 @@ TEST_F(Scheduler, AWaitOnAWordEndsOnReleaseTimeOutOrAbort) {
     };
     const ProcessNumber patient = waiter(0);
     const ProcessNumber aborted = waiter(0);
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     RunUntilEnded(waiter(20));
     EXPECT_EQ(TicksSince(start), 21);
 
@@ -262,8 +262,8 @@ TEST_F(Scheduler, CallsOnTheMainStackWithEveryArgument) {
 
 TEST_F(Scheduler, BetweenTurnsTheProgramsResourceFileIsCurrent) {
     ASSERT_EQ(SetDefaultFolder(test::ScratchFolder()), kNoError);
-    for (const char* name : {"Program.RSR", "Own.RSR"}) TbCreateResFile(name);
-    const ResourceFileRef programs = TbOpenResFile("Program.RSR");
+    for (const char* name : {"Program.RSR", "Own.RSR"}) toolbox::CreateResourceFile(name);
+    const ResourceFileRef programs = toolbox::OpenResourceFile("Program.RSR");
     ASSERT_NE(programs, kNoResourceFile);
     const ScopedValue program(ApplicationResourceFile, programs);
 
@@ -271,23 +271,24 @@ TEST_F(Scheduler, BetweenTurnsTheProgramsResourceFileIsCurrent) {
     ResourceFileRef started = kNoResourceFile;
     ResourceFileRef inherited = kNoResourceFile;
     const ProcessNumber process = StartProcess([&] {
-        own = TbOpenResFile("Own.RSR");
+        own = toolbox::OpenResourceFile("Own.RSR");
         YieldToScheduler();
-        EXPECT_EQ(TbCurResFile(), own) << "a process gets its own back at its next turn";
+        EXPECT_EQ(toolbox::CurrentResourceFile(), own)
+            << "a process gets its own back at its next turn";
         const ProcessNumber fresh =
-            NewProcess([&] { started = TbCurResFile(); }, -1, kStackSize, "fresh");
-        const ProcessNumber heir = NewProcess([&] { inherited = TbCurResFile(); }, -1, kStackSize,
-                                              "heir", StartResourceFile::Creators);
+            NewProcess([&] { started = toolbox::CurrentResourceFile(); }, -1, kStackSize, "fresh");
+        const ProcessNumber heir = NewProcess([&] { inherited = toolbox::CurrentResourceFile(); },
+                                              -1, kStackSize, "heir", StartResourceFile::Creators);
         RunUntilEnded(fresh);
         RunUntilEnded(heir);
     });
     EXPECT_NE(own, kNoResourceFile);
-    EXPECT_EQ(TbCurResFile(), programs) << "the main loop";
+    EXPECT_EQ(toolbox::CurrentResourceFile(), programs) << "the main loop";
     RunUntilEnded(process);
     EXPECT_EQ(started, programs);
     EXPECT_EQ(inherited, own);
-    TbCloseResFile(own);
-    TbCloseResFile(programs);
+    toolbox::CloseResourceFile(own);
+    toolbox::CloseResourceFile(programs);
 }
 
 TEST_F(Scheduler, MeasuresItsTimeByCategory) {

@@ -192,8 +192,8 @@ TEST_F(SwapTemplates, WalkFollowsCountsAndChoicesWithinItsBounds) {
 TEST_F(SwapTemplates, TheTextFileGoesOnlyOnceItIsStored) {
     FaultyFileSystem disk;
     WriteFile("ByteSwap.TXT", kTemplateText);
-    TbCreateResFile("own.RSR");
-    const ResourceFileRef file = TbOpenResFile("own.RSR");
+    toolbox::CreateResourceFile("own.RSR");
+    const ResourceFileRef file = toolbox::OpenResourceFile("own.RSR");
 
     disk.FailFromNth(1, FileOperations::Writes, kDiskFull);
     EXPECT_EQ(LoadSwapTemplates(0), kNoError);
@@ -203,8 +203,8 @@ TEST_F(SwapTemplates, TheTextFileGoesOnlyOnceItIsStored) {
     EXPECT_EQ(LoadSwapTemplates(0), kNoError);
     EXPECT_FALSE(host::Exists(HostPath("ByteSwap.TXT")));
 
-    TbCloseResFile(file);
-    TbOpenResFile("own.RSR");
+    toolbox::CloseResourceFile(file);
+    toolbox::OpenResourceFile("own.RSR");
     EXPECT_EQ(LoadSwapTemplates(0), kNoError);
     std::string data(4, 0);
     EXPECT_EQ(SwapBlockByName("Pair", BytesOf(data)).consumed, 4u);

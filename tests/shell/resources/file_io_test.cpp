@@ -20,7 +20,7 @@ TEST_F(FileIo, OnlyAnInputOutputErrorGetsOneMoreTry) {
     WriteFile("data", "0123456789");
     const FileRef file = OpenFileReadWrite("data", 0);
     const int32_t retriesBefore = FileRetryCount;
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     ByteVector buffer(2);
 
     disk_.FailNth(2, FileOperations::Reads);

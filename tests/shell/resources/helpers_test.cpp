@@ -30,10 +30,10 @@ TEST_F(ResourceHelpers, ACompanionHasTheFilesNameAndItsOwnExtension) {
 }
 
 TEST_F(ResourceHelpers, OneDriverIsClosedBeforeTheNextIsOpened) {
-    TbCreateResFile("drivers.RSR");
-    TbOpenResFile("drivers.RSR");
-    TbAddResource(HandleOf("A"), "DEVK"_code, 1);
-    TbAddResource(HandleOf("B"), "DEVK"_code, 2);
+    toolbox::CreateResourceFile("drivers.RSR");
+    toolbox::OpenResourceFile("drivers.RSR");
+    toolbox::AddResource(HandleOf("A"), "DEVK"_code, 1);
+    toolbox::AddResource(HandleOf("B"), "DEVK"_code, 2);
 
     static std::string log;
     const ScopedValue recording(DriverCall, [](Ptr code, DriverRequest& request, Handle&) {
@@ -49,9 +49,9 @@ TEST_F(ResourceHelpers, OneDriverIsClosedBeforeTheNextIsOpened) {
 }
 
 TEST_F(ResourceHelpers, TheDefaultFontComesFromTheSettingsWithItsSizeInPixels) {
-    TbCreateResFile("settings.RSR");
-    TbOpenResFile("settings.RSR");
-    TbAddResource(HandleOf(Hex("0000 0000 0000 0000 0000 0000 1500 0a00")), "INTK"_code, 0);
+    toolbox::CreateResourceFile("settings.RSR");
+    toolbox::OpenResourceFile("settings.RSR");
+    toolbox::AddResource(HandleOf(Hex("0000 0000 0000 0000 0000 0000 1500 0a00")), "INTK"_code, 0);
     InterfaceFonts.mainFont = 20;
     EXPECT_EQ(GetDefaultFont().font, 20);
     EXPECT_EQ(GetDefaultFont().size, 13);

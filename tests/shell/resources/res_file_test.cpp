@@ -56,7 +56,7 @@ TEST_F(ResFiles, ChangesOfEveryKindSurviveClosing) {
 
     const Handle detached = Change(4, "detached");
     ResFileDetachResource(detached);
-    TbDisposeHandle(detached);
+    toolbox::DisposeHandle(detached);
     EXPECT_EQ(ResFileGet1Size(kNote, 4), 8);
     EXPECT_EQ(ResFileAddResource(ResFileGetResource(kNote, 1), kNote, 6), kNoError);
 

@@ -42,7 +42,7 @@ TEST_F(Semaphores, OnlyTheOwnerMaySetItAgainOrClearIt) {
 TEST_F(Semaphores, AWaitEndsWhenItsTimeIsUp) {
     const ProcessNumber holder = StartHolder();
     RunInProcess([&] {
-        const uint32_t start = TbTickCount();
+        const uint32_t start = toolbox::TickCount();
         EXPECT_TRUE(SetSemaphore("door", 6));
         EXPECT_GE(TicksSince(start), 6);
     });

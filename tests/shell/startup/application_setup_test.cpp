@@ -41,15 +41,15 @@ TEST(FlushAllVolumes, PutsWhatWasWrittenOnTheDisk) {
     for (const bool flush : {false, true}) {
         test::FaultyFileSystem disk;
         const std::string name = flush ? "kept" : "lost";
-        ASSERT_EQ(TbCreate(name, kDefaultVolume, "KZ06"_code, "TEXT"_code), kNoError);
-        const auto [opened, file] = TbFSOpen(name, kDefaultVolume);
+        ASSERT_EQ(toolbox::CreateFile(name, kDefaultVolume, "KZ06"_code, "TEXT"_code), kNoError);
+        const auto [opened, file] = toolbox::OpenFile(name, kDefaultVolume);
         ASSERT_EQ(opened, kNoError);
         int32_t count = 5;
-        ASSERT_EQ(TbFSWrite(file, count, "words"), kNoError);
+        ASSERT_EQ(toolbox::WriteFile(file, count, "words"), kNoError);
         if (flush) FlushAllVolumes();
         disk.CutPower(test::Survival::Nothing);
         EXPECT_EQ(Contents(folder / name), flush ? "words" : "") << name;
-        EXPECT_EQ(TbFSClose(file), kNoError);
+        EXPECT_EQ(toolbox::CloseFile(file), kNoError);
     }
 }
 
@@ -63,22 +63,22 @@ protected:
                                  ResourceId id, std::string_view contents) {
         const std::string usual = DefaultFolder();
         ASSERT_EQ(SetDefaultFolder(folder), kNoError);
-        TbCreateResFile(name);
-        const ResourceFileRef file = TbOpenResFile(name);
+        toolbox::CreateResourceFile(name);
+        const ResourceFileRef file = toolbox::OpenResourceFile(name);
         ASSERT_NE(file, kNoResourceFile);
-        TbAddResource(HandleOf(contents), type, id);
-        TbCloseResFile(file);
+        toolbox::AddResource(HandleOf(contents), type, id);
+        toolbox::CloseResourceFile(file);
         ASSERT_EQ(SetDefaultFolder(usual), kNoError);
     }
 
     static std::string TypeOfWater() {
-        const Handle found = TbGetResource("TEST"_code, 1);
+        const Handle found = toolbox::GetResource("TEST"_code, 1);
         return found != nullptr ? Contents(found) : "";
     }
 };
 
 TEST_F(ApplicationSetup, AResourceFileInTheSettingsFolderIsReadBeforeTheProgramsOwn) {
-    const ResourceFileRef programs = TbCurResFile();
+    const ResourceFileRef programs = toolbox::CurrentResourceFile();
     const ScopedValue program(ApplicationResourceFile, programs);
     InitPreferencesAndFolders();
     EXPECT_EQ(TypeOfWater(), "") << "without the file nothing changes";
@@ -87,7 +87,8 @@ TEST_F(ApplicationSetup, AResourceFileInTheSettingsFolderIsReadBeforeThePrograms
     MakeResourceFile(DefaultFolder(), "KZ Resources", "TEST"_code, 1, "beside the program");
     InitPreferencesAndFolders();
     EXPECT_EQ(TypeOfWater(), "beside the program") << "the default folder serves when needed";
-    EXPECT_EQ(MainResourceFile(), TbCurResFile()) << "processes start in front of it too";
+    EXPECT_EQ(MainResourceFile(), toolbox::CurrentResourceFile())
+        << "processes start in front of it too";
 
     MakeResourceFile(host::HomeFolder(), "KZ Resources", "TEST"_code, 1, "in the settings");
     InitPreferencesAndFolders();
@@ -104,29 +105,30 @@ TEST_F(ApplicationSetup, AOneByteScriptSettingChoosesTheTwoBytePaths) {
                  {std::string_view("\0", 1), false},
                  {std::string_view("\x01\x01", 2), false}};
     for (const auto& [setting, twoByte] : cases) {
-        const ResourceFileRef usual = TbCurResFile();
+        const ResourceFileRef usual = toolbox::CurrentResourceFile();
         const std::string name = "Script" + std::to_string(setting.size());
         if (!setting.empty()) {
             MakeResourceFile(DefaultFolder(), name, "Scrp"_code, 128, setting);
-            TbOpenResFile(name);
+            toolbox::OpenResourceFile(name);
         }
         TwoByteScript = !twoByte;
         ReadScriptSettings();
         EXPECT_EQ(TwoByteScript, twoByte) << setting.size();
-        if (TbCurResFile() != usual) TbCloseResFile(TbCurResFile());
+        if (toolbox::CurrentResourceFile() != usual)
+            toolbox::CloseResourceFile(toolbox::CurrentResourceFile());
     }
     TwoByteScript = false;
 }
 
 TEST_F(ApplicationSetup, ReadsTheKitMetricsFromTheProgramsResources) {
-    const ResourceFileRef usual = TbCurResFile();
+    const ResourceFileRef usual = toolbox::CurrentResourceFile();
     MakeResourceFile(DefaultFolder(), "Kit metrics", "CLAC"_code, 655,
                      std::string_view("\x00\x0c\x00\x18\x00\x5a", 6));
-    ASSERT_NE(TbOpenResFile("Kit metrics"), kNoResourceFile);
+    ASSERT_NE(toolbox::OpenResourceFile("Kit metrics"), kNoResourceFile);
     InitApplication();
     const KitMetrics metrics = GetKitMetrics();
-    TbCloseResFile(TbCurResFile());
-    ASSERT_EQ(TbCurResFile(), usual);
+    toolbox::CloseResourceFile(toolbox::CurrentResourceFile());
+    ASSERT_EQ(toolbox::CurrentResourceFile(), usual);
     EXPECT_EQ(metrics.margin, 12);
     EXPECT_EQ(metrics.second, 24);
     EXPECT_EQ(metrics.third, 90);
@@ -152,13 +154,13 @@ TEST_F(ApplicationSetup, AnAllocationThatFailsEmptiesTheCaches) {
     const int32_t callsBefore = calls();
     // Every attempt fails, so that all that can be freed is.
     FailNthAllocation(1, 1000);
-    EXPECT_EQ(TbNewHandle(100), nullptr);
+    EXPECT_EQ(toolbox::NewHandle(100), nullptr);
     FailNthAllocation(0);
     EXPECT_GT(calls(), callsBefore);
     EXPECT_FALSE(IsLiveHandle(cached));
     EXPECT_EQ(Contents(ResFileGetResource("TEST"_code, 1)), std::string(4000, 'c'));
     ASSERT_EQ(ResFileCloseFile(file), kNoError);
-    TbSetGrowZone(nullptr);
+    toolbox::SetGrowZone(nullptr);
 }
 
 // A list whose first row, level 0, is open and shows its second, level 1, which is closed; drawn
@@ -169,7 +171,7 @@ protected:
         ApplicationSetup::SetUp();
         ResetItemIconCache();
         InitApplication();
-        world_ = TbNewGWorld(32, {0, 0, 60, 160});
+        world_ = toolbox::NewGraphicsWorld(32, {0, 0, 60, 160});
         ASSERT_NE(world_, nullptr);
         InitHierList(&list_, PresetSelection::No, 31);
         list_.inDialog = false;
@@ -185,19 +187,19 @@ protected:
     }
     void TearDown() override {
         DisposeHierList(&list_);
-        if (world_ != nullptr) TbDisposeGWorld(world_);
+        if (world_ != nullptr) toolbox::DisposeGraphicsWorld(world_);
         ResetItemIconCache();
         ApplicationSetup::TearDown();
     }
 
     const Surface& Draw(bool triangles) {
-        const ScopedPort port(TbGetGWorld());
-        TbSetGWorld(world_);
-        TbEraseRect({0, 0, 60, 160});
+        const ScopedPort port(toolbox::GetGraphicsWorld());
+        toolbox::SetGraphicsWorld(world_);
+        toolbox::EraseRect({0, 0, 60, 160});
         list_.triangleStyle = triangles;
         LayoutHierListInDialog(&list_, 0, nullptr, nullptr, CharacterSetMode::Keep, nullptr);
         DrawHierList(&list_);
-        return TbGetGWorldPixMap(*world_);
+        return toolbox::GetGraphicsWorldPixelMap(*world_);
     }
     // Whether the pixel at this offset from the mark's top left is inked, for a mark of that
     // height centred in the row.

@@ -19,8 +19,8 @@ TEST_F(BackgroundPicture, IsDrawnAtTheTopLeftOfTheWindow) {
     const std::filesystem::path folder = ScratchFolder() / "background";
     std::filesystem::create_directories(folder);
     ASSERT_EQ(SetDefaultFolder(folder), kNoError);
-    TbCreateResFile("pictures.rsrc");
-    const ResourceFileRef file = TbOpenResFile("pictures.rsrc");
+    toolbox::CreateResourceFile("pictures.rsrc");
+    const ResourceFileRef file = toolbox::OpenResourceFile("pictures.rsrc");
     const WindowPtr window = OpenWindow({100, 100, 300, 300});
 
     DrawBackgroundPicture(window);
@@ -29,16 +29,16 @@ TEST_F(BackgroundPicture, IsDrawnAtTheTopLeftOfTheWindow) {
         const ScopedPort port(window);
         // Its frame lies far from the origin, where the window must not look for it.
         const Rect frame(300, 300, 340, 340);
-        const Handle picture = TbOpenPicture(frame);
-        TbPaintRect(frame);
-        TbClosePicture();
-        TbAddResource(picture, "PICT"_code, 5002);
-        ASSERT_EQ(TbResError(), kNoError);
+        const Handle picture = toolbox::OpenPicture(frame);
+        toolbox::PaintRect(frame);
+        toolbox::ClosePicture();
+        toolbox::AddResource(picture, "PICT"_code, 5002);
+        ASSERT_EQ(toolbox::ResourceError(), kNoError);
     }
     DrawBackgroundPicture(window);
     EXPECT_EQ(ScreenColor({110, 110}), kBlackPixel);
     EXPECT_EQ(ScreenColor({150, 150}), kWhitePixel);
-    TbCloseResFile(file);
+    toolbox::CloseResourceFile(file);
 }
 
 }  // namespace

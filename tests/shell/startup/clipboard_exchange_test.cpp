@@ -18,7 +18,7 @@ protected:
 
     // The data, or the size when it is negative.
     static std::string Get(win32::ClipboardFormat format, FourCharCode type) {
-        const OwnedHandle destination(TbNewHandle(0));
+        const OwnedHandle destination(toolbox::NewHandle(0));
         ClipboardExchange exchange{
             .format = format, .type = type, .destination = destination.get()};
         if (!ExchangeClipboard(ClipboardRequest::Get, exchange))

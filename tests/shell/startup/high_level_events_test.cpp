@@ -18,24 +18,24 @@ protected:
         test::UseProgramResources();
         InitScheduler();
     }
-    ~HighLevelEvents() override { TbSetOpenDocumentHandler({}); }
+    ~HighLevelEvents() override { toolbox::SetOpenDocumentHandler({}); }
 };
 
 TEST_F(HighLevelEvents, DocumentsToOpenReachTheirHandlerInAProcessOfTheirOwn) {
     std::vector<std::string> opened;
     ProcessNumber handledIn = 0;
-    TbSetOpenDocumentHandler([&](std::string_view path) {
+    toolbox::SetOpenDocumentHandler([&](std::string_view path) {
         opened.emplace_back(path);
         handledIn = CurrentProcessNumber;
     });
-    TbBeginFileDrop({"C:\\data\\Shop.KZB", "C:\\data\\Other.KZB"});
+    toolbox::BeginFileDrop({"C:\\data\\Shop.KZB", "C:\\data\\Other.KZB"});
     RunUntil([&] { return opened.size() == 2; });
     EXPECT_EQ(opened, (std::vector<std::string>{"C:\\data\\Shop.KZB", "C:\\data\\Other.KZB"}));
     EXPECT_EQ(handledIn, HighLevelEventProcessNumber);
     EXPECT_EQ(std::string(FindProcessRecord(handledIn)->name.View()), "Requests from Outside");
 
     // A second batch goes to the same process, which waits for more.
-    TbBeginFileDrop({"C:\\data\\Third.KZB"});
+    toolbox::BeginFileDrop({"C:\\data\\Third.KZB"});
     RunUntil([&] { return opened.size() == 3; });
 }
 

@@ -19,9 +19,9 @@ constexpr std::string_view kNewButton = "New\xC9";
 
 // The centre of the front dialog's button with that title.
 Point ButtonCentre(std::string_view title) {
-    const DialogPtr dialog = TbDialogFromWindow(TbFrontWindow());
+    const DialogPtr dialog = toolbox::DialogFromWindow(toolbox::FrontWindow());
     if (dialog == nullptr) return {};
-    const Rect content = TbGetWindowBounds(TbFrontWindow());
+    const Rect content = toolbox::GetWindowBounds(toolbox::FrontWindow());
     for (const DialogItem& item : dialog->items) {
         if (item.text != title) continue;
         return {static_cast<int16_t>(content.top + (item.bounds.top + item.bounds.bottom) / 2),

@@ -62,7 +62,7 @@ private:
 void AwaitEvents() {
     CurrentProcess->startupPending = false;
     std::fputs("waiting for events\n", stderr);
-    const uint32_t start = TbTickCount();
+    const uint32_t start = toolbox::TickCount();
     while (TicksSince(start) < 60 * kTicksPerSecond) {
         if (CurrentProcess->abortRequested) ExitCurrentProcess();
         EventRecord event;
@@ -94,7 +94,7 @@ TEST(ProgramDeathTest, AStartThatFailsSaysWhyAndExitsWithFailure) {
 
 // Looks again at each step of the script until an alert is in front, then accepts it.
 void AnswerTheAlertOnceItIsInFront() {
-    const std::string front(TbGetWTitle(TbFrontWindow()).View());
+    const std::string front(toolbox::GetWindowTitle(toolbox::FrontWindow()).View());
     if (front != "Attention") return test::user::Then(AnswerTheAlertOnceItIsInFront);
     std::fputs("the alert is in front\n", stderr);
     test::user::HitKey(VirtualKey::Return);

@@ -19,9 +19,9 @@ namespace {
 // A black square of that size, recorded far from the origin.
 Handle BlackSquare(int side) {
     const Rect frame(500, 500, 500 + side, 500 + side);
-    const Handle picture = TbOpenPicture(frame);
-    TbPaintRect(frame);
-    TbClosePicture();
+    const Handle picture = toolbox::OpenPicture(frame);
+    toolbox::PaintRect(frame);
+    toolbox::ClosePicture();
     return picture;
 }
 
@@ -31,8 +31,8 @@ protected:
         const std::filesystem::path folder = ScratchFolder() / "splash";
         std::filesystem::create_directories(folder);
         EXPECT_EQ(SetDefaultFolder(folder), kNoError);
-        TbCreateResFile("program.rsrc");
-        program_ = TbOpenResFile("program.rsrc");
+        toolbox::CreateResourceFile("program.rsrc");
+        program_ = toolbox::OpenResourceFile("program.rsrc");
         ResFileInit();
         structure_ = ResFileCreate("structure.rsrc", kDefaultVolume, "KZ06"_code, "BAS5"_code);
         BackgroundWindow = OpenWindow({100, 100, 300, 300});
@@ -41,7 +41,7 @@ protected:
         BackgroundWindow = nullptr;
         CurrentProcess->menuBarNumber = 0;
         (void)ResFileCloseFile(structure_);
-        TbCloseResFile(program_);
+        toolbox::CloseResourceFile(program_);
     }
 
     ResourceFileRef program_ = 0;
@@ -51,15 +51,15 @@ protected:
 TEST_F(Splash, TheProgramsPictureIsCentredOnAnErasedWindow) {
     {
         const ScopedPort port(BackgroundWindow);
-        TbPaintRect(BackgroundWindow->portRect);
+        toolbox::PaintRect(BackgroundWindow->portRect);
     }
     DrawSplash();
     EXPECT_EQ(ScreenColor({110, 110}), kWhitePixel) << "without a picture the window is erased";
 
     {
         const ScopedPort port(BackgroundWindow);
-        TbAddResource(BlackSquare(40), "PICT"_code, 5002);
-        ASSERT_EQ(TbResError(), kNoError);
+        toolbox::AddResource(BlackSquare(40), "PICT"_code, 5002);
+        ASSERT_EQ(toolbox::ResourceError(), kNoError);
     }
     DrawSplash();
     // The content is 200 pixels square from (100, 100): the square covers 180 to 219.
@@ -73,7 +73,7 @@ TEST_F(Splash, TheProgramsPictureIsCentredOnAnErasedWindow) {
 TEST_F(Splash, AMenuBarBringsTheStructuresPictureWhichIsClippedToTheWindow) {
     {
         const ScopedPort port(BackgroundWindow);
-        TbAddResource(BlackSquare(40), "PICT"_code, 5002);
+        toolbox::AddResource(BlackSquare(40), "PICT"_code, 5002);
         ASSERT_EQ(ResFileAddResource(BlackSquare(400), "MEPI"_code, 502), kNoError);
     }
     const struct {

@@ -17,7 +17,7 @@ namespace {
 
 class UserEnvironment : public test::LanguageTest {
 protected:
-    UserEnvironment() { TbInitMenus(); }
+    UserEnvironment() { toolbox::InitializeMenus(); }
     ~UserEnvironment() override { ReleaseUserMenus(); }
 
     // Opens an application with the settings whose one menu, Run, has the items. The methods Here

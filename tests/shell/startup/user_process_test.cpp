@@ -169,10 +169,11 @@ TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
         WhenTheMenuIsShown(2, [] {
             test::user::ChooseFromMenuBar(2, 'A');
             test::user::Then([] {
-                const WindowPtr front = TbFrontWindow();
-                std::fprintf(
-                    stderr, "in front: %s\n",
-                    front != nullptr ? std::string(TbGetWTitle(front).View()).c_str() : "nothing");
+                const WindowPtr front = toolbox::FrontWindow();
+                std::fprintf(stderr, "in front: %s\n",
+                             front != nullptr
+                                 ? std::string(toolbox::GetWindowTitle(front).View()).c_str()
+                                 : "nothing");
                 std::raise(SIGTERM);
             });
         });
@@ -247,7 +248,7 @@ TEST(UserProcess, TheProgramRunsWithAndWithoutADisplayAndQuitsOnSigterm) {
 // Runs the action once a window other than the background window is in front.
 void WhenAFormIsInFront(std::function<void()> action) {
     test::user::Then([action] {
-        const WindowPtr front = TbFrontWindow();
+        const WindowPtr front = toolbox::FrontWindow();
         if (front == nullptr || front == BackgroundWindow) return WhenAFormIsInFront(action);
         action();
     });
@@ -262,13 +263,13 @@ TEST(UserProcessDeathTest, AClickOnTheBackgroundLeavesTheFormInFront) {
             test::user::ChooseFromMenuBar(1, 'N');
             WhenAFormIsInFront([] {
                 const Rect background = BackgroundWindow->contentRegion.Bounds();
-                const WindowPtr form = TbFrontWindow();
+                const WindowPtr form = toolbox::FrontWindow();
                 const Point empty(background.bottom - 40, background.right - 40);
                 ASSERT_FALSE(form->structureRegion.Bounds().Contains(empty));
                 test::user::Click(empty);
                 test::user::Then([form] {
                     std::fprintf(stderr, "the form is %s\n",
-                                 TbFrontWindow() == form ? "in front" : "hidden");
+                                 toolbox::FrontWindow() == form ? "in front" : "hidden");
                 });
                 test::user::Type("Zephyrine\r");
             });

@@ -38,7 +38,7 @@ protected:
         return ScreenColor(Global(chooser, 20, 10));
     }
     void AddIcon(int16_t id) {
-        const Handle bullet = TbGetNamedResource("cicn"_code, "WinBullet");
+        const Handle bullet = toolbox::GetNamedResource("cicn"_code, "WinBullet");
         ASSERT_NE(bullet, nullptr);
         const std::span<uint8_t> icon = HandleBytes(bullet);
         AddResource("cicn"_code, id, ByteVector(icon.begin(), icon.end()));

@@ -132,10 +132,10 @@ TEST_F(CommandResources, GroupsListTheirMembersAfterThemselves) {
 }
 
 TEST(KeyEvents, TakenFromTheQueueUnlessModifiedAndRefused) {
-    TbFlushEvents(-1);
+    toolbox::FlushEvents(-1);
     EXPECT_EQ(SystemServices::TakeKeyEvent(SystemServices::IfModified::Take), nullptr);
 
-    EventRecord* queued = TbPPostEvent(EventKind::KeyDown, 0x3300 | 0x7F);
+    EventRecord* queued = toolbox::PostEvent(EventKind::KeyDown, 0x3300 | 0x7F);
     queued->modifiers = kShiftKey;
     EXPECT_EQ(SystemServices::TakeKeyEvent(SystemServices::IfModified::Leave), nullptr);
     const auto backspace = SystemServices::TakeKeyEvent(SystemServices::IfModified::Take);
@@ -145,7 +145,7 @@ TEST(KeyEvents, TakenFromTheQueueUnlessModifiedAndRefused) {
     EXPECT_EQ(backspace->GetModifiers(), kCommand | kShift);
     EXPECT_EQ(SystemServices::TakeKeyEvent(SystemServices::IfModified::Take), nullptr);
 
-    TbPPostEvent(EventKind::KeyDown, (82 << 8) | '0')->modifiers = 0;
+    toolbox::PostEvent(EventKind::KeyDown, (82 << 8) | '0')->modifiers = 0;
     const auto digit = SystemServices::TakeKeyEvent(SystemServices::IfModified::Leave);
     ASSERT_NE(digit, nullptr);
     EXPECT_EQ(digit->GetCharacter(), u'0');

@@ -123,7 +123,7 @@ TEST_F(CommandTableResources, AKeyDescribesItselfWithTheNamesOfItsList) {
 // Undo item read as words rather than as the characters of key codes.
 TEST(ProgramTexts, NameTheKeysAndTheEditCommands) {
     test::UseProgramResources();
-    ToolboxResourceFile program(TbCurResFile());
+    ToolboxResourceFile program(toolbox::CurrentResourceFile());
     const ScopedValue application(ApplicationResources, static_cast<ResourceFile*>(&program));
     const struct {
         KeyEvent key;

@@ -122,7 +122,7 @@ TEST(TimedPoints, ADoubleClickIsCloserThanThreePixelsAndSoonAfterTheLast) {
     system.RecordClick(Point(10, 10), 1000);
     EXPECT_FALSE(TimedPoint(13, 10, 1001).IsDoubleClick());
     EXPECT_TRUE(TimedPoint(12, 8, 1001).IsDoubleClick());
-    EXPECT_FALSE(TimedPoint(10, 10, 1001 + TbGetDblTime()).IsDoubleClick());
+    EXPECT_FALSE(TimedPoint(10, 10, 1001 + toolbox::GetDoubleClickTime()).IsDoubleClick());
     EXPECT_FALSE(TimedPoint(10, 10, 1001).IsSecondClick()) << "the first click counted none";
     system.RecordClick(Point(10, 10), 1002);
     EXPECT_TRUE(TimedPoint(10, 10, 1003).IsSecondClick());

@@ -185,7 +185,7 @@ TEST_F(DropDowns, AListWithoutRoomBelowOpensAboveTheField) {
     };
     const auto [control, below] = popupTops();
     EXPECT_EQ(below, control + dropDown->GetHeight() + 2);
-    const Rect screen = TbGetGrayRgn().Bounds();
+    const Rect screen = toolbox::GetDesktopRegion().Bounds();
     window->MoveTo(100, screen.bottom - 80);
     const auto [low, above] = popupTops();
     EXPECT_EQ(above, low - 70 - 2) << "five rows of 14 above the field";
@@ -194,8 +194,9 @@ TEST_F(DropDowns, AListWithoutRoomBelowOpensAboveTheField) {
 TEST_F(DropDowns, LeavingTheProgramClosesThePopupAsEscapeDoes) {
     DropDownControl* dropDown = NewDropDown({"Apple", "Banana"});
     user::HitKey(VirtualKey::Down);
-    user::Then(
-        [] { static_cast<void>(TbPPostEvent(EventKind::OperatingSystem, kSuspendResumeMessage)); });
+    user::Then([] {
+        static_cast<void>(toolbox::PostEvent(EventKind::OperatingSystem, kSuspendResumeMessage));
+    });
     Press(*dropDown, extended_char::kDown);
     EXPECT_TRUE(dropDown->WasCancelled());
     EXPECT_EQ(dropDown->GetPopup(), nullptr);

@@ -76,7 +76,7 @@ protected:
         ASSERT_EQ(CompileAndOpen(), "");
         AttachDesktop();
         // The rows' menus come from the class library's resources.
-        ApplicationResourceFile = TbCurResFile();
+        ApplicationResourceFile = toolbox::CurrentResourceFile();
         StartClassLibrary(EntryPointDispatcher);
         AddResource("XBUT"_code, kButton, ResourceBytes(57).Place(kCommand, 0, 0, 24, 20).Bytes());
         ResourceBytes row(44 + 6);

@@ -262,7 +262,7 @@ TEST_F(Menus, APopUpCarriesOutTheChoiceOfTheMenuThatHoldsTheItem) {
 
 // An item with an icon is drawn by its menu, in a row as high as the icon needs.
 TEST_F(Menus, AnItemWithAnIconIsMeasuredAndDrawnByItsMenu) {
-    const Handle bullet = TbGetNamedResource("cicn"_code, "WinBullet");
+    const Handle bullet = toolbox::GetNamedResource("cicn"_code, "WinBullet");
     ASSERT_NE(bullet, nullptr);
     const std::span<uint8_t> icon = HandleBytes(bullet);
     ASSERT_EQ(

@@ -18,7 +18,7 @@ const std::vector<uint8_t> kStandardPicture = {0x00, 0x0E, 0x00, 0x01, 0x00, 0x0
                                                0x15, 0x00, 0x2A, 0x11, 0x01, 0xA0, 0xFF};
 
 std::vector<uint8_t> BytesOf(Handle handle) {
-    return std::vector<uint8_t>(*handle, *handle + TbGetHandleSize(handle));
+    return std::vector<uint8_t>(*handle, *handle + toolbox::GetHandleSize(handle));
 }
 
 // The value's bytes in memory: the header words in the machine's order.
@@ -67,7 +67,7 @@ TEST(PictureValues, AValueStreamHoldsStandardDataAndReadsBackEqualInBothOrders) 
         auto& picture = static_cast<PictureValue&>(*read);
         EXPECT_EQ(BytesOf(picture.GetHandle()), BytesOf(value.GetHandle()));
         EXPECT_EQ(picture.GetWidth(), 40);
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
 }
 
@@ -75,13 +75,13 @@ TEST(PictureValues, OtherTagsWriteOnlyTheCountAndTheDataAndQuickTimeWritesPict) 
     PictureValue value = FromStandard(kStandardPicture);
     Handle bare = Written(value, StreamOrder::Big, 0);
     EXPECT_EQ(BytesOf(bare).size(), 4 + kStandardPicture.size());
-    TbDisposeHandle(bare);
+    toolbox::DisposeHandle(bare);
 
     std::unique_ptr<ValueBase> quickTime = NewPictureValue(PictureFormat::QuickTimeImage);
     auto& empty = static_cast<PictureValue&>(*quickTime);
     Handle handle = Written(empty, StreamOrder::Big, kValueTag);
     EXPECT_EQ(BytesOf(handle), (std::vector<uint8_t>{0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0}));
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
     EXPECT_EQ(NewPictureValue(PictureFormat::Gif), nullptr);
 }
 
@@ -98,7 +98,7 @@ TEST(PictureValues, DataShorterThanTheHeaderIsNeverTurnedRound) {
     EXPECT_EQ(read.ReadFrom(stream, 0), 0);
     EXPECT_EQ(stream.CloseRead(), kNoError);
     EXPECT_EQ(BytesOf(read.GetHandle()), scrap);
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 }
 
 TEST(PictureValues, ACountThatTheStreamCannotHoldFailsAndKeepsTheValue) {
@@ -114,7 +114,7 @@ TEST(PictureValues, ACountThatTheStreamCannotHoldFailsAndKeepsTheValue) {
         EXPECT_NE(kept.ReadFrom(stream, 0), 0);
         DiscardResult(stream.CloseRead(), "the read above fails on purpose");
         EXPECT_EQ(BytesOf(kept.GetHandle()), before);
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(PictureValues, AMetafileMeasuresInScreenPixelsAndStreamsItsBits) {
         auto& metafile = static_cast<EmfPictureValue&>(*read);
         ASSERT_TRUE(metafile.HasData());
         EXPECT_EQ(metafile.GetMetafile()->bits, bits);
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
     // Bytes that are no metafile give an empty value.
     const std::vector<uint8_t> scrap(100, 7);
@@ -161,7 +161,7 @@ TEST(PictureValues, CopiesOwnTheirHandlesAndDetachingLeavesTheHandleAlive) {
     Handle taken = second.DetachHandle();
     EXPECT_FALSE(second.HasData());
     EXPECT_EQ(BytesOf(taken), bytes);
-    TbDisposeHandle(taken);
+    toolbox::DisposeHandle(taken);
 }
 
 }  // namespace

@@ -285,8 +285,8 @@ TEST(PrintJobs, AFailedStartLeavesThePrinterFree) {
 
 TEST(PrintJobs, AJobGivenUpMidwayWritesNothing) {
     const std::filesystem::path pdf = test::ScratchFolder() / "given_up.pdf";
-    TbPrSetDestination(pdf.string());
-    TbPrSetQueue("");
+    toolbox::SetPrintDestination(pdf.string());
+    toolbox::SetPrintQueue("");
     {
         WinPrintJob job;
         Text255 name;
@@ -301,8 +301,8 @@ TEST(PrintJobs, AJobGivenUpMidwayWritesNothing) {
 
 TEST(PrintJobs, PrintTwoPagesDrawnThroughPortsToAPdfFile) {
     const std::filesystem::path pdf = test::ScratchFolder() / "two_pages.pdf";
-    TbPrSetDestination(pdf.string());
-    TbPrSetQueue("");
+    toolbox::SetPrintDestination(pdf.string());
+    toolbox::SetPrintQueue("");
     WinPrintJob job;
     job.SetFirstPage(1);
     job.SetLastPage(2);

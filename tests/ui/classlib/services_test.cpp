@@ -54,7 +54,7 @@ TEST(CursorManagers, AResourceCursorKeepsItsHotSpot) {
 }
 
 TEST(Clipboards, AnswerTheAvailableTypesInTheirOrder) {
-    ASSERT_EQ(TbZeroScrap(), kNoError);
+    ASSERT_EQ(toolbox::ClearScrap(), kNoError);
     Clipboard clipboard;
     EXPECT_EQ(clipboard.UpdateAvailability(), 0);
     EXPECT_EQ(clipboard.GetData("TEXT"_code), nullptr);
@@ -69,10 +69,10 @@ TEST(Clipboards, AnswerTheAvailableTypesInTheirOrder) {
     Handle text = clipboard.GetData("TEXT"_code);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(*text), 5), "hello");
-    TbDisposeHandle(text);
+    toolbox::DisposeHandle(text);
     clipboard.AddType("TEXT"_code);
     EXPECT_EQ(clipboard.GetRegistrations("TEXT"_code), 2);
-    EXPECT_EQ(TbZeroScrap(), kNoError);
+    EXPECT_EQ(toolbox::ClearScrap(), kNoError);
 }
 
 // The hover tip of a control, against a clock that stands still.

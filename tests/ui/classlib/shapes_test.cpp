@@ -24,15 +24,15 @@ TEST(RegionForms, ARegionComesBackFromItsStoredForm) {
     EXPECT_EQ(copy.GetRegion(), shape.GetRegion());
     EXPECT_EQ(copy.GetWidth(), 25);
     EXPECT_EQ(copy.GetHeight(), 25);
-    TbDisposeHandle(stored);
+    toolbox::DisposeHandle(stored);
 
     RegionShape empty;
     const Handle none = empty.Flatten();
-    EXPECT_EQ(TbGetHandleSize(none), 36);
+    EXPECT_EQ(toolbox::GetHandleSize(none), 36);
     RegionShape filled(1, 1, 4, 4);
     ASSERT_TRUE(filled.Unflatten(none));
     EXPECT_TRUE(filled.GetRegion().IsEmpty());
-    TbDisposeHandle(none);
+    toolbox::DisposeHandle(none);
 }
 
 TEST(RegionForms, ADamagedFormLeavesTheShapeAsItWas) {
@@ -61,9 +61,9 @@ TEST(RegionForms, ADamagedFormLeavesTheShapeAsItWas) {
         RegionShape shape(1, 2, 3, 4);
         EXPECT_FALSE(shape.Unflatten(handle)) << index;
         EXPECT_EQ(shape.GetRegion(), Region(Rect(2, 1, 6, 4))) << index;
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
-    TbDisposeHandle(stored);
+    toolbox::DisposeHandle(stored);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ TEST(PolygonForms, AClosedPolygonStreamsItsPointsInBothOrders) {
         ASSERT_EQ(out.OpenWrite(), 0);
         EXPECT_EQ(polygon.WriteTo(out, 0), 0);
         EXPECT_EQ(out.CloseWrite(Truncate::Yes), kNoError);
-        EXPECT_EQ(TbGetHandleSize(handle), 4 + 2 + 4 * 8);
+        EXPECT_EQ(toolbox::GetHandleSize(handle), 4 + 2 + 4 * 8);
         HandleStream in(handle);
         in.SetByteOrders(order, StreamOrder::Native);
         ASSERT_EQ(in.OpenRead(), 0);
@@ -97,7 +97,7 @@ TEST(PolygonForms, AClosedPolygonStreamsItsPointsInBothOrders) {
         EXPECT_EQ(read.ReadFrom(in, 0), 0);
         EXPECT_EQ(in.CloseRead(), kNoError);
         EXPECT_EQ(read.GetPoints(), polygon.GetPoints());
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
     // As a region: the pixels inside, which regions combine with.
     RegionShape area(polygon);
@@ -127,7 +127,7 @@ TEST(PolygonForms, ADamagedFormLeavesThePolygonAsItWas) {
         DiscardResult(in.CloseRead(), "the read above fails on purpose");
         EXPECT_EQ(polygon.GetPointCount(), 3) << index;
         EXPECT_EQ(polygon.GetWidth(), 4) << index;
-        TbDisposeHandle(handle);
+        toolbox::DisposeHandle(handle);
     }
 }
 

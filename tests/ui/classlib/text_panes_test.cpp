@@ -90,8 +90,8 @@ protected:
         return Point(static_cast<int16_t>(screenV + v), static_cast<int16_t>(screenH + h));
     }
     void PutTextOnScrap(const std::string& bytes) {
-        ASSERT_EQ(TbZeroScrap(), kNoError);
-        ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes(bytes)), kNoError);
+        ASSERT_EQ(toolbox::ClearScrap(), kNoError);
+        ASSERT_EQ(toolbox::PutScrap("TEXT"_code, AsBytes(bytes)), kNoError);
     }
     bool Command(int32_t code) { return text->HandleMessage(text, code, 0); }
 
@@ -429,7 +429,7 @@ TEST_F(StyledText, APlainTextPaneTakesTheEditFontAtTheSizeThePortDrawsIt) {
         TestRoot root;
         const RectShape frame(0, 0, 120, 20);
         const PlainTextPane pane(&root, &frame);
-        EXPECT_EQ(TbTEGetStyle(0, pane.GetTextEdit()).style.size, 11) << look;
+        EXPECT_EQ(toolbox::TextEditGetStyle(0, pane.GetTextEdit()).style.size, 11) << look;
     }
 }
 
@@ -473,8 +473,8 @@ TEST_F(PlainText, UndoTakesBackTheControlsValue) {
 
 TEST_F(PlainText, APasteThatWouldPass31999CharactersIsRefused) {
     const auto paste = [this](size_t count) {
-        ASSERT_EQ(TbZeroScrap(), kNoError);
-        ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes(Repeated('x', count))), kNoError);
+        ASSERT_EQ(toolbox::ClearScrap(), kNoError);
+        ASSERT_EQ(toolbox::PutScrap("TEXT"_code, AsBytes(Repeated('x', count))), kNoError);
         pane->SetSelection(2, 2);
         EXPECT_TRUE(pane->HandleMessage(pane, CommandTable::kPaste, 0));
     };

@@ -570,7 +570,7 @@ TEST_F(ToolBars, TheRowsContextMenusComeWithTheProgramsResources) {
         {9001, {row_message::kHideRow, row_message::kToolBarsDialog}},
     };
     for (const auto& [menu, commands] : cases) {
-        const Handle stored = TbGet1Resource("XMNU"_code, menu);
+        const Handle stored = toolbox::GetResourceInCurrentFile("XMNU"_code, menu);
         ASSERT_NE(stored, nullptr) << menu;
         const MenuResource read = ReadMenuResource(HandleBytes(stored), kNativeOrder);
         std::vector<int32_t> sent;

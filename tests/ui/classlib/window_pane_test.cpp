@@ -148,7 +148,7 @@ TEST_F(WindowPanes, AnAdoptedWindowIsReadNotMoved) {
     pane.ResizeTo(10, 10);
     EXPECT_EQ(pane.GetH(), h);
     EXPECT_EQ(pane.GetWidth(), 200);
-    EXPECT_EQ(TbGetWindowBounds(window), Rect(100, 50, 300, 250));
+    EXPECT_EQ(toolbox::GetWindowBounds(window), Rect(100, 50, 300, 250));
     EXPECT_EQ(NativeControlPane::FromWindow(window), &pane);
 }
 
@@ -239,12 +239,12 @@ TEST_F(WindowPanes, APaneInvalidatesTheWindowsUpdateRegion) {
     pane->SetShown(true);
     auto* child = new ClickPane(pane.get(), 10, 20, 30, 40);
     WindowPtr window = pane->GetNativeWindow();
-    TbBeginUpdate(window);
-    TbEndUpdate(window);
+    toolbox::BeginUpdate(window);
+    toolbox::EndUpdate(window);
     ASSERT_TRUE(window->updateRegion.IsEmpty());
     child->InvalidateArea(5, 5, 10, 10, Redraw::Later);
     const ScopedPort inWindow(window);
-    const Point corner = TbLocalToGlobal(Point(25, 15));
+    const Point corner = toolbox::LocalToGlobal(Point(25, 15));
     EXPECT_EQ(window->updateRegion, Region(Rect(corner.v, corner.h, corner.v + 10, corner.h + 10)));
 }
 
@@ -256,7 +256,7 @@ TEST_F(WindowPanes, ScrollingAPaneLeavesTheContextUnclipped) {
     auto* child = new ClickPane(pane.get(), 10, 20, 30, 40);
     WindowPtr window = pane->GetNativeWindow();
     const ScopedPort inWindow(window);
-    DeviceContext* context = TbGetCurrentHDC();
+    DeviceContext* context = toolbox::GetCurrentDeviceContext();
     ASSERT_FALSE(context->GetClip().has_value());
     RegionShape update;
     child->ScrollContent(0, 5, update);
@@ -279,7 +279,7 @@ TEST_F(WindowPanes, CopyingIntoAPaneKeepsTheWindowsClip) {
     port.FillArea(0, 0, 60, 60);
     WindowPtr window = pane->GetNativeWindow();
     const ScopedPort inWindow(window);
-    DeviceContext* context = TbGetCurrentHDC();
+    DeviceContext* context = toolbox::GetCurrentDeviceContext();
     ASSERT_FALSE(context->GetClip().has_value());
     // Wider than the pane: what falls outside it stays as it was.
     port.CopyBitsToPane(RectShape(0, 0, 50, 50), *child, RectShape(0, 0, 50, 50), 0);
@@ -318,10 +318,10 @@ TEST_F(WindowPanes, ATipShowsInTheTipWindowNextToThePoint) {
     Point corner;
     {
         const ScopedPort inWindow(window->GetNativeWindow());
-        corner = TbLocalToGlobal(Point(pane->GetWindowV() + 4, pane->GetWindowH() + 5));
+        corner = toolbox::LocalToGlobal(Point(pane->GetWindowV() + 4, pane->GetWindowH() + 5));
     }
     const ScopedPort inTip(ToolTipWindow);
-    EXPECT_EQ(TbLocalToGlobal(ToolTipWindow->portRect.TopLeft()), corner);
+    EXPECT_EQ(toolbox::LocalToGlobal(ToolTipWindow->portRect.TopLeft()), corner);
     HideTipWindow(NextTip::AsUsual);
     EXPECT_EQ(ToolTipWindow, nullptr);
 }
@@ -347,7 +347,7 @@ TEST_F(WindowPanes, TheEventLoopBringsClicksToThePaneUnderThePoint) {
     pane->SetActive(true);
     const auto global = [&](int16_t h, int16_t v) {
         const ScopedPort inWindow(window.GetNativeWindow());
-        return TbLocalToGlobal(Point(v, h));
+        return toolbox::LocalToGlobal(Point(v, h));
     };
     EventRecord down{.what = EventKind::MouseDown, .where = global(45, 33)};
     EXPECT_TRUE(ClassLibraryEventLoop(down));
@@ -358,7 +358,7 @@ TEST_F(WindowPanes, TheEventLoopBringsClicksToThePaneUnderThePoint) {
     const Rect frame = window.GetNativeWindow()->structureRegion.Bounds();
     for (int16_t h = frame.left; h < frame.right; ++h) {
         for (int16_t v = frame.top; v < frame.top + 24; ++v) {
-            const WindowHit hit = TbFindWindow(Point(v, h));
+            const WindowHit hit = toolbox::FindWindow(Point(v, h));
             if (hit.part != WindowPart::GoAway) continue;
             EXPECT_TRUE(ClassLibraryEventLoop(
                 EventRecord{.what = EventKind::MouseDown, .where = Point(v, h)}));
@@ -393,7 +393,7 @@ TEST_F(WindowPanes, TheEventLoopMakesASecondClickNearbyADoubleClick) {
         Point where;
         {
             const ScopedPort inWindow(window->GetNativeWindow());
-            where = TbLocalToGlobal(Point(v, h));
+            where = toolbox::LocalToGlobal(Point(v, h));
         }
         EXPECT_TRUE(ClassLibraryEventLoop(
             EventRecord{.what = EventKind::MouseDown, .when = when, .where = where}));
@@ -424,13 +424,13 @@ TEST_F(WindowPanes, TheWheelScrollsTheScrollerUnderTheMouse) {
     Point over;
     {
         const ScopedPort inWindow(window->GetNativeWindow());
-        over = TbLocalToGlobal(Point(static_cast<int16_t>(inside->GetWindowV() + 5),
-                                     static_cast<int16_t>(inside->GetWindowH() + 5)));
+        over = toolbox::LocalToGlobal(Point(static_cast<int16_t>(inside->GetWindowV() + 5),
+                                            static_cast<int16_t>(inside->GetWindowH() + 5)));
     }
     const auto turn = [&](int notchesAway) {
         user::MoveTo(over);
         user::TurnWheel(notchesAway);
-        while (!user::IsFinished()) static_cast<void>(TbButton());
+        while (!user::IsFinished()) static_cast<void>(toolbox::IsButtonDown());
     };
     const int32_t line = content->GetVLineStep(StepToward::End);
     turn(-2);
@@ -477,11 +477,11 @@ TEST_F(WindowPanes, TheWheelScrollsAScrollerInAPaletteOfAPluginArea) {
         Point over;
         {
             const ScopedPort inWindow(window->GetNativeWindow());
-            over = TbLocalToGlobal(Point(40, h));
+            over = toolbox::LocalToGlobal(Point(40, h));
         }
         user::MoveTo(over);
         user::TurnWheel(-1);
-        while (!user::IsFinished()) static_cast<void>(TbButton());
+        while (!user::IsFinished()) static_cast<void>(toolbox::IsButtonDown());
     };
     const int32_t notch = 3 * content->GetVLineStep(StepToward::End);
     turnAt(200);
@@ -504,14 +504,14 @@ TEST_F(WindowPanes, AClickIntoAWindowBehindBringsItForwardAndLands) {
     front->SetShown(true);
     back->OnLoseFocus(nullptr);
     front->OnGainFocus();
-    ASSERT_EQ(TbFrontWindow(), front->GetNativeWindow());
+    ASSERT_EQ(toolbox::FrontWindow(), front->GetNativeWindow());
     Point where;
     {
         const ScopedPort inWindow(back->GetNativeWindow());
-        where = TbLocalToGlobal(Point(33, 45));
+        where = toolbox::LocalToGlobal(Point(33, 45));
     }
     EXPECT_TRUE(ClassLibraryEventLoop(EventRecord{.what = EventKind::MouseDown, .where = where}));
-    EXPECT_EQ(TbFrontWindow(), back->GetNativeWindow());
+    EXPECT_EQ(toolbox::FrontWindow(), back->GetNativeWindow());
     EXPECT_TRUE(back->IsFocused());
     EXPECT_FALSE(front->IsFocused());
     EXPECT_EQ(pane->clicks, (std::vector<std::pair<int32_t, int32_t>>{{5, 3}}));
@@ -542,13 +542,13 @@ TEST_F(WindowPanes, APaneDrawnAtOnceAfterAnUpdateElsewhereShows) {
     };
     {
         const ScopedPort inWindow(record);
-        TbValidRect(record->portRect);
-        TbInvalRect(Rect(100, 100, 110, 110));
+        toolbox::ValidateRect(record->portRect);
+        toolbox::InvalidateRect(Rect(100, 100, 110, 110));
     }
     // An update of that corner, drawn through the window pane's own port.
-    TbBeginUpdate(record);
+    toolbox::BeginUpdate(record);
     corner->InvalidateAll(Redraw::Now);
-    TbEndUpdate(record);
+    toolbox::EndUpdate(record);
     EXPECT_EQ(colorAt(105, 105), MakeColor(255, 0, 0));
     EXPECT_NE(colorAt(15, 15), MakeColor(255, 0, 0));
     red->InvalidateAll(Redraw::Now);

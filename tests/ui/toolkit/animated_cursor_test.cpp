@@ -24,12 +24,13 @@ TEST(AnimatedCursor, StepsOnceInFifteenTicksAndOnlyOverTheProcesssWindow) {
         size_t frame;
         const Cursor* shown;
     } steps[] = {
-        {100, Front::RunningProcess, 1, TbGetCursor(kCrossCursor)},
-        {110, Front::RunningProcess, 1, TbGetCursor(kCrossCursor)},  // too soon
-        {115, Front::RunningProcess, 0, TbGetCursor(kIBeamCursor)},  // round to the first
-        {130, Front::Other, 0, TbGetCursor(kIBeamCursor)},           // counted, not shown
-        {140, Front::RunningProcess, 0, TbGetCursor(kIBeamCursor)},  // 10 ticks since the last
-        {145, Front::RunningProcess, 1, TbGetCursor(kCrossCursor)},
+        {100, Front::RunningProcess, 1, toolbox::GetCursor(kCrossCursor)},
+        {110, Front::RunningProcess, 1, toolbox::GetCursor(kCrossCursor)},  // too soon
+        {115, Front::RunningProcess, 0, toolbox::GetCursor(kIBeamCursor)},  // round to the first
+        {130, Front::Other, 0, toolbox::GetCursor(kIBeamCursor)},           // counted, not shown
+        {140, Front::RunningProcess, 0,
+         toolbox::GetCursor(kIBeamCursor)},  // 10 ticks since the last
+        {145, Front::RunningProcess, 1, toolbox::GetCursor(kCrossCursor)},
     };
     for (const auto& [tick, front, frame, shown] : steps) {
         animation->Spin(tick, front);
@@ -37,11 +38,11 @@ TEST(AnimatedCursor, StepsOnceInFifteenTicksAndOnlyOverTheProcesssWindow) {
         EXPECT_EQ(CurrentCursor(), *shown) << tick;
     }
 
-    TbSetCursor(ArrowCursor());
+    toolbox::SetCursor(ArrowCursor());
     animation->Show(Front::Other);
     EXPECT_EQ(CurrentCursor(), ArrowCursor()) << "another process's window keeps its cursor";
     animation->Show(Front::RunningProcess);
-    EXPECT_EQ(CurrentCursor(), *TbGetCursor(kCrossCursor));
+    EXPECT_EQ(CurrentCursor(), *toolbox::GetCursor(kCrossCursor));
 }
 
 TEST(AnimatedCursor, AResourceWithoutAWholeFrameGivesNoAnimation) {

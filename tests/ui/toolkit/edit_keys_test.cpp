@@ -10,13 +10,13 @@ namespace {
 class EditKeys : public testing::Test {
 protected:
     EditKeys() {
-        edit = TbTENew({0, 0, 100, 400}, {0, 0, 100, 400});
-        TbTESetText("one two\rthree four", edit);
+        edit = toolbox::TextEditNew({0, 0, 100, 400}, {0, 0, 100, 400});
+        toolbox::TextEditSetText("one two\rthree four", edit);
     }
-    ~EditKeys() override { TbTEDispose(edit); }
+    ~EditKeys() override { toolbox::TextEditDispose(edit); }
 
     std::pair<int, int> Press(uint8_t key, EventModifiers modifiers, int start, int end) {
-        TbTESetSelect(start, end, edit);
+        toolbox::TextEditSetSelection(start, end, edit);
         HandleEditArrowKey(key, modifiers, edit);
         return {(*edit)->selStart, (*edit)->selEnd};
     }
@@ -59,7 +59,7 @@ TEST_F(EditKeys, ShiftMovesTheEndAwayFromTheAnchor) {
     HandleEditArrowKey(key::kLeft, kShiftKey, edit);
     EXPECT_EQ(Selected(), std::make_pair(2, 3)) << "with the start as the anchor, the end shrinks";
 
-    TbTESetSelect(6, 6, edit);
+    toolbox::TextEditSetSelection(6, 6, edit);
     HandleEditArrowKey(key::kLeft, kShiftKey, edit);
     HandleEditArrowKey(key::kLeft, kShiftKey, edit);
     EXPECT_EQ(Selected(), std::make_pair(4, 6)) << "with the end as the anchor, the start extends";

@@ -15,7 +15,7 @@ namespace {
 
 TEST(Emboss, TheShapeTurnsShadowWithALightEdgeOnTheFace) {
     const auto world = test::SelectNewWorld({0, 0, 20, 20});
-    TbPaintRect({5, 5, 10, 10});
+    toolbox::PaintRect({5, 5, 10, 10});
     EmbossRect({0, 0, 20, 20});
     EXPECT_EQ(world->surface.ColorAt({7, 7}), SystemRgb(SystemColorIndex::Shadow).Packed());
     EXPECT_EQ(world->surface.ColorAt({10, 10}), kWhitePixel) << "the edge below and right";
@@ -29,8 +29,9 @@ TEST(Emboss, AFormsLookChoosesTheGroundAndTheShapeColour) {
     const auto world = test::SelectNewWorld({0, 0, 20, 20});
     static_cast<void>(PaintLookBackground({0, 0, 20, 20}, GetLookDrawer(3)));
     const Color lookThreeGround = world->surface.ColorAt({10, 10});
-    TbRGBForeColor({0x1234, 0x5678, 0x9ABC});
-    const RGBColor portFore = TbGetForeColor(), portBack = TbGetBackColor();
+    toolbox::SetForegroundColor({0x1234, 0x5678, 0x9ABC});
+    const RGBColor portFore = toolbox::GetForegroundColor(),
+                   portBack = toolbox::GetBackgroundColor();
     const struct {
         int look;
         Color ground;
@@ -45,21 +46,21 @@ TEST(Emboss, AFormsLookChoosesTheGroundAndTheShapeColour) {
         const EmbossColours chosen = EmbossColoursFor(look == 0 ? nullptr : GetLookDrawer(look));
         EXPECT_EQ(chosen.ground.Packed(), ground) << look;
         EXPECT_EQ(chosen.shape.Packed(), shape) << look;
-        EXPECT_EQ(TbGetForeColor(), portFore) << "the port keeps its colours";
-        EXPECT_EQ(TbGetBackColor(), portBack);
+        EXPECT_EQ(toolbox::GetForegroundColor(), portFore) << "the port keeps its colours";
+        EXPECT_EQ(toolbox::GetBackgroundColor(), portBack);
     }
 }
 
 TEST(Emboss, NothingOutsideThePortOrWhileRecording) {
     const auto world = test::SelectNewWorld({0, 0, 20, 20});
-    TbPaintRect({5, 5, 10, 10});
+    toolbox::PaintRect({5, 5, 10, 10});
     const Image before = *Image::CopyOf(world->surface, world->portRect);
     EmbossRect({30, 30, 40, 40});
     EXPECT_EQ(test::CountDifferences(before, world->surface), 0);
-    Handle picture = TbOpenPicture({0, 0, 20, 20});
+    Handle picture = toolbox::OpenPicture({0, 0, 20, 20});
     EmbossRect({0, 0, 20, 20});
-    TbClosePicture();
-    TbKillPicture(picture);
+    toolbox::ClosePicture();
+    toolbox::KillPicture(picture);
     EXPECT_EQ(test::CountDifferences(before, world->surface), 0);
 }
 
@@ -84,7 +85,7 @@ TEST(Emboss, ThePalettePictureIsSixteenCellsSquare) {
     Handle picture = MakePalettePicture(0, 0);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(PictureFrame(picture), Rect(0, 0, 160, 160));
-    TbKillPicture(picture);
+    toolbox::KillPicture(picture);
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ ByteVector StringList(std::initializer_list<std::string_view> texts) {
 
 std::vector<std::string> Items(MenuHandle menu) {
     std::vector<std::string> texts;
-    for (int item = 1; item <= TbCountMItems(menu); ++item)
-        texts.emplace_back(PStringView(TbGetItem(menu, item)));
+    for (int item = 1; item <= toolbox::CountMenuItems(menu); ++item)
+        texts.emplace_back(PStringView(toolbox::GetMenuItemText(menu, item)));
     return texts;
 }
 
@@ -46,13 +46,13 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         EXPECT_EQ(SetDefaultFolder(folder), kNoError);
-        TbCreateResFile("formats.rsrc");
-        file_ = TbOpenResFile("formats.rsrc");
+        toolbox::CreateResourceFile("formats.rsrc");
+        file_ = toolbox::OpenResourceFile("formats.rsrc");
     }
-    ~FormatMenus() override { TbCloseResFile(file_); }
+    ~FormatMenus() override { toolbox::CloseResourceFile(file_); }
 
     static void AddList(std::initializer_list<std::string_view> texts) {
-        TbAddResource(NewHandleFrom(StringList(texts)), "STR#"_code, kOwnList);
+        toolbox::AddResource(NewHandleFrom(StringList(texts)), "STR#"_code, kOwnList);
     }
 
 private:
@@ -74,8 +74,8 @@ TEST_F(FormatMenus, KeywordsBecomeSubmenusWhoseChoicesAreInterpreted) {
     FormatPopupMenu menu;
     menu.Build(kOwnList);
     EXPECT_EQ(Items(menu.GetMainMenu()), (std::vector<std::string>{"Sum", "Size", "Style"}));
-    EXPECT_EQ(TbGetItemCmd(menu.GetMainMenu(), 2), kSubmenuKey);
-    EXPECT_EQ(TbGetItemMark(menu.GetMainMenu(), 2), kSizes);
+    EXPECT_EQ(toolbox::GetMenuItemCommandKey(menu.GetMainMenu(), 2), kSubmenuKey);
+    EXPECT_EQ(toolbox::GetMenuItemMark(menu.GetMainMenu(), 2), kSizes);
 
     int16_t kind = 0;
     EXPECT_EQ(menu.Interpret({kSizes, 3}, kind), 12);
@@ -105,7 +105,7 @@ TEST_F(FormatMenus, TheValueKindChoosesTheFormatsOffered) {
         auto* block = Ref32<uint8_t>::FromValue(answer).Get();
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 1), block[0]),
-                  std::string(PStringView(TbGetIndString(73, 3))));
+                  std::string(PStringView(toolbox::GetIndexedString(73, 3))));
         std::free(block);
     }
     FormatPopupMenu all;
@@ -124,7 +124,7 @@ TEST_F(FormatMenus, NamedFormatsComeFirstWithABar) {
         std::copy(name.begin(), name.end(), entry.begin() + 1);
         named.insert(named.end(), entry.begin(), entry.end());
     }
-    TbAddResource(NewHandleFrom(named), "STKZ"_code, 0);
+    toolbox::AddResource(NewHandleFrom(named), "STKZ"_code, 0);
     AddList({"*Format"});
     FormatPopupMenu menu;
     menu.Build(kOwnList);
@@ -134,7 +134,7 @@ TEST_F(FormatMenus, NamedFormatsComeFirstWithABar) {
     ASSERT_GE(items.size(), 4u);
     EXPECT_EQ(std::vector(items.begin(), items.begin() + 3),
               (std::vector<std::string>{"|Price", "|Weight", "|Rate"}));
-    EXPECT_EQ(items[3], std::string(PStringView(TbGetIndString(74, 1))));
+    EXPECT_EQ(items[3], std::string(PStringView(toolbox::GetIndexedString(74, 1))));
 }
 
 }  // namespace

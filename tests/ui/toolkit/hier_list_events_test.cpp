@@ -47,7 +47,7 @@ protected:
         DisposeHierList(&second);
         if (dialog != nullptr) {
             UnregisterHierListDialog(dialog);
-            TbDisposeDialog(dialog);
+            toolbox::DisposeDialog(dialog);
         }
     }
 
@@ -62,7 +62,7 @@ protected:
             {Button, {240, 250, 260, 330}, "Cancel"},
         };
         if (!twoLists) items[kSecondList - 1].type = StaticText;
-        dialog = TbNewDialog(
+        dialog = toolbox::NewDialog(
             {.bounds = {100, 100, 380, 460}, .definition = kMovableDialogWindow, .title = "Lists"},
             items, nullptr, kInFrontOfAll);
         ASSERT_NE(dialog, nullptr);
@@ -79,7 +79,7 @@ protected:
 
     Point Global(Point local) const {
         const ScopedPort port(dialog != nullptr ? static_cast<Port*>(dialog) : window);
-        return TbLocalToGlobal(local);
+        return toolbox::LocalToGlobal(local);
     }
     // The middle of a row's text.
     Point RowPoint(const HierList& list, int row, int h = 60) const {
@@ -106,7 +106,7 @@ TEST_F(HierListTest, ADialogListSelectsByClickAndArrowAndADoubleClickPressesTheD
     user::Click(RowPoint(first, 3));
     user::Then([&] {
         EXPECT_EQ(first.selectedRow, 3);
-        EXPECT_EQ((*TbGetDItem(dialog, kExpand)->control)->hilite, kInactiveControl)
+        EXPECT_EQ((*toolbox::GetDialogItem(dialog, kExpand)->control)->hilite, kInactiveControl)
             << "nothing to expand";
     });
     user::HitKey(VirtualKey::Up);
@@ -117,16 +117,16 @@ TEST_F(HierListTest, ADialogListSelectsByClickAndArrowAndADoubleClickPressesTheD
         EXPECT_EQ(first.selectedRow, 1);
         EXPECT_TRUE(fruit->expanded);
         EXPECT_EQ(first.rowCount, 5);
-        EXPECT_EQ(TbGetIText(dialog, kExpand), "Collapse");
+        EXPECT_EQ(toolbox::GetDialogItemText(dialog, kExpand), "Collapse");
     });
     // A double click on a bold item toggles it; on a plain one it presses the default button.
     user::DoubleClick(RowPoint(first, 4));
     user::Then([&] {
         EXPECT_EQ(first.selectedRow, 4);
-        EXPECT_EQ(TbGetIText(dialog, kExpand), "Expand");
+        EXPECT_EQ(toolbox::GetDialogItemText(dialog, kExpand), "Expand");
     });
     user::DoubleClick(RowPoint(first, 5));
-    EXPECT_EQ(TbModalDialog(HierListModalFilter()), kOk);
+    EXPECT_EQ(toolbox::ModalDialog(HierListModalFilter()), kOk);
     EXPECT_EQ(GetSelectedHierListItem(&first)->text.View(), "Cheese");
     SaveScreenshot("hier_list_dialog");
 }
@@ -149,7 +149,7 @@ TEST_F(HierListTest, TabMovesTheFocusOnlyBetweenTwoLists) {
     EXPECT_EQ(hit, kSecondList);
 
     UnregisterHierListDialog(dialog);
-    TbDisposeDialog(dialog);
+    toolbox::DisposeDialog(dialog);
     dialog = nullptr;
     DisposeHierList(&second);
     InitHierList(&second, PresetSelection::No, 255);
@@ -163,11 +163,11 @@ TEST_F(HierListTest, TheFilterTurnsADimmedFirstItemIntoNoItem) {
     OpenDialog(false);
     EventRecord null;
     int hit = kOk;
-    TbHiliteControl(TbGetDItem(dialog, kOk)->control, kInactiveControl);
+    toolbox::HighlightControl(toolbox::GetDialogItem(dialog, kOk)->control, kInactiveControl);
     (void)HierListDialogFilter(dialog, null, hit);
     EXPECT_EQ(hit, kNoItemHit);
     hit = kOk;
-    TbHiliteControl(TbGetDItem(dialog, kOk)->control, kNoControlPart);
+    toolbox::HighlightControl(toolbox::GetDialogItem(dialog, kOk)->control, kNoControlPart);
     (void)HierListDialogFilter(dialog, null, hit);
     EXPECT_EQ(hit, kOk);
 }
@@ -212,7 +212,7 @@ TEST_F(HierListTest, APopUpChoiceSelectsTheItemChosenWhateverLiesBelowIt) {
         EXPECT_EQ(LastHierListPopupChoice, 2);
     });
     user::Click(Global({245, 280}));  // Cancel
-    EXPECT_EQ(TbModalDialog(HierListModalFilter()), kCancel);
+    EXPECT_EQ(toolbox::ModalDialog(HierListModalFilter()), kCancel);
 }
 
 // A list in a window of its own, outside any dialog.
@@ -239,17 +239,18 @@ protected:
             const ScopedPort port(window);
             EventRecord local = event;
             if (event.what == EventKind::MouseDown) {
-                local.where = TbGlobalToLocal(event.where);
+                local.where = toolbox::GlobalToLocal(event.where);
                 if (!first.itemBox.Contains(local.where)) return;
                 int hit = 0;
                 (void)HierListClick(&first, local, hit);
             } else if (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey) {
                 (void)HierListKey(&first, local);
             } else if (event.what == EventKind::Update && event.Window() == window) {
-                TbBeginUpdate(window);
+                toolbox::BeginUpdate(window);
                 DrawHierList(&first);
-                if (first.edit != nullptr) TbTEUpdate((*first.edit)->viewRect, first.edit);
-                TbEndUpdate(window);
+                if (first.edit != nullptr)
+                    toolbox::TextEditUpdate((*first.edit)->viewRect, first.edit);
+                toolbox::EndUpdate(window);
             }
         });
     }
@@ -345,7 +346,7 @@ TEST_F(WindowListTest, TheScrollBarMovesByRowsAndPagesWithinItsRange) {
     ASSERT_NE(first.scrollBar, nullptr);
     const Rect bar = (*first.scrollBar)->bounds;
     const int whole = first.content.Height() / first.rowHeight;
-    EXPECT_EQ(TbGetCtlMax(first.scrollBar), 40 - whole);
+    EXPECT_EQ(toolbox::GetControlMaximum(first.scrollBar), 40 - whole);
 
     // The arrows act at most once in two ticks.
     const auto click = [&](Point local) {
@@ -364,7 +365,7 @@ TEST_F(WindowListTest, TheScrollBarMovesByRowsAndPagesWithinItsRange) {
     for (int i = 0; i < 6; ++i) click({bar.bottom - 24, bar.left + 8});
     Play();
     EXPECT_EQ(first.topRow, 40 - whole) << "no further than the range";
-    EXPECT_EQ(TbGetCtlValue(first.scrollBar), first.topRow);
+    EXPECT_EQ(toolbox::GetControlValue(first.scrollBar), first.topRow);
     SaveScreenshot("hier_list_scrolled");
 }
 
@@ -423,7 +424,7 @@ TEST_F(WindowListTest, DisposingAListClosesItsEdit) {
     ASSERT_NE(edit, nullptr);
     ASSERT_EQ(activeEdit, edit);
     DisposeHierList(&first);
-    EXPECT_FALSE(TbIsTextEdit(edit));
+    EXPECT_FALSE(toolbox::IsTextEdit(edit));
     EXPECT_EQ(activeEdit, nullptr);
     InitHierList(&first, PresetSelection::No, 255);
 }

@@ -195,11 +195,11 @@ TEST_F(HierViewTest, ReturnEditsTheSelectedTextAndTheOwnerMayRefuseIt) {
     Make(view_flag::kSelectable | view_flag::kEditable);
     const HierItemId item = Insert("old");
     const ScopedPort port(window);
-    user::Click(TbLocalToGlobal({17, 45}));
+    user::Click(toolbox::LocalToGlobal({17, 45}));
     RunEventLoop([&](const EventRecord& event) {
         if (event.what != EventKind::MouseDown) return;
         bool dragged = false;
-        (void)HierViewClick(view, TbGlobalToLocal(event.where), event.modifiers, dragged);
+        (void)HierViewClick(view, toolbox::GlobalToLocal(event.where), event.modifiers, dragged);
     });
     ASSERT_EQ(Selected(), "old ");
 

@@ -63,16 +63,16 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         EXPECT_EQ(SetDefaultFolder(folder), kNoError);
-        TbCreateResFile("kit.rsrc");
-        file_ = TbOpenResFile("kit.rsrc");
+        toolbox::CreateResourceFile("kit.rsrc");
+        file_ = toolbox::OpenResourceFile("kit.rsrc");
     }
     ~KitWindows() override {
         window_.reset();
-        TbCloseResFile(file_);
+        toolbox::CloseResourceFile(file_);
     }
 
     static void AddItems(const DialogItemList& items) {
-        TbAddResource(NewHandleFrom(EncodeDialogItems(items)), "DITL"_code, kItemsId);
+        toolbox::AddResource(NewHandleFrom(EncodeDialogItems(items)), "DITL"_code, kItemsId);
     }
 
     TestWindow& Open() {
@@ -148,7 +148,7 @@ TEST_F(KitWindows, AnItemListMakesOneItemForEachRecordThatNamesAClass) {
 }
 
 TEST_F(KitWindows, AnEmptyOrMissingItemListLeavesTheWindowWithoutItems) {
-    TbAddResource(NewHandleFrom(ByteVector{0xFF, 0xFF}), "DITL"_code, kItemsId);
+    toolbox::AddResource(NewHandleFrom(ByteVector{0xFF, 0xFF}), "DITL"_code, kItemsId);
     EXPECT_EQ(Open().CountItems(), 0);
 
     struct Unlisted : TestWindow {
@@ -212,7 +212,7 @@ TEST_F(KitWindows, ACheckBoxTogglesOnAClickThatEndsInsideIt) {
     user::Click(Global(Middle(frame)));
     user::Drag({Global(Middle(frame)), Global({150, 350})});
     user::Then([&] {
-        TbSetCtlMax(option->GetControlHandle(), 2);
+        toolbox::SetControlMaximum(option->GetControlHandle(), 2);
         option->SetValue(2);
     });
     user::Click(Global(Middle(frame)));
@@ -511,10 +511,10 @@ TEST_F(KitWindows, AnEditItemGoingInactiveHandsTheFocusOnAndLeftAtTheStartBeeps)
     KitWindow& window = Open();
     auto* edit = static_cast<EditTextItem*>(window.GetItem(1));
     edit->SetText("abcdef");
-    TbTESetSelect(2, 5, edit->GetEditRecord());
+    toolbox::TextEditSetSelection(2, 5, edit->GetEditRecord());
     EXPECT_TRUE(edit->HandleKey(key::kRight, 0));
     EXPECT_EQ((*edit->GetEditRecord())->selStart, 5) << "a selection collapses to its end";
-    TbTESetSelect(0, 0, edit->GetEditRecord());
+    toolbox::TextEditSetSelection(0, 0, edit->GetEditRecord());
     EXPECT_TRUE(edit->HandleKey(key::kLeft, 0)) << "used, with a beep";
     EXPECT_EQ((*edit->GetEditRecord())->selStart, 0);
     EXPECT_FALSE(edit->HandleKey(key::kReturn, 0)) << "left to the window";
@@ -551,8 +551,8 @@ public:
     void DrawSelf() override {
         drewOffscreen = GetOffscreenWorld() != nullptr;
         const ScopedColors colours;
-        TbRGBForeColor(RGBColor{0xFFFF, 0, 0});
-        TbPaintRect(GetFrame());
+        toolbox::SetForegroundColor(RGBColor{0xFFFF, 0, 0});
+        toolbox::PaintRect(GetFrame());
     }
     bool drewOffscreen = false;
 };

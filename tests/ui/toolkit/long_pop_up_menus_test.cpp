@@ -18,7 +18,7 @@ class LongPopUpMenus : public DesktopTest {
 protected:
     LongPopUpMenus() { UseProgramResources(); }
     ~LongPopUpMenus() override {
-        for (const MenuHandle menu : menus_) TbDisposeMenu(menu);
+        for (const MenuHandle menu : menus_) toolbox::DisposeMenu(menu);
     }
 
     // Items "Part 1" to "Part N", made in one block: appending them one by one takes too long.
@@ -61,20 +61,20 @@ TEST_F(LongPopUpMenus, AChoiceBeyondTheMenusLastShownItemComesFromTheList) {
         for (const auto& step : script) step();
         const LongMenuChoice choice = PopUpMenuSelectLarge(menu, 100, 200, 0);
         EXPECT_EQ(choice, (LongMenuChoice{chosen != 0 ? kMenuId : int16_t{0}, chosen})) << name;
-        EXPECT_EQ(TbCountMItems(menu), items) << name << ": the menu is left as it was";
+        EXPECT_EQ(toolbox::CountMenuItems(menu), items) << name << ": the menu is left as it was";
     }
-    EXPECT_EQ(TbGetWindowList(), nullptr) << "the list's window is gone";
+    EXPECT_EQ(toolbox::GetWindowList(), nullptr) << "the list's window is gone";
 }
 
 TEST_F(LongPopUpMenus, AMenuOfTheMenuListPopsUpAtAPointOfThePort) {
     const MenuHandle menu = MenuOf(40000);
-    TbInsertMenu(menu, kAsSubmenu);
+    toolbox::InsertMenu(menu, kAsSubmenu);
     user::Type("M");
     user::Type("Part 40000\r");
     EXPECT_EQ(PopUpMenuAtLocalPoint({20, 30}, kMenuId, 0), (LongMenuChoice{kMenuId, 40000}));
     EXPECT_EQ(PopUpMenuAtLocalPoint({20, 30}, kMenuId + 1, 0), LongMenuChoice{})
         << "no menu has that id";
-    TbDeleteMenu(kMenuId);
+    toolbox::DeleteMenu(kMenuId);
 }
 
 }  // namespace

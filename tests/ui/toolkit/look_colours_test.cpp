@@ -77,10 +77,10 @@ TEST(LookColours, CodesBecomeColoursByLook) {
 TEST(LookColours, LiteralColoursNeedNoLook) {
     CurrentLookDrawer = nullptr;
     const auto world = test::SelectNewWorld({0, 0, 4, 4});
-    TbRGBForeColor({1, 2, 3});
+    toolbox::SetForegroundColor({1, 2, 3});
     SetColorsThroughLook(0, 0xFFFFFF, nullptr);
-    EXPECT_EQ(TbGetForeColor(), kBlackColor);
-    EXPECT_EQ(TbGetBackColor(), kWhiteColor);
+    EXPECT_EQ(toolbox::GetForegroundColor(), kBlackColor);
+    EXPECT_EQ(toolbox::GetBackgroundColor(), kWhiteColor);
     EXPECT_EQ(CurrentLookDrawer, nullptr);
 }
 

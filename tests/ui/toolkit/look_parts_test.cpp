@@ -126,9 +126,9 @@ TEST(LookParts, LooksLeaveThePortAsTheirRulesSay) {
     for (int part = 0; part < kLookPartCount; ++part) {
         for (const int look : {2, 3, 4}) {
             const auto world = SelectNewWorld({0, 0, 40, 120});
-            TbRGBForeColor(red);
-            TbRGBBackColor(green);
-            TbPenSize(3, 2);
+            toolbox::SetForegroundColor(red);
+            toolbox::SetBackgroundColor(green);
+            toolbox::SetPenSize(3, 2);
             DrawPart(look, {.part = static_cast<LookPart>(part),
                             .rect = {5, 5, 35, 115},
                             .variant = 3,
@@ -136,8 +136,10 @@ TEST(LookParts, LooksLeaveThePortAsTheirRulesSay) {
                             .foreColour = 0x102030,
                             .backColour = 0x405060});
             const bool reset = look != 4;
-            EXPECT_EQ(TbGetForeColor(), reset ? kBlackColor : red) << part << " in " << look;
-            EXPECT_EQ(TbGetBackColor(), reset ? kWhiteColor : green) << part << " in " << look;
+            EXPECT_EQ(toolbox::GetForegroundColor(), reset ? kBlackColor : red)
+                << part << " in " << look;
+            EXPECT_EQ(toolbox::GetBackgroundColor(), reset ? kWhiteColor : green)
+                << part << " in " << look;
             if (reset) {
                 EXPECT_EQ(CurrentPort().pen.size, Point(1, 1)) << part << " in " << look;
             }

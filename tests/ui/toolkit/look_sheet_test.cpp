@@ -196,14 +196,14 @@ int16_t VariantOf(const PartRow& row, const State& state) {
 std::vector<std::string> DrawSheet(int look, GraphicsWorld& world) {
     const std::vector<PartRow> rows = Rows();
     std::vector<std::string> blank;
-    TbTextFont(0);
-    TbTextSize(12);
+    toolbox::SetTextFont(0);
+    toolbox::SetTextSize(12);
     for (size_t r = 0; r < rows.size(); ++r) {
         const PartRow& row = rows[r];
         const int top = static_cast<int>(r) * kRowHeight;
-        TbRGBForeColor(kBlackColor);
-        TbMoveTo(4, top + kPartHeight / 2 + 4);
-        TbDrawText(row.name);
+        toolbox::SetForegroundColor(kBlackColor);
+        toolbox::MoveTo(4, top + kPartHeight / 2 + 4);
+        toolbox::DrawText(row.name);
         for (size_t s = 0; s < row.states.size(); ++s) {
             const State& state = row.states[s];
             const int left = kLabelWidth + static_cast<int>(s) * kColumnWidth;
@@ -228,11 +228,11 @@ std::vector<std::string> DrawSheet(int look, GraphicsWorld& world) {
             if (test::CountDifferences(*before, *after) == 0) {
                 blank.push_back(std::string(row.name) + " " + state.name);
             }
-            TbRGBForeColor(kBlackColor);
-            TbMoveTo(left + 4, top + kRowHeight - 2);
-            TbTextSize(9);
-            TbDrawText(state.name);
-            TbTextSize(12);
+            toolbox::SetForegroundColor(kBlackColor);
+            toolbox::MoveTo(left + 4, top + kRowHeight - 2);
+            toolbox::SetTextSize(9);
+            toolbox::DrawText(state.name);
+            toolbox::SetTextSize(12);
         }
     }
     return blank;

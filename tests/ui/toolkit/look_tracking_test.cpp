@@ -18,7 +18,7 @@ protected:
 
     Point Global(Point local) const {
         const ScopedPort port(window);
-        return TbLocalToGlobal(local);
+        return toolbox::LocalToGlobal(local);
     }
 
     // What a form does with the next click: the look follows the mouse from there.

@@ -23,10 +23,10 @@ class PaletteMenus : public DesktopTest {
 protected:
     PaletteMenus() {
         UseProgramResources();
-        menu_ = TbNewMenu(120, "");
+        menu_ = toolbox::NewMenu(120, "");
     }
     ~PaletteMenus() override {
-        TbDisposeMenu(menu_);
+        toolbox::DisposeMenu(menu_);
         MenuPalette = nullptr;
         MenuPaletteColors = 256;
         CurrentSectionColors = {1, 1};
@@ -35,14 +35,14 @@ protected:
     // Pops the menu up and clicks at the point, taking a screenshot first.
     int16_t ClickIn(MenuDefinitionProc definition, Point where, const std::string& screenshot,
                     const std::function<void()>& check = {}) {
-        TbSetMenuDefinition(menu_, definition);
+        toolbox::SetMenuDefinition(menu_, definition);
         user::MoveTo(where);
         user::Then([&] {
             if (!screenshot.empty()) SaveScreenshot(screenshot);
             if (check) check();
         });
         user::Click(where);
-        const MenuChoice choice = TbPopUpMenuSelect(menu_, kCorner.v, kCorner.h, 0);
+        const MenuChoice choice = toolbox::PopUpMenuSelect(menu_, kCorner.v, kCorner.h, 0);
         EXPECT_TRUE(choice.item == 0 || choice.menuId == 120);
         return choice.item;
     }
@@ -57,9 +57,9 @@ protected:
 
     // A title row: a line of the system font and one pixel.
     static int SystemRowHeight() {
-        TbTextFont(kSystemFont);
-        TbTextSize(0);
-        return TbGetFontInfo().LineHeight() + 1;
+        toolbox::SetTextFont(kSystemFont);
+        toolbox::SetTextSize(0);
+        return toolbox::GetFontInfo().LineHeight() + 1;
     }
 
     MenuHandle menu_ = nullptr;

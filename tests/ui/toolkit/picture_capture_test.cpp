@@ -23,9 +23,9 @@ protected:
     static void DrawMuch() {
         const std::string line(200, 'x');
         for (int row = 0; row < 250; ++row) {
-            TbMoveTo(10, 10 + row);
-            TbDrawText(line);
-            TbLineTo(row, 300);
+            toolbox::MoveTo(10, 10 + row);
+            toolbox::DrawText(line);
+            toolbox::LineTo(row, 300);
         }
     }
 
@@ -36,52 +36,52 @@ TEST_F(PictureCaptureTest, ALargePictureKeepsBothLengthsAndExactlyItsBytes) {
     const ScopedPort port(window);
     PictureCapture* capture = BeginPictureCapture();
     ASSERT_NE(capture, nullptr);
-    Handle picture = TbOpenPicture({0, 0, 300, 400});
+    Handle picture = toolbox::OpenPicture({0, 0, 300, 400});
     ASSERT_NE(picture, nullptr);
     DrawMuch();
-    TbClosePicture();
+    toolbox::ClosePicture();
     EXPECT_EQ(EndPictureCapture(capture, picture), kNoError);
     EXPECT_EQ(capture, nullptr);
     EXPECT_EQ(window->procs, nullptr) << "the port has its procedures back";
 
-    const int32_t length = TbGetHandleSize(picture);
+    const int32_t length = toolbox::GetHandleSize(picture);
     ASSERT_GT(length, 0x7FFF);
     EXPECT_EQ(LoadInteger<uint16_t>(*picture), static_cast<uint16_t>(length));
     EXPECT_EQ(LoadInteger<int32_t>(*picture + 16, ByteOrder::Big), length);
     EXPECT_TRUE(IsSoundPicture(HandleBytes(picture)));
-    TbDisposeHandle(picture);
+    toolbox::DisposeHandle(picture);
 }
 
 TEST_F(PictureCaptureTest, APictureThatCannotGrowFailsInsteadOfLeavingAGap) {
     const ScopedPort port(window);
     PictureCapture* capture = BeginPictureCapture();
-    Handle picture = TbOpenPicture({0, 0, 300, 400});
+    Handle picture = toolbox::OpenPicture({0, 0, 300, 400});
     ASSERT_NE(picture, nullptr);
-    TbMoveTo(10, 10);
-    TbLineTo(100, 100);
+    toolbox::MoveTo(10, 10);
+    toolbox::LineTo(100, 100);
     FailNthAllocation(1, 1000);
     DrawMuch();
     FailNthAllocation(0);
-    TbMoveTo(5, 5);
-    TbLineTo(50, 5);
-    TbClosePicture();
+    toolbox::MoveTo(5, 5);
+    toolbox::LineTo(50, 5);
+    toolbox::ClosePicture();
     EXPECT_EQ(EndPictureCapture(capture, picture), kMemoryFull);
     EXPECT_FALSE(IsSoundPicture(HandleBytes(picture))) << "no end, so it draws nothing";
-    EXPECT_LT(TbGetHandleSize(picture), 0x7FFF) << "nothing was added after the loss";
-    TbDisposeHandle(picture);
+    EXPECT_LT(toolbox::GetHandleSize(picture), 0x7FFF) << "nothing was added after the loss";
+    toolbox::DisposeHandle(picture);
 }
 
 TEST_F(PictureCaptureTest, TheMemoryAlertWaitsForItsButton) {
     UseProgramResources();
     user::Then([] {
-        DialogPtr alert = TbDialogFromWindow(TbFrontWindow());
+        DialogPtr alert = toolbox::DialogFromWindow(toolbox::FrontWindow());
         ASSERT_NE(alert, nullptr);
-        EXPECT_TRUE(TbGetIText(alert, 2).starts_with("Memory is running low"))
-            << TbGetIText(alert, 2);
+        EXPECT_TRUE(toolbox::GetDialogItemText(alert, 2).starts_with("Memory is running low"))
+            << toolbox::GetDialogItemText(alert, 2);
     });
     user::HitKey(VirtualKey::Return);
     ShowMemoryAlert();
-    EXPECT_EQ(TbFrontWindow(), window);
+    EXPECT_EQ(toolbox::FrontWindow(), window);
 }
 
 }  // namespace

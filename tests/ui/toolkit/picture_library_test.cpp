@@ -14,19 +14,20 @@ class PictureLibrary : public StructureTest {
 protected:
     PictureLibrary() { StructureResourceFile = NewStructure(); }
     ~PictureLibrary() override {
-        for (Handle handle : made) TbDisposeHandle(handle);
+        for (Handle handle : made) toolbox::DisposeHandle(handle);
         StructureResourceFile = kNoResFile;
     }
 
     Handle Picture(std::string_view bytes) {
-        made.push_back(TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size())));
+        made.push_back(
+            toolbox::CopyPointerToHandle(bytes.data(), static_cast<int32_t>(bytes.size())));
         return made.back();
     }
 
     static std::string Contents(Handle picture) {
         if (picture == nullptr) return "(none)";
         return {reinterpret_cast<const char*>(*picture),
-                static_cast<size_t>(TbGetHandleSize(picture))};
+                static_cast<size_t>(toolbox::GetHandleSize(picture))};
     }
 
     std::vector<Handle> made;

@@ -62,10 +62,10 @@ TEST(AreaInitRecord, CarriesTheAreasDressInItsOrder) {
 }
 
 TEST(AreaInitRecord, HandsOverPrivateDataLockedOnlyWhenItIsALiveHandle) {
-    Handle data = TbNewHandle(12);
-    Handle purged = TbNewEmptyHandle();
-    Handle gone = TbNewHandle(4);
-    TbDisposeHandle(gone);
+    Handle data = toolbox::NewHandle(12);
+    Handle purged = toolbox::NewEmptyHandle();
+    Handle gone = toolbox::NewHandle(4);
+    toolbox::DisposeHandle(gone);
     int notAHandle = 0;
     const struct {
         const char* what;
@@ -85,22 +85,22 @@ TEST(AreaInitRecord, HandsOverPrivateDataLockedOnlyWhenItIsALiveHandle) {
         if (handedOver) {
             EXPECT_EQ(record.privateData.Get(), static_cast<void*>(*data)) << what;
             EXPECT_EQ(record.privateDataSize, 12) << what;
-            EXPECT_TRUE(TbHGetState(data) & kHandleLocked) << what;
+            EXPECT_TRUE(toolbox::GetHandleState(data) & kHandleLocked) << what;
         } else {
             EXPECT_EQ(record.privateData.Value(), 0) << what;
             EXPECT_EQ(record.privateDataSize, 0) << what;
         }
         Dispose(object);
     }
-    TbUnlockHandle(data);
-    TbDisposeHandle(data);
-    TbDisposeHandle(purged);
+    toolbox::UnlockHandle(data);
+    toolbox::DisposeHandle(data);
+    toolbox::DisposeHandle(purged);
 }
 
 TEST(InitPluginArea, WithoutPackagesSendsTheLoadEventAndKeepsTheLockAsItWas) {
     for (const bool lockedBefore : {false, true}) {
         Handle object = NewArea();
-        if (lockedBefore) TbLockHandle(object);
+        if (lockedBefore) toolbox::LockHandle(object);
         // What an earlier area's package answered must not keep this one from its load event.
         CurrentAreaEvent = AreaEvent{.what = kAreaInitialisationEvent,
                                      .message = Ref32<Handle>(&object).Value(),
@@ -113,8 +113,8 @@ TEST(InitPluginArea, WithoutPackagesSendsTheLoadEventAndKeepsTheLockAsItWas) {
         EXPECT_EQ(CurrentAreaEvent.where.v, 9) << "the call kind";
         EXPECT_EQ(CurrentAreaEvent.where.h, 4) << "the mode";
         EXPECT_EQ(CurrentAreaEvent.modifiers, 1) << "the action value";
-        EXPECT_EQ((TbHGetState(object) & kHandleLocked) != 0, lockedBefore);
-        if (lockedBefore) TbUnlockHandle(object);
+        EXPECT_EQ((toolbox::GetHandleState(object) & kHandleLocked) != 0, lockedBefore);
+        if (lockedBefore) toolbox::UnlockHandle(object);
         Dispose(object);
     }
 }

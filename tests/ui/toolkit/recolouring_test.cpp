@@ -28,7 +28,7 @@ TEST(Recolouring, ADisabledPictureKeepsTheFaceAndMutesTheRest) {
     const Image source = ThreeColours();
     {
         const InstalledBitsProc procedure(DisabledRecolorBits);
-        TbCopyBits(source, world->surface, source.bounds, source.bounds);
+        toolbox::CopyBits(source, world->surface, source.bounds, source.bounds);
     }
     const RGBColor face = SystemRgb(Face), shadow = SystemRgb(Shadow);
     const RGBColor muted{static_cast<uint16_t>((face.red + shadow.red) / 2),
@@ -48,7 +48,7 @@ TEST(Recolouring, TransparentTransfersLeaveWhiteOut) {
     Canvas(source).Fill(Rect{0, 1, 1, 2}, 0x0000FF);
     {
         const InstalledBitsProc procedure(TransparentBits);
-        TbCopyBits(source, world->surface, source.bounds, source.bounds);
+        toolbox::CopyBits(source, world->surface, source.bounds, source.bounds);
     }
     EXPECT_EQ(world->surface.ColorAt({0, 0}), 0x00FF00u);
     EXPECT_EQ(world->surface.ColorAt({0, 1}), 0x0000FFu);

@@ -14,28 +14,28 @@ namespace kz {
 namespace {
 
 TEST(HandleStateSave, PutsTheLockBackAsItWas) {
-    Handle handle = TbNewHandle(8);
+    Handle handle = toolbox::NewHandle(8);
     {
         const HandleStateSave lock(handle);
-        EXPECT_TRUE(TbHGetState(handle) & kHandleLocked);
+        EXPECT_TRUE(toolbox::GetHandleState(handle) & kHandleLocked);
     }
-    EXPECT_FALSE(TbHGetState(handle) & kHandleLocked);
-    TbLockHandle(handle);
+    EXPECT_FALSE(toolbox::GetHandleState(handle) & kHandleLocked);
+    toolbox::LockHandle(handle);
     { const HandleStateSave lock(handle); }
-    EXPECT_TRUE(TbHGetState(handle) & kHandleLocked);
-    TbUnlockHandle(handle);
-    TbDisposeHandle(handle);
+    EXPECT_TRUE(toolbox::GetHandleState(handle) & kHandleLocked);
+    toolbox::UnlockHandle(handle);
+    toolbox::DisposeHandle(handle);
 }
 
 TEST(SizedArrays, GrowByElementsAndStayWholeWhenMemoryRunsOut) {
     SizedArrayHandle array = NewSizedArray(6);
     ASSERT_NE(array, nullptr);
-    EXPECT_EQ(TbGetHandleSize(array), 4);
+    EXPECT_EQ(toolbox::GetHandleSize(array), 4);
     EXPECT_EQ(SizedArrayCount(array), 0);
     ASSERT_EQ(GrowSizedArray(array, 3), kNoError);
     ASSERT_EQ(AppendSizedArrayElement(array), kNoError);
     EXPECT_EQ(SizedArrayCount(array), 4);
-    EXPECT_EQ(TbGetHandleSize(array), 4 + 4 * 6);
+    EXPECT_EQ(toolbox::GetHandleSize(array), 4 + 4 * 6);
     *SizedArrayElement(array, 3) = 42;
 
     FailNthAllocation(1);
@@ -43,7 +43,7 @@ TEST(SizedArrays, GrowByElementsAndStayWholeWhenMemoryRunsOut) {
     EXPECT_EQ(SizedArrayCount(array), 4);
     EXPECT_EQ(*SizedArrayElement(array, 3), 42);
     FailNthAllocation(0);
-    TbDisposeHandle(array);
+    toolbox::DisposeHandle(array);
 }
 
 TEST(ControlOwners, AnyNumberOfControlsFindTheirOwners) {
@@ -86,12 +86,12 @@ TEST(PictureTrailers, EitherByteOrderReadsTheSame) {
     const uint8_t big[] = {'P', 'I', 'C', 0x00, 0x00, 0x01, 0x02, 0x00, 0x07};
     const uint8_t little[] = {'P', 'I', 'C', 0x00, 0x00, 0x02, 0x01, 0x07, 0x00};
     for (const auto* bytes : {big, little}) {
-        Handle picture = TbPtrToHand(bytes, sizeof big);
+        Handle picture = toolbox::CopyPointerToHandle(bytes, sizeof big);
         const std::optional<PictureTrailer> trailer = ReadPictureTrailer(picture);
         ASSERT_TRUE(trailer);
         EXPECT_EQ(trailer->first, 0x0102u);
         EXPECT_EQ(trailer->second, 7);
-        TbDisposeHandle(picture);
+        toolbox::DisposeHandle(picture);
     }
 }
 
@@ -118,7 +118,7 @@ TEST(TrackingThrottle, AnActionRunsAtMostOnceInTwoTicks) {
                                                                                  HeldArrow);
     InstallTrackControlThrottle();
     actionsRun = 0;
-    EXPECT_EQ(TbTrackControl(nullptr, {}, CountAction), kButtonPart);
+    EXPECT_EQ(toolbox::TrackControl(nullptr, {}, CountAction), kButtonPart);
     EXPECT_EQ(actionsRun, 1);
 }
 

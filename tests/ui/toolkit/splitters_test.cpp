@@ -82,7 +82,7 @@ protected:
 
     Point Global(Point local) const {
         const ScopedPort port(window);
-        return TbLocalToGlobal(local);
+        return toolbox::LocalToGlobal(local);
     }
 
     int Move(int delta) {

@@ -40,7 +40,7 @@ TEST(StyleSheets, TheLaterEntryOfAnIdWinsAndUnknownIdsGetTheDefault) {
     ResolveStyleSheetFonts(table);
     SetStyleSheetTable(&table);
     const StyleFont style = GetStyleSheetFont(5);
-    EXPECT_EQ(style.font, TbGetFNum("Times"));
+    EXPECT_EQ(style.font, toolbox::GetFontNumber("Times"));
     EXPECT_EQ(style.size, 18);
     EXPECT_EQ(style.face, kBoldFace);
     const StyleFont unknown = GetStyleSheetFont(77);

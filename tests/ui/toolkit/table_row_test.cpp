@@ -31,12 +31,12 @@ TEST_F(TableRow, ShowsTheNameAndRefreshesTheCount) {
     AddRecord(people, {2});
     TableRowOf(people).recordCount = 0;
 
-    GraphicsWorld* world = TbNewGWorld(32, {0, 0, 40, 300});
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, {0, 0, 40, 300});
     ASSERT_NE(world, nullptr);
     {
-        const ScopedPort port(TbGetGWorld());
-        TbSetGWorld(world);
-        TbEraseRect({0, 0, 40, 300});
+        const ScopedPort port(toolbox::GetGraphicsWorld());
+        toolbox::SetGraphicsWorld(world);
+        toolbox::EraseRect({0, 0, 40, 300});
         HierList list;
         InitHierList(&list, PresetSelection::No, 31);
         list.inDialog = false;
@@ -47,7 +47,7 @@ TEST_F(TableRow, ShowsTheNameAndRefreshesTheCount) {
         list.itemBox = {0, 0, 40, 300};
         LayoutHierListInDialog(&list, 0, nullptr, nullptr, CharacterSetMode::Keep, nullptr);
         DrawHierListRow(&list, 1, false);
-        const Surface& pixels = TbGetGWorldPixMap(*world);
+        const Surface& pixels = toolbox::GetGraphicsWorldPixelMap(*world);
         const Rect row = HierListRowRect(&list, 1);
         const int width = list.content.Width();
         EXPECT_TRUE(Inked(pixels, {row.top, row.left, row.bottom, row.left + width - 114}))
@@ -61,7 +61,7 @@ TEST_F(TableRow, ShowsTheNameAndRefreshesTheCount) {
         }
         DisposeHierList(&list);
     }
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
     EXPECT_EQ(TableRowOf(people).recordCount, 2);
 }
 

@@ -54,7 +54,8 @@ protected:
         RunInProcess([] {
             ASSERT_TRUE(LoadRecord(kNewRecord, 1));
             RecordBuffer& record = *TableStateOf(1).record;
-            AdoptRecordFieldHandle(record, 2, TbHandToHand(TbGetResource(kPictureType, 996)));
+            AdoptRecordFieldHandle(record, 2,
+                                   toolbox::CopyHandle(toolbox::GetResource(kPictureType, 996)));
             ASSERT_TRUE(SaveNewRecord(1));
             photo_ = TableStateOf(1).recordNumber;
             UnloadCurrentRecord(1);

@@ -51,7 +51,7 @@ namespace {
 // The controller of the dialog whose window is the current port.
 FormController* ControllerOfCurrentPort() {
     BridgeCall call;
-    call->number2 = BridgeCall::AddressValue(TbGetPort());
+    call->number2 = BridgeCall::AddressValue(toolbox::GetPort());
     call.Send(KZEpDialogFromWindow);
     return FindFormController(call->number1);
 }

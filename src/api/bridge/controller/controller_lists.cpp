@@ -55,7 +55,7 @@ void FormController::SetArrayTextFromString(const char* name, int32_t index, con
 
 // The engine fills a handle of ours, which goes once its bytes are taken.
 void FormController::GetArrayTextThroughHandle(const char* name, int32_t index, String& text) {
-    const Handle handle = TbNewHandle(0);
+    const Handle handle = toolbox::NewHandle(0);
     if (handle == nullptr) {
         text.ClearText();
         return;
@@ -64,8 +64,8 @@ void FormController::GetArrayTextThroughHandle(const char* name, int32_t index, 
         call->number2 = index;
         call->reference = Ref32<void>(static_cast<void*>(handle));
     });
-    text.SetBytes(*handle, 0, TbGetHandleSize(handle), TextEncoding::Mac);
-    TbDisposeHandle(handle);
+    text.SetBytes(*handle, 0, toolbox::GetHandleSize(handle), TextEncoding::Mac);
+    toolbox::DisposeHandle(handle);
 }
 
 void FormController::SetArrayNumber(const char* name, int32_t index, int32_t value) {

@@ -26,7 +26,7 @@ Handle CopyPictureResource(ResourceFile& file, int16_t id) {
     if (resource == nullptr) return nullptr;
     const int32_t size = file.GetResourceSize(resource);
     const Ptr bytes = file.LockResource(resource);
-    const Handle copy = bytes != nullptr ? TbPtrToHand(bytes, size) : nullptr;
+    const Handle copy = bytes != nullptr ? toolbox::CopyPointerToHandle(bytes, size) : nullptr;
     file.UnlockResource(resource);
     file.ReleaseResource(resource);
     return copy;
@@ -34,7 +34,7 @@ Handle CopyPictureResource(ResourceFile& file, int16_t id) {
 
 // Grows the handle by the trailer and zeroes it; false, the handle untouched, without memory.
 bool AddTrailer(Handle picture, int32_t size) {
-    if (TbSetHandleSize(picture, size + kPictureTrailer) != kNoError) return false;
+    if (toolbox::SetHandleSize(picture, size + kPictureTrailer) != kNoError) return false;
     std::memset(*picture + size, 0, kPictureTrailer);
     return true;
 }
@@ -50,7 +50,7 @@ void FormController::SetPictureFromHandle(const char* name, Handle picture, int3
 
 void FormController::SetPictureVariable(const char* name, ResourceFile* file, int16_t id) {
     const Handle picture = file != nullptr ? CopyPictureResource(*file, id) : nullptr;
-    SetPictureFromHandle(name, picture, picture != nullptr ? TbGetHandleSize(picture) : 0);
+    SetPictureFromHandle(name, picture, picture != nullptr ? toolbox::GetHandleSize(picture) : 0);
 }
 
 void FormController::SetPictureFromValue(const char* name, PictureValue& picture) {
@@ -62,11 +62,11 @@ void FormController::SetPictureFromValue(const char* name, PictureValue& picture
 
 bool FormController::SetPictureFromClipboard(const char* name) {
     if (TheClipboard == nullptr || !TheClipboard->HasType(kPictureType)) return false;
-    const Handle picture = TbNewHandle(0);
+    const Handle picture = toolbox::NewHandle(0);
     if (picture == nullptr) return false;
-    const int32_t size = TbGetScrap(picture, kPictureType);
+    const int32_t size = toolbox::GetScrap(picture, kPictureType);
     if (size < 0) {
-        TbDisposeHandle(picture);
+        toolbox::DisposeHandle(picture);
         return false;
     }
     SetPictureFromHandle(name, picture, size);
@@ -75,14 +75,14 @@ bool FormController::SetPictureFromClipboard(const char* name) {
 
 void FormController::SetPictureFromMetafile(const char* name, MetafilePort& metafile) {
     const Handle picture = EngineBridge::MetafileToPicture(metafile);
-    SetPictureFromHandle(name, picture, picture != nullptr ? TbGetHandleSize(picture) : 0);
+    SetPictureFromHandle(name, picture, picture != nullptr ? toolbox::GetHandleSize(picture) : 0);
 }
 
 void FormController::SetArrayPictureFromResource(const char* name, int32_t index,
                                                  ResourceFile& file, int16_t id) {
     Handle picture = CopyPictureResource(file, id);
-    if (picture != nullptr && !AddTrailer(picture, TbGetHandleSize(picture))) {
-        TbDisposeHandle(picture);
+    if (picture != nullptr && !AddTrailer(picture, toolbox::GetHandleSize(picture))) {
+        toolbox::DisposeHandle(picture);
         picture = nullptr;
     }
     Change(KZEpDialogSetArrayPicture, name, [&](DialogCall& call) {
@@ -90,7 +90,7 @@ void FormController::SetArrayPictureFromResource(const char* name, int32_t index
         call->reference = Ref32<void>(static_cast<void*>(picture));
     });
     // The engine copies an element's picture.
-    if (picture != nullptr) TbDisposeHandle(picture);
+    if (picture != nullptr) toolbox::DisposeHandle(picture);
 }
 
 }  // namespace kz

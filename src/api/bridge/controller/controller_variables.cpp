@@ -215,7 +215,7 @@ void FormController::SendTextHandle(int16_t selector, const char* name, int32_t 
         call->number2 = index;
         call->reference = Ref32<void>(static_cast<void*>(handle));
     });
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
 }
 
 void FormController::ClearTextHandle(const char* name) {
@@ -230,8 +230,8 @@ void FormController::GetTextThroughHandle(const char* name, String& text) {
         text.ClearText();
         return;
     }
-    text.SetBytes(*handle, 0, TbGetHandleSize(handle), TextEncoding::Mac);
-    TbDisposeHandle(handle);
+    text.SetBytes(*handle, 0, toolbox::GetHandleSize(handle), TextEncoding::Mac);
+    toolbox::DisposeHandle(handle);
 }
 
 void FormController::SetMaximumReal(const char* name, double value) {

@@ -59,7 +59,7 @@ EditEngineObjectDialog::EditEngineObjectDialog(FieldOrFormula& reference)
     : FormController(nullptr, "EditEngineObject"), reference_(reference) {
     reference.GetTableField(table_, field_);
     formatCode_ = reference.GetFormat(format_);
-    if (reference.GetFormula() != nullptr) formula_ = TbHandToHand(reference.GetFormula());
+    if (reference.GetFormula() != nullptr) formula_ = toolbox::CopyHandle(reference.GetFormula());
     const bool known = TheBridge != nullptr && table_ >= 1 && field_ >= 1 &&
                        TheBridge->GetFieldType(table_, field_) >= 0;
     if (!known) table_ = field_ = 1;
@@ -72,7 +72,7 @@ EditEngineObjectDialog::EditEngineObjectDialog(FieldOrFormula& reference)
 }
 
 EditEngineObjectDialog::~EditEngineObjectDialog() {
-    if (formula_ != nullptr) TbDisposeHandle(formula_);
+    if (formula_ != nullptr) toolbox::DisposeHandle(formula_);
 }
 
 bool EditEngineObjectDialog::OnLoad() {
@@ -120,7 +120,7 @@ void EditEngineObjectDialog::CompileTypedFormula() {
     GetTextThroughHandle("vFormula", typed);
     if (formula_ != nullptr && typed.CompareWith(shown) == 0) return;
     if (const Handle compiled = FieldOrFormula::CompileFormula(typed)) {
-        if (formula_ != nullptr) TbDisposeHandle(formula_);
+        if (formula_ != nullptr) toolbox::DisposeHandle(formula_);
         formula_ = compiled;
     }
 }
@@ -239,7 +239,7 @@ void EditEngineObjectDialog::EditFormula() {
     SelectWindow();
     const Handle formula = LiveHandleFromValue(compiled);
     if (formula == nullptr) return;
-    if (formula_ != nullptr) TbDisposeHandle(formula_);
+    if (formula_ != nullptr) toolbox::DisposeHandle(formula_);
     formula_ = formula;
     SetTextThroughHandle("vFormula", text);
 }

@@ -134,12 +134,12 @@ void FormController::TakeOpenedWindow() {
     DialogCall call(dialog_);
     call.Send(KZEpDialogGetWindow);
     window_ = static_cast<WindowRecord*>(Ref32<void>::FromValue(call->number2).Get());
-    nativeWindow_ = window_ != nullptr ? TbGetWindowHWND(window_) : nullptr;
+    nativeWindow_ = window_ != nullptr ? toolbox::GetNativeWindow(window_) : nullptr;
     continue_ = OnLoadDone() ? 1 : 0;
     RedrawChangedObjects();
     if (continue_ != 0 && window_ != nullptr) {
-        TbShowWindow(window_);
-        TbSelectWindow(window_);
+        toolbox::ShowWindow(window_);
+        toolbox::SelectWindow(window_);
     }
 }
 
@@ -321,8 +321,8 @@ void FormController::MoveWindow(int32_t left, int32_t top, int32_t width, int32_
         placement_[0] = left, placement_[1] = top, placement_[2] = width, placement_[3] = height;
         return;
     }
-    TbMoveWindow(window_, left, top, false);
-    TbSizeWindow(window_, width, height, true);
+    toolbox::MoveWindow(window_, left, top, WindowSelection::Unchanged);
+    toolbox::SizeWindow(window_, width, height, NewArea::Invalidated);
 }
 
 void FormController::GetWindowRect(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {
@@ -337,22 +337,22 @@ void FormController::GetWindowRect(int32_t& left, int32_t& top, int32_t& width, 
 
 void FormController::SetTitle(const String& title) {
     title_.Assign(title);
-    if (window_ != nullptr) TbSetWTitle(window_, title_.ToPascal());
+    if (window_ != nullptr) toolbox::SetWindowTitle(window_, title_.ToPascal());
 }
 
 void FormController::ShowWindow(bool show) {
     if (window_ != nullptr) {
         if (show) {
-            TbShowWindow(window_);
+            toolbox::ShowWindow(window_);
         } else {
-            TbHideWindow(window_);
+            toolbox::HideWindow(window_);
         }
     }
     hidden_ = !show;
 }
 
 void FormController::SelectWindow() {
-    if (IsOpen() && !hidden_ && window_ != nullptr) TbSelectWindow(window_);
+    if (IsOpen() && !hidden_ && window_ != nullptr) toolbox::SelectWindow(window_);
 }
 
 // Areas and items -------------------------------------------------------------------------------

@@ -28,13 +28,13 @@ EngineDataStream::EngineDataStream(int16_t table, int16_t field, StructureView v
 
 EngineDataStream::~EngineDataStream() {
     if (handle_ == nullptr) return;
-    TbUnlockHandle(handle_);
-    if (writing_) TbDisposeHandle(handle_);
+    toolbox::UnlockHandle(handle_);
+    if (writing_) toolbox::DisposeHandle(handle_);
 }
 
 void EngineDataStream::LendFieldHandle(Handle handle) {
     handle_ = handle;
-    capacity_ = length_ = TbGetHandleSize(handle);
+    capacity_ = length_ = toolbox::GetHandleSize(handle);
     position_ = 0;
 }
 
@@ -48,7 +48,7 @@ ResultCode EngineDataStream::OpenRead() {
     if (TheBridge == nullptr || !TheBridge->ReadFieldData(*this, table_, field_, view_)) {
         return SetStatus(kFieldStreamNotOpened);
     }
-    TbLockHandle(handle_);
+    toolbox::LockHandle(handle_);
     writing_ = false;
     return SetStatus(kNoError);
 }
@@ -76,7 +76,7 @@ ResultCode EngineDataStream::CloseRead() {
     if (writing_) return kStreamOpenForWriting;
     const ResultCode before = CurrentStatus();
     if (CanPosition()) {
-        TbUnlockHandle(handle_);
+        toolbox::UnlockHandle(handle_);
         DropHandle();
         DiscardResult(SetStatus(kStreamNotOpen), "it answers the status it keeps");
     }
@@ -85,19 +85,19 @@ ResultCode EngineDataStream::CloseRead() {
 
 ResultCode EngineDataStream::OpenWrite() {
     if (handle_ != nullptr) return kStreamAlreadyOpen;
-    handle_ = TbNewHandle(0);
+    handle_ = toolbox::NewHandle(0);
     if (handle_ == nullptr) return SetStatus(kStreamCannotGrow);
-    TbLockHandle(handle_);
+    toolbox::LockHandle(handle_);
     position_ = length_ = capacity_ = 0;
     writing_ = true;
     return SetStatus(kNoError);
 }
 
 bool EngineDataStream::Resize(int32_t size) {
-    TbUnlockHandle(handle_);
-    const ResultCode resized = TbSetHandleSize(handle_, size);
-    capacity_ = TbGetHandleSize(handle_);
-    TbLockHandle(handle_);
+    toolbox::UnlockHandle(handle_);
+    const ResultCode resized = toolbox::SetHandleSize(handle_, size);
+    capacity_ = toolbox::GetHandleSize(handle_);
+    toolbox::LockHandle(handle_);
     if (resized == kNoError && capacity_ >= size) return true;
     DiscardResult(SetStatus(kStreamCannotGrow), "it answers the status it keeps");
     return false;
@@ -122,11 +122,11 @@ ResultCode EngineDataStream::CloseWrite(Truncate) {
     if (handle_ == nullptr) return CurrentStatus();
     if (!writing_) return kFieldStreamNotWriting;
     if (CurrentStatus() > kEndOfStream) return CurrentStatus();
-    TbUnlockHandle(handle_);
-    const bool cut = TbSetHandleSize(handle_, length_) == kNoError;
+    toolbox::UnlockHandle(handle_);
+    const bool cut = toolbox::SetHandleSize(handle_, length_) == kNoError;
     const bool stored = cut && TheBridge != nullptr && TheBridge->WriteFieldData(*this);
     // An empty value clears the field, which then keeps no handle.
-    if (!stored || length_ == 0) TbDisposeHandle(handle_);
+    if (!stored || length_ == 0) toolbox::DisposeHandle(handle_);
     DropHandle();
     writing_ = false;
     DiscardResult(SetStatus(kStreamNotOpen), "it answers the status it keeps");
@@ -177,7 +177,7 @@ bool EngineBridge::WriteFieldData(EngineDataStream& stream) {
     const int16_t table = stream.GetTable(), field = stream.GetField();
     if (!IsStreamedFieldType(GetFieldType(table, field, stream.GetView()))) return false;
     const Handle handle = stream.GetDataHandle();
-    const int32_t length = handle != nullptr ? TbGetHandleSize(handle) : 0;
+    const int32_t length = handle != nullptr ? toolbox::GetHandleSize(handle) : 0;
     BridgeCall call;
     call->table = table;
     call->field = field;

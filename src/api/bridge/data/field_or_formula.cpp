@@ -85,7 +85,7 @@ Handle FieldOrFormula::CompileFormula(const String& text) {
     BridgeCall call;
     call->reference = Ref32<void>(static_cast<void*>(source));
     call.Send(KZEpCompileFormula);
-    TbDisposeHandle(source);
+    toolbox::DisposeHandle(source);
     return call.Succeeded() ? LiveHandleFromValue(call->number1) : nullptr;
 }
 
@@ -102,7 +102,7 @@ FieldOrFormula::FieldOrFormula(int16_t table, int16_t field, StructureView view)
 }
 
 FieldOrFormula::FieldOrFormula(Handle compiledFormula) {
-    if (compiledFormula != nullptr) formula_ = TbHandToHand(compiledFormula);
+    if (compiledFormula != nullptr) formula_ = toolbox::CopyHandle(compiledFormula);
     RenewName();
 }
 
@@ -112,7 +112,7 @@ FieldOrFormula::FieldOrFormula(const void* record, int32_t length) {
 }
 
 FieldOrFormula::~FieldOrFormula() {
-    if (formula_ != nullptr) TbDisposeHandle(formula_);
+    if (formula_ != nullptr) toolbox::DisposeHandle(formula_);
 }
 
 void FieldOrFormula::RenewName() {
@@ -125,14 +125,14 @@ void FieldOrFormula::RenewName() {
         return;
     }
     if (formula_ == nullptr) return;
-    const Handle text = TbNewHandle(0);
+    const Handle text = toolbox::NewHandle(0);
     if (text == nullptr) return;
     BridgeCall call;
     call->number1 = BridgeCall::AddressValue(formula_);
     call->reference = Ref32<void>(static_cast<void*>(text));
     call.Send(KZEpFormatSourceTextInPlace);
-    if (call.Succeeded()) name_.SetBytes(*text, 0, TbGetHandleSize(text), TextEncoding::Mac);
-    TbDisposeHandle(text);
+    if (call.Succeeded()) name_.SetBytes(*text, 0, toolbox::GetHandleSize(text), TextEncoding::Mac);
+    toolbox::DisposeHandle(text);
 }
 
 void FieldOrFormula::Read(const void* record, int32_t length) {
@@ -148,7 +148,7 @@ void FieldOrFormula::Read(const void* record, int32_t length) {
         DiscardResult(stream.ReadObject(format), "the stream keeps its first failure");
         const int32_t size = stream.ReadLong();
         Handle formula = nullptr;
-        if (size > 0 && stream.Require(size) && (formula = TbNewHandle(size)) != nullptr) {
+        if (size > 0 && stream.Require(size) && (formula = toolbox::NewHandle(size)) != nullptr) {
             int32_t count = size;
             DiscardResult(stream.GetBytes(*formula, count), "the stream keeps its first failure");
         }
@@ -157,7 +157,7 @@ void FieldOrFormula::Read(const void* record, int32_t length) {
             format_.Assign(format);
             formula_ = formula;
         } else if (formula != nullptr) {
-            TbDisposeHandle(formula);
+            toolbox::DisposeHandle(formula);
         }
         if (swapped && formula_ != nullptr) {
             BridgeCall call;
@@ -169,11 +169,11 @@ void FieldOrFormula::Read(const void* record, int32_t length) {
 }
 
 Handle FieldOrFormula::Flatten() const {
-    Handle record = TbNewHandle(0);
+    Handle record = toolbox::NewHandle(0);
     if (record == nullptr) return nullptr;
     HandleStream stream(record);
     if (stream.OpenWrite() != kNoError) {
-        TbDisposeHandle(record);
+        toolbox::DisposeHandle(record);
         return nullptr;
     }
     DiscardResult(stream.PutLong(static_cast<int32_t>(kFieldOrFormulaTag)), "checked at the close");
@@ -182,11 +182,11 @@ Handle FieldOrFormula::Flatten() const {
     DiscardResult(stream.PutShort(formatCode_), "checked at the close");
     Text255 format(format_);
     DiscardResult(stream.WriteObject(format), "checked at the close");
-    const int32_t size = formula_ != nullptr ? TbGetHandleSize(formula_) : 0;
+    const int32_t size = formula_ != nullptr ? toolbox::GetHandleSize(formula_) : 0;
     DiscardResult(stream.PutLong(size), "checked at the close");
     if (size > 0) DiscardResult(stream.PutBytes(*formula_, size), "checked at the close");
     if (stream.CloseWrite(Truncate::Yes) != kNoError) {
-        TbDisposeHandle(record);
+        toolbox::DisposeHandle(record);
         return nullptr;
     }
     return record;
@@ -256,14 +256,14 @@ void FieldOrFormula::SetFormat(const String& format, int16_t code) {
 }
 
 void FieldOrFormula::TakeField(int16_t table, int16_t field) {
-    if (formula_ != nullptr) TbDisposeHandle(std::exchange(formula_, nullptr));
+    if (formula_ != nullptr) toolbox::DisposeHandle(std::exchange(formula_, nullptr));
     table_ = table;
     field_ = field;
     RenewName();
 }
 
 void FieldOrFormula::TakeFormula(Handle formula) {
-    if (formula_ != nullptr && formula_ != formula) TbDisposeHandle(formula_);
+    if (formula_ != nullptr && formula_ != formula) toolbox::DisposeHandle(formula_);
     formula_ = formula;
     table_ = field_ = 0;
     RenewName();

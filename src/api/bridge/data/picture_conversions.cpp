@@ -20,7 +20,7 @@ Handle PictureOfMetafileBits(const EnhancedMetafile* metafile) {
     if (metafile == nullptr) return nullptr;
     const std::optional<ByteVector> picture = PictureOfMetafile(metafile->bits);
     if (!picture || picture->empty()) return nullptr;
-    return TbPtrToHand(picture->data(), static_cast<int32_t>(picture->size()));
+    return toolbox::CopyPointerToHandle(picture->data(), static_cast<int32_t>(picture->size()));
 }
 
 }  // namespace
@@ -30,7 +30,8 @@ Handle EngineBridge::PictureValueToPictHandle(PictureValue& picture, PictureHand
         case PictureFormat::Pict: {
             const Handle own = picture.GetHandle();
             if (own == nullptr) return nullptr;
-            return use == PictureHandleUse::Copy ? TbHandToHand(own) : picture.DetachHandle();
+            return use == PictureHandleUse::Copy ? toolbox::CopyHandle(own)
+                                                 : picture.DetachHandle();
         }
         case PictureFormat::EnhancedMetafile:
             return PictureOfMetafileBits(static_cast<EmfPictureValue&>(picture).GetMetafile());
@@ -43,14 +44,14 @@ Handle EngineBridge::PictureValueToEngineHandle(PictureValue& picture, int32_t& 
     size = 0;
     if (picture.GetPictureFormat() != PictureFormat::Pict) {
         const Handle made = PictureValueToPictHandle(picture, PictureHandleUse::Detach);
-        if (made != nullptr) size = TbGetHandleSize(made);
+        if (made != nullptr) size = toolbox::GetHandleSize(made);
         return made;
     }
     const Handle own = picture.GetHandle();
     if (own == nullptr) return nullptr;
-    const int32_t length = TbGetHandleSize(own);
+    const int32_t length = toolbox::GetHandleSize(own);
     const Handle copy =
-        TbNewHandle(length + (room == PictureRoom::WithTrailer ? kPictureTrailer : 0));
+        toolbox::NewHandle(length + (room == PictureRoom::WithTrailer ? kPictureTrailer : 0));
     if (copy == nullptr) return nullptr;
     std::memcpy(*copy, *own, static_cast<size_t>(length));
     size = length;

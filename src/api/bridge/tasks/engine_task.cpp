@@ -37,7 +37,7 @@ void TaskProcessBody(int32_t) {
         return;
     }
     EngineTask* task = gate->GetTask();
-    TbUseResFile(TaskStartResourceFile);
+    toolbox::UseResourceFile(TaskStartResourceFile);
     {
         const ScopedPort kept;
         task->OnStart();
@@ -138,7 +138,7 @@ void EngineTask::Pause() {
 
 int32_t EngineTask::Start() {
     if (TheBridge == nullptr) return 0;
-    TaskStartResourceFile = TbCurResFile();
+    TaskStartResourceFile = toolbox::CurrentResourceFile();
     TaskGate gate(this);
     gate.Register();
     process_ = TheBridge->StartProcess(&TaskProcessBody, name_, GetStackSize(), scope_);
@@ -157,9 +157,9 @@ void EngineTask::Show(bool visible) {
         auto* window = static_cast<Pane*>(object);
         if (!window->IsDisplayed() || window->GetNativeWindow() == nullptr) continue;
         if (visible) {
-            TbShowWindow(window->GetNativeWindow());
+            toolbox::ShowWindow(window->GetNativeWindow());
         } else {
-            TbHideWindow(window->GetNativeWindow());
+            toolbox::HideWindow(window->GetNativeWindow());
         }
     }
 }
@@ -181,7 +181,8 @@ bool EngineTask::IsTaskWindow(const WindowRecord* window) const {
 void EngineTask::HandleNullEvent() {
     Refresh();
     OnIdle();
-    EventRecord idle{.what = EventKind::Null, .when = TbTickCount(), .where = TbGetMouse()};
+    EventRecord idle{
+        .what = EventKind::Null, .when = toolbox::TickCount(), .where = toolbox::GetMouse()};
     static_cast<void>(ClassLibraryEventLoop(idle));
 }
 
@@ -190,10 +191,12 @@ void EngineTask::RunEventPass() {
     EventRecord event;
     const ScopedPort kept;
     const int32_t sleep = delay_ != 0 ? delay_ : kIdlePollTicks;
-    const bool got = TbWaitNextEvent(kEveryEvent, event, static_cast<uint32_t>(sleep));
+    const bool got = toolbox::WaitNextEvent(kEveryEvent, event, static_cast<uint32_t>(sleep));
     // A pass without an event is an idle one for the open dialogs too, so that they go on
     // refreshing while nobody touches them.
-    if (!got) event = {.what = EventKind::Null, .when = TbTickCount(), .where = TbGetMouse()};
+    if (!got)
+        event = {
+            .what = EventKind::Null, .when = toolbox::TickCount(), .where = toolbox::GetMouse()};
     const bool idle = event.what == EventKind::Null;
     {
         KZEventRecord record = ToEntryEvent(event);

@@ -81,10 +81,10 @@ bool IsOfferedTo(const DialogContext& dialog, const EventRecord& event) {
     if (window == nullptr) return false;
     switch (event.what) {
         case EventKind::MouseDown:
-        case EventKind::MouseUp: return TbFindWindow(event.where).window == window;
+        case EventKind::MouseUp: return toolbox::FindWindow(event.where).window == window;
         case EventKind::KeyDown:
         case EventKind::AutoKey:
-        case EventKind::KeyUp: return TbFrontWindow() == window;
+        case EventKind::KeyUp: return toolbox::FrontWindow() == window;
         case EventKind::Update:
         case EventKind::Activate: return event.Window() == window;
         case EventKind::Null: return true;

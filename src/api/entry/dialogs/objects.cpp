@@ -147,7 +147,7 @@ void EpDialogRedrawObject(EntryParamBlock& block) {
         Rect rect = GetDialogObjectRect(dialog, name);
         if (rect.IsEmpty()) rect = GetDialogVariableObjectRect(dialog, name);
         const ScopedPort port(dialog.formWindow->window);
-        TbInvalRect(rect);
+        toolbox::InvalidateRect(rect);
     });
 }
 

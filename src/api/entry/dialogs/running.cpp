@@ -232,8 +232,8 @@ void EpDialogSizeWindow(EntryParamBlock& block) {
         block.result = kBadParameter;
         return;
     }
-    TbSizeWindow(window->window, static_cast<int16_t>(block.number2),
-                 static_cast<int16_t>(block.number3), true);
+    toolbox::SizeWindow(window->window, static_cast<int16_t>(block.number2),
+                        static_cast<int16_t>(block.number3), NewArea::Invalidated);
     {
         const DialogEntered entered(*dialog);
         static_cast<void>(SendFormWindowEvent(*window, form_window_event::kRelayout));
@@ -251,7 +251,7 @@ void EpSetDialogWindowOwner(EntryParamBlock& block) {
     if (found == owners.end()) found = owners.insert(owners.end(), {.dialog = dialog});
     found->owner = block.number2;
     if (block.number2 == 0) return;
-    found->since = block.number3 != 0 ? block.number3 : static_cast<int32_t>(TbTickCount());
+    found->since = block.number3 != 0 ? block.number3 : static_cast<int32_t>(toolbox::TickCount());
 }
 
 // The last drag and drop between the dialog's objects, as its form window recorded it: the

@@ -175,7 +175,8 @@ void EpDialogGetArrayTextHandle(EntryParamBlock& block) {
     if (target == nullptr) return;
     ReadElement(block, [&](const ValueCell& element) {
         const std::string_view text = GetValueCellText(element);
-        if (const ResultCode error = TbSetHandleSize(target, static_cast<int32_t>(text.size()))) {
+        if (const ResultCode error =
+                toolbox::SetHandleSize(target, static_cast<int32_t>(text.size()))) {
             block.result = error;
             return;
         }
@@ -304,7 +305,7 @@ void SetFromHandle(EntryParamBlock& block) {
     WithDialog(block, [&](DialogContext& dialog, PStringView name) {
         const Handle handle = CallerHandle(block);
         if (handle == nullptr) return;
-        const Handle copy = TbHandToHand(handle);
+        const Handle copy = toolbox::CopyHandle(handle);
         if (copy == nullptr) {
             block.result = kMemoryFull;
             return;

@@ -155,7 +155,7 @@ struct LabelFont {
 };
 LabelFont SetLabelStyle(const AxisLabels& labels) {
     ChartSetTextStyle(labels.style);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     return {font.ascent, font.ascent + font.descent};
 }
 

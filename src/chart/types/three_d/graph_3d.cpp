@@ -386,7 +386,7 @@ ResultCode Describe3DItem(ChartDocument& document, const Chart3DType& type, TipB
     DataItem3D item;
     {
         const ScopedChartPen pen(document);
-        TbPenNormal();
+        toolbox::ResetPen();
         SetChartForeColour(0);
         type.data(document, DataMode3D::Hit, block->point, 0, item, graph);
     }
@@ -719,7 +719,7 @@ int32_t HitTest3D(ChartDocument& document, const Chart3DType& type, Point point,
         if (labelsHit(axis)) return MakePartCode(GraphPartKind::AxisLabels, axis);
     }
     const ScopedChartPen pen(document);
-    TbPenNormal();
+    toolbox::ResetPen();
     SetChartForeColour(0);
     DataItem3D item;
     if (const int entry = type.data(document, DataMode3D::Hit, point, 0, item, graph); entry != 0) {

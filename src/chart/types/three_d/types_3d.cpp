@@ -281,7 +281,8 @@ bool Clip3DSegment(Segment& segment, Fixed1616 top, Fixed1616 bottom) {
     if ((s.y0 > top && s.y1 > top) || (s.y0 < bottom && s.y1 < bottom)) return false;
     const auto cut = [](Fixed1616 from, Fixed1616 to, Fixed1616 fromY, Fixed1616 toY,
                         Fixed1616 level) {
-        return from + TbFixMul(to - from, TbFixDiv(level - fromY, toY - fromY));
+        return from +
+               toolbox::MultiplyFixed(to - from, toolbox::DivideFixed(level - fromY, toY - fromY));
     };
     if (s.y0 > top) {
         s.x0 = cut(s.x0, s.x1, s.y0, s.y1, top);
@@ -629,12 +630,12 @@ void DrawSpikeOval(ChartDocument& document, std::span<const Point> corners, int 
     kz::Pattern pattern{};
     if (const ChartPaint* fill = fills != nullptr ? ListEntry(*fills, at) : nullptr;
         fill != nullptr && ChartSetFillPattern(document, *fill, pattern)) {
-        TbFillOval(oval, pattern);
+        toolbox::FillOval(oval, pattern);
     }
     if (const ChartPen* pen = pens != nullptr ? ListEntry(*pens, at) : nullptr;
         pen != nullptr && pen->paint.paintKind != PaintKind::None) {
         ChartSetPen(document, *pen);
-        TbFrameOval(oval);
+        toolbox::FrameOval(oval);
         EndPictureLines(document);
     }
 }
@@ -696,9 +697,9 @@ int SpikeMarker(FaceSink& sink, int category, int series, DataItem3D& item, cons
             return 0;
         case DataMode3D::Mark: PaintMarks(corners); return 0;
         case DataMode3D::Hit: {
-            TbOpenRgn();
+            toolbox::OpenRegion();
             DrawSpikeShape(document, corners, series, nullptr, graph);
-            const Region region = TbCloseRgn();
+            const Region region = toolbox::CloseRegion();
             if (!region.Contains(sink.HitPoint())) return 0;
             item = {category, series, region.Bounds()};
             return series;

@@ -48,7 +48,8 @@ Fixed1616 FittingScale(std::span<const ModelPoint3D> turned, Fixed1616 width, Fi
         ymin = std::min(ymin, point.y);
         ymax = std::max(ymax, point.y);
     }
-    return std::min(TbFixDiv(width, xmax - xmin), TbFixDiv(height, ymax - ymin));
+    return std::min(toolbox::DivideFixed(width, xmax - xmin),
+                    toolbox::DivideFixed(height, ymax - ymin));
 }
 
 }  // namespace
@@ -60,12 +61,12 @@ int ChartFixRound(int64_t value) {
 }
 
 void Compute3DAngles(ChartDocument*, View3D& view) {
-    const Fixed1616 rotation = TbFixDiv(view.rotation, kViewDegreesPerRadian);
-    view.sinRotation = TbFracSin(rotation);
-    view.cosRotation = TbFracCos(rotation);
-    const Fixed1616 elevation = TbFixDiv(view.elevation, kViewDegreesPerRadian);
-    view.sinElevation = TbFracSin(elevation);
-    view.cosElevation = TbFracCos(elevation);
+    const Fixed1616 rotation = toolbox::DivideFixed(view.rotation, kViewDegreesPerRadian);
+    view.sinRotation = toolbox::FractionSine(rotation);
+    view.cosRotation = toolbox::FractionCosine(rotation);
+    const Fixed1616 elevation = toolbox::DivideFixed(view.elevation, kViewDegreesPerRadian);
+    view.sinElevation = toolbox::FractionSine(elevation);
+    view.cosElevation = toolbox::FractionCosine(elevation);
 }
 
 void Layout3DBox(ChartDocument* document, Graph& graph) {
@@ -109,13 +110,16 @@ void Rotate3DPoint(ChartDocument*, const ModelPoint3D& in, ModelPoint3D& out, co
     if (view.rotation != 0) {
         const Fixed1616 dx = x - view.pivotX;
         const Fixed1616 dz = z - view.pivotZ;
-        x = view.pivotX + TbFracMul(view.cosRotation, dx) - TbFracMul(view.sinRotation, dz);
-        z = view.pivotZ + TbFracMul(view.sinRotation, dx) + TbFracMul(view.cosRotation, dz);
+        x = view.pivotX + toolbox::MultiplyByFraction(view.cosRotation, dx) -
+            toolbox::MultiplyByFraction(view.sinRotation, dz);
+        z = view.pivotZ + toolbox::MultiplyByFraction(view.sinRotation, dx) +
+            toolbox::MultiplyByFraction(view.cosRotation, dz);
     }
     if (view.elevation != 0) {
         const Fixed1616 dy = y - view.pivotY;
         const Fixed1616 dz = z - view.pivotZ;
-        y = view.pivotY + TbFracMul(view.cosElevation, dy) - TbFracMul(view.sinElevation, dz);
+        y = view.pivotY + toolbox::MultiplyByFraction(view.cosElevation, dy) -
+            toolbox::MultiplyByFraction(view.sinElevation, dz);
     }
     out = {x, y, z};
 }
@@ -126,8 +130,8 @@ void Rotate3DPoints(ChartDocument* document, std::span<ModelPoint3D> points, con
 
 void Scale3DPoint(ChartDocument*, const ModelPoint3D& point, ScaledPoint3D& out,
                   const View3D& view) {
-    out.h = view.centreH + TbFixMul(point.x - view.centreH, view.scale);
-    out.v = view.centreV + TbFixMul(point.y - view.centreV, view.scale);
+    out.h = view.centreH + toolbox::MultiplyFixed(point.x - view.centreH, view.scale);
+    out.v = view.centreV + toolbox::MultiplyFixed(point.y - view.centreV, view.scale);
 }
 
 void ToScreenPoint3D(ChartDocument*, const ScaledPoint3D& point, Point& out, const View3D& view) {

@@ -184,7 +184,7 @@ private:
         RecordBitmap alone;
         alone.Add(record);
         bool matches = true;
-        for (const uint32_t start = TbTickCount();
+        for (const uint32_t start = toolbox::TickCount();
              matches && IsHeldByAnother(record) && TicksSince(start) < ticks && operation_.Ok();) {
             DelayCurrentProcess(kTicksBetweenLockTests);
             UpdateProgress(std::min(TicksSince(start), ticks), ticks);

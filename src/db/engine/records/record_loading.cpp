@@ -58,7 +58,7 @@ ResultOr<RecordPtr> ReadRecordQuietly(RecordNumber record, TableNumber table) {
     if (reader.Error()) return Failure{reader.Error()};
     if (!stored) return RecordPtr();
     RecordPtr buffer = ParseStoredRecord(TableFields(table), *stored);
-    if (!buffer) return Failure{TbMemError() == kMemoryFull ? kMemoryFull : kDataDamaged};
+    if (!buffer) return Failure{toolbox::MemoryError() == kMemoryFull ? kMemoryFull : kDataDamaged};
     return buffer;
 }
 

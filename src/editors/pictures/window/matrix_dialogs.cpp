@@ -194,7 +194,7 @@ bool InsertRemovePictureDialog::ValidateObjectB(const String& object, int16_t) {
     if (!object.EqualsCString(kAccept)) return true;
     const CellEdit read = Read();
     if (IsCellEditValid(read, kind_, columns_, rows_)) return true;
-    if (read.count != 0) TbSysBeep(kBeepTicks);
+    if (read.count != 0) toolbox::SystemBeep(kBeepTicks);
     return false;
 }
 

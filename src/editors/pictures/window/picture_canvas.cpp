@@ -48,7 +48,7 @@ ByteVector ClipboardBytes(FourCharCode type) {
     if (data == nullptr) return {};
     const std::span<uint8_t> bytes = HandleBytes(data);
     ByteVector copy(bytes.begin(), bytes.end());
-    TbDisposeHandle(data);
+    toolbox::DisposeHandle(data);
     return copy;
 }
 
@@ -494,8 +494,8 @@ void PictureCanvas::StopPlaying() {
 }
 
 void PictureCanvas::UpdateContents(int32_t) {
-    if (TbTickCount() - lastIdleTick_ < kIdleTicks || document_ == nullptr) return;
-    lastIdleTick_ = TbTickCount();
+    if (toolbox::TickCount() - lastIdleTick_ < kIdleTicks || document_ == nullptr) return;
+    lastIdleTick_ = toolbox::TickCount();
     if (playing_) {
         document_->NextCellWrapping();
         Redraw(Redrawing::Now);

@@ -170,7 +170,7 @@ bool ResizePictureDialog::CanAccept() {
     const int32_t height = GetLong(kNewHeight);
     const auto fits = [](int32_t side) { return side >= 1 && side <= kLongestSide; };
     if (!fits(width) || !fits(height)) {
-        TbSysBeep(kBeepTicks);
+        toolbox::SystemBeep(kBeepTicks);
         return false;
     }
     width_ = static_cast<int16_t>(width);
@@ -235,7 +235,7 @@ void NewPictureDialog::TakeCount(const char* object, const char* sizeObject, int
     if (!side) {
         SetLong(object, count);
         SetLong(sizeObject, CellSide(total, count).value_or(total));
-        TbSysBeep(kBeepTicks);
+        toolbox::SystemBeep(kBeepTicks);
         return;
     }
     count = static_cast<int16_t>(typed);

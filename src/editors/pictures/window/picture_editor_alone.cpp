@@ -28,7 +28,7 @@ std::unique_ptr<PictureEditDocument> DocumentOf(const EditorPicture& picture) {
     switch (picture.kind) {
         case kEditorPictData:
             if (picture.data == nullptr) return nullptr;
-            return std::make_unique<PictureEditDocument>(TbHandToHand(picture.data),
+            return std::make_unique<PictureEditDocument>(toolbox::CopyHandle(picture.data),
                                                          Acceptance::Accepted);
         case kEditorPictureValue:
             if (picture.value == nullptr) return nullptr;
@@ -180,11 +180,11 @@ std::optional<ByteVector> EditPictureData(std::string_view title, ByteSpan pictu
                 saved != nullptr && *saved != nullptr) {
                 const std::span<uint8_t> bytes = HandleBytes(*saved);
                 edited = ByteVector(bytes.begin(), bytes.end());
-                TbDisposeHandle(*saved);
+                toolbox::DisposeHandle(*saved);
             }
         }
     }
-    TbDisposeHandle(data);
+    toolbox::DisposeHandle(data);
     return edited;
 }
 

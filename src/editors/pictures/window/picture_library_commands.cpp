@@ -168,7 +168,7 @@ void PictureLibraryWindow::NewFromClipboard() {
     if (TheClipboard == nullptr) return;
     Handle data = TheClipboard->GetData(kLibraryPictureType);
     const ByteVector picture = BytesOf(data);
-    TbDisposeHandle(data);
+    toolbox::DisposeHandle(data);
     if (picture.empty()) return;
     const Rect frame = PictureFrame(picture);
     PictureSpec proposed;
@@ -332,7 +332,7 @@ void PictureLibraryWindow::EditCells(CellEditKind kind) {
     if (!cellView_) document_->ApplyMatrix(CellMode::OneCell);
     const bool done = ApplyCellEdit(*document_, dialog.GetEdit(), kind, columns);
     if (!cellView_) document_->ApplyMatrix(CellMode::Single);
-    if (!done) TbSysBeep(kRefusalBeep);
+    if (!done) toolbox::SystemBeep(kRefusalBeep);
     canvas->SetDocument(document_.get());
     UpdateButtons();
     Redraw();

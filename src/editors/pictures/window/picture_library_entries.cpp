@@ -41,7 +41,7 @@ void PictureLibraryWindow::SaveShownPicture() {
     Handle* saved = std::get_if<Handle>(&result);
     if (saved == nullptr || *saved == nullptr) return;
     StorePicture(shown_, BytesOf(*saved));
-    TbDisposeHandle(*saved);
+    toolbox::DisposeHandle(*saved);
     PictureThumbnailItem* thumbnail = ThumbnailOf(shown_);
     if (thumbnail != nullptr && thumbnailPane_ != nullptr)
         thumbnailPane_->DropThumbnail(*thumbnail);
@@ -53,7 +53,7 @@ void PictureLibraryWindow::StorePicture(int index, const ByteVector& bytes) {
     const CurrentResFileScope scope(StructureResourceFile);
     Handle resource = store_.GetPicture(index);
     if (resource == nullptr ||
-        TbSetHandleSize(resource, static_cast<int32_t>(bytes.size())) != kNoError) {
+        toolbox::SetHandleSize(resource, static_cast<int32_t>(bytes.size())) != kNoError) {
         return;
     }
     std::ranges::copy(bytes, HandleBytes(resource).begin());
@@ -110,7 +110,7 @@ void PictureLibraryWindow::ShowDataSize() {
     int32_t bytes = 0;
     if (shown_ >= 0) {
         const CurrentResFileScope scope(StructureResourceFile);
-        if (Handle picture = store_.GetPicture(shown_)) bytes = TbGetHandleSize(picture);
+        if (Handle picture = store_.GetPicture(shown_)) bytes = toolbox::GetHandleSize(picture);
     }
     const std::string text = shown_ >= 0 ? std::to_string(bytes / kKilobyte) + kKilobytes : "";
     status->SetText(palette_, Text255(text, TextEncoding::Mac), Redraw::Later);

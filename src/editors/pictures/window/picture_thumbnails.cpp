@@ -95,8 +95,8 @@ void PictureThumbnailPane::DrawCell(GdiPort& port, BaseObject* item, bool select
 
 void PictureThumbnailPane::UpdateContents(int32_t flag) {
     TilePane::UpdateContents(flag);
-    if (TbTickCount() - lastIdleTick_ < kIdleTicks) return;
-    lastIdleTick_ = TbTickCount();
+    if (toolbox::TickCount() - lastIdleTick_ < kIdleTicks) return;
+    lastIdleTick_ = toolbox::TickCount();
     if (!dirty_ || !shown_) return;
     dirty_ = false;
     InvalidateAll(Redraw::Later);

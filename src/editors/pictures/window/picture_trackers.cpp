@@ -24,7 +24,7 @@ bool SpansBand(PaintTool tool) {
 }  // namespace
 
 HeldKeys KeysHeldNow() {
-    const KeyMap keys = TbGetKeys();
+    const KeyMap keys = toolbox::GetKeys();
     return {.shift = keys.IsDown(kShiftKeyCode),
             .alt = keys.IsDown(kOptionKeyCode),
             .control = keys.IsDown(kCommandKeyCode)};

@@ -97,11 +97,11 @@ void LoadWindowCode(FormWindow& window, const FormListEntry& entry) {
 // many pixels it grew.
 int FitButton(Handle object, PStringView title) {
     ActiveObject& button = ObjectAs<ActiveObject>(object);
-    TbTextFont(button.font);
-    TbTextSize(button.size);
-    TbTextFace(static_cast<TextFace>(button.style));
+    toolbox::SetTextFont(button.font);
+    toolbox::SetTextSize(button.size);
+    toolbox::SetTextFace(static_cast<TextFace>(button.style));
     button.format = PString255(title.substr(0, std::min<size_t>(title.size(), 80)));
-    const int wanted = TbStringWidth(button.format) + kButtonTitleMargin;
+    const int wanted = toolbox::StringWidth(button.format) + kButtonTitleMargin;
     const int grown = wanted - button.rect.Width();
     if (grown <= 0) return 0;
     button.rect.left = static_cast<int16_t>(button.rect.right - wanted);
@@ -242,7 +242,7 @@ void CloseFormWindowNoScreen(FormWindow& window, NoScreenClose close) {
         DisposeFormCodeList(window.tableCodeList, window.tableCodeCount);
         DisposeFormCodeList(window.formCodeList, window.formCodeCount);
     }
-    if (window.window != nullptr) TbDisposeWindow(std::exchange(window.window, nullptr));
+    if (window.window != nullptr) toolbox::DisposeWindow(std::exchange(window.window, nullptr));
 }
 
 }  // namespace kz

@@ -61,7 +61,7 @@ Rect WindowRectOf(Handle object, const ValueRedrawScope& scope) {
 }
 
 void InvalidateGrown(const Rect& rect) {
-    TbInvalRect(rect.Inset(-kRedrawMargin, -kRedrawMargin));
+    toolbox::InvalidateRect(rect.Inset(-kRedrawMargin, -kRedrawMargin));
 }
 
 // The entry leaves an object that can no longer hold it: to the next object that can, else the
@@ -162,8 +162,8 @@ void FitTextScrollBar(Handle object, const FieldArray* fields, const RecordBuffe
     if (bar == nullptr) return;
     const std::optional<int> lines = CountObjectTextLines(object, fields, record);
     if (!lines) return;
-    TbSetCtlMax(bar, *lines);
-    if (*lines == 0) TbSetCtlValue(bar, 0);
+    toolbox::SetControlMaximum(bar, *lines);
+    if (*lines == 0) toolbox::SetControlValue(bar, 0);
 }
 
 void RedrawFieldObject(Handle object, const ValueRedrawScope& scope) {
@@ -184,13 +184,13 @@ void RedrawFieldObject(Handle object, const ValueRedrawScope& scope) {
     const Rect rect = WindowRectOf(object, scope);
     const bool picture = fields->Field(field.field).type == FieldType::Picture;
     if (picture && PictureDisplayCode(field.format.View()) == kDraggablePictureCode) {
-        TbInvalRect(rect);
+        toolbox::InvalidateRect(rect);
         return;
     }
     if (field.changed == 0) {
         const ScopedClip clip(ObjectClip(rect, scope));
         if (scope.redraw == ValueRedraw::InvalidateAll) {
-            TbInvalRect(ObjectClip(rect, scope));
+            toolbox::InvalidateRect(ObjectClip(rect, scope));
             RefreshOpenEntryFromField(object, fields, record, scope);
         } else if (object == scope.entryObject && scope.entryEdit != nullptr) {
             RefreshOpenEntryFromField(object, fields, record, scope);
@@ -321,7 +321,8 @@ void RedrawChainValues(WindowPtr port, Handle chain, const ValueRedrawScope& bas
     const Region savedClip = CurrentPort().clip;
     FormProcessState& state = CurrentFormState();
     const bool ownFields = window != nullptr && window->tableFields == base.fields;
-    if (!ownFields) TbSetClip(savedClip & Region(state.drawRect) & CurrentPort().visibleRegion);
+    if (!ownFields)
+        toolbox::SetClip(savedClip & Region(state.drawRect) & CurrentPort().visibleRegion);
     ValueRedrawScope scope = base;
     scope.clip = state.drawRect;
     if (window != nullptr && window->listMode) {
@@ -337,7 +338,7 @@ void RedrawChainValues(WindowPtr port, Handle chain, const ValueRedrawScope& bas
             default: break;
         }
     }
-    TbSetClip(savedClip);
+    toolbox::SetClip(savedClip);
 }
 
 // What was only invalidated is drawn at once, so that the window shows its values now. True when
@@ -345,18 +346,18 @@ void RedrawChainValues(WindowPtr port, Handle chain, const ValueRedrawScope& bas
 bool DrawPendingUpdate(FormWindow& window) {
     bool drewUpdate = false;
     const ScopedPort onWindow(window.window);
-    TbBeginUpdate(window.window);
+    toolbox::BeginUpdate(window.window);
     if (!window.window->visibleRegion.IsEmpty()) {
         window.savedScrollH = window.scrollH;
         window.savedScrollV = window.scrollV;
-        TbClipRect(window.formArea);
+        toolbox::ClipRect(window.formArea);
         const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
         const ScopedValue<bool> drawn(window.drawn, false);
         RedrawContext context(&window);
         DrawExposedArea(context.event);
         drewUpdate = true;
     }
-    TbEndUpdate(window.window);
+    toolbox::EndUpdate(window.window);
     RedrawContext context(&window);
     UpdateWindowKeyFocus(context.event);
     return drewUpdate;

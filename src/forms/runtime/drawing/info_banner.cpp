@@ -33,9 +33,9 @@ constexpr int16_t kBannerTextSize = 9;
 // The length-prefixed text at byte 6 of a resource; nothing when the resource is missing or too
 // short to hold it.
 std::optional<std::string> TextOfResource(FourCharCode type, int16_t id) {
-    const Handle resource = TbGetResource(type, id);
+    const Handle resource = toolbox::GetResource(type, id);
     if (resource == nullptr || *resource == nullptr) return std::nullopt;
-    const auto size = static_cast<size_t>(TbGetHandleSize(resource));
+    const auto size = static_cast<size_t>(toolbox::GetHandleSize(resource));
     if (size <= kTextOffset) return std::nullopt;
     ByteReader in({*resource + kTextOffset, size - kTextOffset});
     const PStringView text = in.ReadPString();
@@ -45,11 +45,11 @@ std::optional<std::string> TextOfResource(FourCharCode type, int16_t id) {
 
 void DrawLine(int line, int label, std::string_view value) {
     const int baseline = kFirstBaseline + line * kLineSpacing - kBannerHeight;
-    TbMoveTo(kTextLeft, baseline);
-    TbTextFace(kPlainFace);
-    TbDrawString(TbGetIndString({kBannerLabels}, label));
-    TbTextFace(kBoldFace);
-    TbDrawText(value);
+    toolbox::MoveTo(kTextLeft, baseline);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::DrawString(toolbox::GetIndexedString({kBannerLabels}, label));
+    toolbox::SetTextFace(kBoldFace);
+    toolbox::DrawText(value);
 }
 
 }  // namespace
@@ -62,24 +62,25 @@ void DrawInfoBanner(FormEventContext& context) {
     banner.bottom = 0;
     if (banner.IsEmpty()) return;
     const ScopedDrawingState state;
-    TbClipRect(banner);
-    TbEraseRect(banner);
+    toolbox::ClipRect(banner);
+    toolbox::EraseRect(banner);
 
     const int lineEnd = window.window->portRect.right - (ShowsVerticalBar(window) ? 15 : 0);
-    TbRGBForeColor(RGBColor::From(0x808080));
-    TbPenNormal();
-    TbMoveTo(0, -1);
-    TbLineTo(lineEnd, -1);
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(RGBColor::From(0x808080));
+    toolbox::ResetPen();
+    toolbox::MoveTo(0, -1);
+    toolbox::LineTo(lineEnd, -1);
+    toolbox::SetForegroundColor(kBlackColor);
 
-    if (ColorIcon* icon = TbGetColorIcon(kBannerIcon)) {
+    if (ColorIcon* icon = toolbox::GetColorIcon(kBannerIcon)) {
         const int top = 5 - kBannerHeight;
-        TbPlotColorIcon({static_cast<int16_t>(top), 5, static_cast<int16_t>(top + 32), 37}, icon);
-        TbDisposeColorIcon(icon);
+        toolbox::PlotColorIcon({static_cast<int16_t>(top), 5, static_cast<int16_t>(top + 32), 37},
+                               icon);
+        toolbox::DisposeColorIcon(icon);
     }
 
-    TbTextFont(1);
-    TbTextSize(kBannerTextSize);
+    toolbox::SetTextFont(1);
+    toolbox::SetTextSize(kBannerTextSize);
     DrawLine(0, kEngineLabel, TextOfResource("vers"_code, kEngineVersion).value_or(""));
     const std::optional<std::string> licence = TextOfResource("XXKZ"_code, kLicence);
     DrawLine(1, kLicenceLabel, licence.value_or(""));

@@ -60,8 +60,9 @@ bool KeepsWorld(int16_t mode) {
 
 void DisposeOffscreenWorld() {
     if (Nest.world == nullptr) return;
-    if (TbGetPort() == Nest.world) TbSetPort(IsLivePort(Nest.savedPort) ? Nest.savedPort : nullptr);
-    TbDisposeGWorld(std::exchange(Nest.world, nullptr));
+    if (toolbox::GetPort() == Nest.world)
+        toolbox::SetPort(IsLivePort(Nest.savedPort) ? Nest.savedPort : nullptr);
+    toolbox::DisposeGraphicsWorld(std::exchange(Nest.world, nullptr));
 }
 
 void CloseNest() {
@@ -71,7 +72,7 @@ void CloseNest() {
 }
 
 void ReturnToSavedPort() {
-    TbSetPort(IsLivePort(Nest.savedPort) ? Nest.savedPort : nullptr);
+    toolbox::SetPort(IsLivePort(Nest.savedPort) ? Nest.savedPort : nullptr);
 }
 
 Rect GlobalRect(const Rect& local, const Port& port) {
@@ -81,8 +82,8 @@ Rect GlobalRect(const Rect& local, const Port& port) {
 // The world draws in the coordinates of `port`, with the port's text and colours, clipped to
 // `rect` and erased there.
 void PrepareWorld(const Rect& rect, const Port& port, Point worldOrigin) {
-    TbSetPort(Nest.world);
-    TbSetOrigin(worldOrigin.h, worldOrigin.v);
+    toolbox::SetPort(Nest.world);
+    toolbox::SetOrigin(worldOrigin.h, worldOrigin.v);
     Port& world = *Nest.world;
     // Points converted while drawing offscreen, the mouse's among them, are the port's.
     world.surfacePosition = GlobalOffset(port) + world.surface.bounds.TopLeft();
@@ -90,8 +91,8 @@ void PrepareWorld(const Rect& rect, const Port& port, Point worldOrigin) {
     world.foreColor = port.foreColor;
     world.backColor = port.backColor;
     world.pen = PenState{};
-    TbClipRect(rect);
-    TbEraseRect(rect);
+    toolbox::ClipRect(rect);
+    toolbox::EraseRect(rect);
 }
 
 // In a keeping mode: one world at least the size of the screen, whose top left corner stands for
@@ -99,7 +100,7 @@ void PrepareWorld(const Rect& rect, const Port& port, Point worldOrigin) {
 bool AllocateKeptWorld(const Rect& rect, Port& port) {
     const int height = std::max(GetFullScreenHeight(), rect.Height());
     const int width = std::max(GetFullScreenWidth(), rect.Width());
-    const ScreenDevice* device = TbGetMaxDevice(GlobalRect(rect, port));
+    const ScreenDevice* device = toolbox::GetDeepestDevice(GlobalRect(rect, port));
     const int16_t depth = device != nullptr ? device->depth : int16_t{32};
 
     if (Nest.world != nullptr) {
@@ -113,16 +114,18 @@ bool AllocateKeptWorld(const Rect& rect, Port& port) {
     if (Nest.world == nullptr) {
         Nest.cachedBounds = {0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
         Nest.cachedDepth = depth;
-        if (Nest.mode == kOffscreenScreenWorld) Nest.world = TbNewGWorld(depth, Nest.cachedBounds);
+        if (Nest.mode == kOffscreenScreenWorld)
+            Nest.world = toolbox::NewGraphicsWorld(depth, Nest.cachedBounds);
         if (Nest.world == nullptr && Nest.keepCount > 0) {
             const Rect& portRect = Nest.savedPort->portRect;
-            Nest.world = TbNewGWorld(depth, {0, 0, static_cast<int16_t>(portRect.Height()),
-                                             static_cast<int16_t>(portRect.Width())});
+            Nest.world =
+                toolbox::NewGraphicsWorld(depth, {0, 0, static_cast<int16_t>(portRect.Height()),
+                                                  static_cast<int16_t>(portRect.Width())});
             if (Nest.world != nullptr) Nest.mode = kOffscreenKeptWorld;
         }
         if (Nest.world == nullptr) return false;
     }
-    if (!TbLockPixels(TbGetGWorldPixMap(*Nest.world))) {
+    if (!toolbox::LockPixels(toolbox::GetGraphicsWorldPixelMap(*Nest.world))) {
         DisposeOffscreenWorld();
         return false;
     }
@@ -133,9 +136,9 @@ bool AllocateKeptWorld(const Rect& rect, Port& port) {
 // In the other modes: a world of exactly the rectangle, made for this nest alone.
 bool AllocateNestWorld(const Rect& rect, Port& port) {
     DisposeOffscreenWorld();
-    Nest.world = TbNewGWorld(kScreenDepth, GlobalRect(rect, port));
+    Nest.world = toolbox::NewGraphicsWorld(kScreenDepth, GlobalRect(rect, port));
     if (Nest.world == nullptr) return false;
-    if (!TbLockPixels(TbGetGWorldPixMap(*Nest.world))) {
+    if (!toolbox::LockPixels(toolbox::GetGraphicsWorldPixelMap(*Nest.world))) {
         DisposeOffscreenWorld();
         return false;
     }
@@ -146,7 +149,7 @@ bool AllocateNestWorld(const Rect& rect, Port& port) {
 // On success the world is the current port; on failure the port that was current still is.
 bool AllocateOffscreenWorld(const Rect& rect, Port& port) {
     const ScopedValue<bool> noPurging(PurgeAllowed, false);
-    Nest.savedPort = TbGetPort();
+    Nest.savedPort = toolbox::GetPort();
     const bool made =
         KeepsWorld(Nest.mode) ? AllocateKeptWorld(rect, port) : AllocateNestWorld(rect, port);
     if (!made) ReturnToSavedPort();
@@ -158,8 +161,8 @@ void CopyOffscreenToPort(const Rect& source, const Rect& destination) {
     if (Nest.world == nullptr || !IsLivePort(Nest.nestPort)) return;
     ScopedPort onPort(Nest.nestPort);
     ScopedColors blackOnWhite(kBlackColor, kWhiteColor);
-    TbCopyBits(TbGetGWorldPixMap(*Nest.world), Nest.nestPort->surface, source, destination,
-               TransferMode::SourceCopy);
+    toolbox::CopyBits(toolbox::GetGraphicsWorldPixelMap(*Nest.world), Nest.nestPort->surface,
+                      source, destination, TransferMode::SourceCopy);
 }
 
 void FinishOffscreenNest() {
@@ -171,12 +174,13 @@ void FinishOffscreenNest() {
 }  // namespace
 
 void BeginOffscreenNest() {
-    Port* const port = ProcessWindow != nullptr ? static_cast<Port*>(ProcessWindow) : TbGetPort();
+    Port* const port =
+        ProcessWindow != nullptr ? static_cast<Port*>(ProcessWindow) : toolbox::GetPort();
     BeginOffscreenNestInPort(CurrentFormState().drawRect.Intersection(port->portRect), port);
 }
 
 void BeginOffscreenNestRect(const Rect& rect) {
-    BeginOffscreenNestInPort(rect, TbGetPort());
+    BeginOffscreenNestInPort(rect, toolbox::GetPort());
 }
 
 void BeginOffscreenNestInPort(const Rect& rect, Port* port) {
@@ -196,7 +200,7 @@ void BeginOffscreenNestInPort(const Rect& rect, Port* port) {
     if (Nest.depth > 1 && port != Nest.nestPort && port != Nest.world) return;
     if (Nest.activeLevels != 0) {
         ++Nest.activeLevels;
-        TbSetPort(Nest.world);
+        toolbox::SetPort(Nest.world);
         return;
     }
     if (port != nullptr && !rect.IsEmpty() && AllocateOffscreenWorld(rect, *port)) {
@@ -228,7 +232,7 @@ void AbandonOffscreenNest() {
 void CopyOffscreenRect(const Rect& source, const Rect& destination) {
     if (!RunningProcessOwnsNest() || Nest.activeLevels <= 0) return;
     CopyOffscreenToPort(source, destination);
-    TbSetPort(Nest.world);
+    toolbox::SetPort(Nest.world);
 }
 
 GraphicsWorld* GetOffscreenWorld() {
@@ -288,7 +292,7 @@ void LoadOffscreenMode() {
 }
 
 bool IsRectOnColorDevice(const Rect& rect) {
-    const ScreenDevice* device = TbGetMaxDevice(GlobalRect(rect, CurrentPort()));
+    const ScreenDevice* device = toolbox::GetDeepestDevice(GlobalRect(rect, CurrentPort()));
     return device != nullptr && device->depth > 1 && CurrentPort().surface.depth > 1;
 }
 
@@ -296,9 +300,9 @@ namespace {
 
 // A world of the screen's depth with its pixels locked; null without memory.
 GraphicsWorld* NewLockedWorld(const Rect& bounds) {
-    GraphicsWorld* world = TbNewGWorld(kScreenDepth, bounds);
-    if (world != nullptr && !TbLockPixels(TbGetGWorldPixMap(*world))) {
-        TbDisposeGWorld(std::exchange(world, nullptr));
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(kScreenDepth, bounds);
+    if (world != nullptr && !toolbox::LockPixels(toolbox::GetGraphicsWorldPixelMap(*world))) {
+        toolbox::DisposeGraphicsWorld(std::exchange(world, nullptr));
     }
     return world;
 }
@@ -309,8 +313,8 @@ GraphicsWorld* NewTileWorld(Handle picture, const Rect& tileBounds, const Rect& 
     if (tile == nullptr) return nullptr;
     ScopedPort onTile(tile);
     tile->backColor = kWhiteColor;
-    TbEraseRect(tileBounds);
-    TbDrawPicture(picture, tileBounds);
+    toolbox::EraseRect(tileBounds);
+    toolbox::DrawPicture(picture, tileBounds);
     return tile;
 }
 
@@ -340,7 +344,7 @@ void DrawTiledPicture(Handle picture, const Rect& rect, TileTransfer transfer) {
     GraphicsWorld* tile = NewTileWorld(picture, tileBounds,
                                        tileBounds.Moved(global.h + area.left, global.v + area.top));
     if (tile == nullptr) return;
-    const ScopeExit freeTile([&] { TbDisposeGWorld(tile); });
+    const ScopeExit freeTile([&] { toolbox::DisposeGraphicsWorld(tile); });
     // The tiles are put together in a world of the area's own, then go to the port at once; not
     // when the port is the offscreen world already or records a picture.
     GraphicsWorld* areaWorld = &port != GetOffscreenWorld() && !recording
@@ -348,21 +352,23 @@ void DrawTiledPicture(Handle picture, const Rect& rect, TileTransfer transfer) {
                                    : nullptr;
     const TransferMode mode = transfer == TileTransfer::Transparent ? TransferMode::Transparent
                                                                     : TransferMode::SourceCopy;
-    const Surface& tilePixels = TbGetGWorldPixMap(*tile);
+    const Surface& tilePixels = toolbox::GetGraphicsWorldPixelMap(*tile);
     for (int top = firstTop; top < area.bottom; top += tileHeight) {
         for (int left = firstLeft; left < area.right; left += tileWidth) {
             const Rect place = tileBounds.Moved(left, top);
             if (areaWorld != nullptr) {
-                TbCopyBits(tilePixels, TbGetGWorldPixMap(*areaWorld), tileBounds,
-                           place.Moved(-area.left, -area.top), TransferMode::SourceCopy);
+                toolbox::CopyBits(tilePixels, toolbox::GetGraphicsWorldPixelMap(*areaWorld),
+                                  tileBounds, place.Moved(-area.left, -area.top),
+                                  TransferMode::SourceCopy);
             } else {
-                TbCopyBits(tilePixels, port.surface, tileBounds, place, mode);
+                toolbox::CopyBits(tilePixels, port.surface, tileBounds, place, mode);
             }
         }
     }
     if (areaWorld != nullptr) {
-        TbCopyBits(TbGetGWorldPixMap(*areaWorld), port.surface, areaWorld->portRect, area, mode);
-        TbDisposeGWorld(areaWorld);
+        toolbox::CopyBits(toolbox::GetGraphicsWorldPixelMap(*areaWorld), port.surface,
+                          areaWorld->portRect, area, mode);
+        toolbox::DisposeGraphicsWorld(areaWorld);
     }
 }
 

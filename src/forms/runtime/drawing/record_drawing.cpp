@@ -45,7 +45,7 @@ void DrawRecordInFrontWindow(TableNumber table) {
     const ScopedPort port(front);
     const ScopedClip clip(front->portRect);
     const ScopedDrawOffset offset(0, 0);
-    TbEraseRect(front->portRect);
+    toolbox::EraseRect(front->portRect);
     DrawFormObjects(&fields, TableStateOf(table).record.get(), GetPageObjects(form, 1),
                     FormValues::Shown, ListPlaceholders::Shown, nullptr, ExternalAreas::Skipped);
     static_cast<void>(GetPageObjects(form, 0));

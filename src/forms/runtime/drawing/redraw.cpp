@@ -115,7 +115,7 @@ void InvertEntry(FormEventContext& context) {
                         .Intersection(list);
     }
     if (EntryIsBooleanField(window) || window.heldEntryText != nullptr) return;
-    TbInvertRect(highlight);
+    toolbox::InvertRect(highlight);
 }
 
 void DrawControlOf(ControlHandle control) {
@@ -131,11 +131,11 @@ void DrawExposedArea(FormEventContext& context) {
     SetScrollOffsets(window);
     const Rect drawRect = CurrentFormState().drawRect;
     DrawFormPage(context);
-    TbClipRect(drawRect);
+    toolbox::ClipRect(drawRect);
     DrawEntryHighlight(context);
-    TbClipRect(window.windowRect);
+    toolbox::ClipRect(window.windowRect);
     DrawFormControls(context);
-    TbClipRect(drawRect);
+    toolbox::ClipRect(drawRect);
     DrawInfoBanner(context);
 }
 
@@ -163,7 +163,7 @@ void DrawFormPage(FormEventContext& context) {
                         FormValues::Shown, ListPlaceholders::Hidden, &window, ExternalAreas::Drawn);
         DrawingRows = false;
     }
-    if (TbGetPort() != window.window) {
+    if (toolbox::GetPort() != window.window) {
         // The copy to the window must leave its native controls as they are.
         clip = clip - ControlsRegion(window, context);
         window.window->clip = clip;
@@ -188,11 +188,11 @@ void DrawListMarker(FormEventContext& context) {
     if (square.Intersection(window.formArea).IsEmpty()) return;
     const ScopedClip clip(square);
     const ScopedPen pen;
-    TbPenMode(TransferMode::PatternXor);
+    toolbox::SetPenMode(TransferMode::PatternXor);
     // A triangle pointing at the list; drawn twice it is gone.
     for (int row = 0; row < 8; ++row) {
-        TbPaintRect({ToShort(square.top + 4 + row), ToShort(square.left + 4),
-                     ToShort(square.top + 5 + row), ToShort(square.left + 5 + row)});
+        toolbox::PaintRect({ToShort(square.top + 4 + row), ToShort(square.left + 4),
+                            ToShort(square.top + 5 + row), ToShort(square.left + 5 + row)});
     }
 }
 
@@ -214,10 +214,10 @@ void DrawEntryHighlight(FormEventContext& context) {
             const ScopedColors colors;
             SetFormObjectColors(window.entryForeColor, window.entryBackColor, &entry,
                                 window.tableFields);
-            TbEraseRect((*window.entryText)->viewRect);
-            TbTEUpdate((*window.entryText)->viewRect, window.entryText);
+            toolbox::EraseRect((*window.entryText)->viewRect);
+            toolbox::TextEditUpdate((*window.entryText)->viewRect, window.entryText);
         }
-        TbSetClip(saved);
+        toolbox::SetClip(saved);
         return;
     }
     if (IsPluginAreaObject(window.entryObject) || !active) return;
@@ -274,10 +274,10 @@ bool ClipToEntry(FormEventContext& context) {
     if (IncludedListArea* area = AreaHoldingEntry(window)) {
         SetRowDrawing(AreaNumberOf(window, area), context);
         const Rect band = AreaRowBand(window, *area, CurrentRowPosition(*area, context));
-        TbClipRect(FormObjectRef(window.entryObject, &window)
-                       .GetRect()
-                       .Moved(DrawOffsetH, DrawOffsetV)
-                       .Intersection(band));
+        toolbox::ClipRect(FormObjectRef(window.entryObject, &window)
+                              .GetRect()
+                              .Moved(DrawOffsetH, DrawOffsetV)
+                              .Intersection(band));
         return true;
     }
     Rect rect = ShownRect(window, window.entryObject);
@@ -287,7 +287,7 @@ bool ClipToEntry(FormEventContext& context) {
         rect.right = ToShort(rect.right + kControlMargin);
     }
     rect = rect.Inset(-kEntryClipMargin, -kEntryClipMargin);
-    TbClipRect(rect.Intersection(window.formArea));
+    toolbox::ClipRect(rect.Intersection(window.formArea));
     return true;
 }
 
@@ -295,7 +295,7 @@ void SetRowDrawing(int areaNumber, FormEventContext& context) {
     FormWindow& window = WindowOf(context);
     if (areaNumber <= 0 || areaNumber > static_cast<int>(window.includedListAreas.size())) {
         SetScrollOffsets(window);
-        if (!window.listMode) TbClipRect(window.formArea);
+        if (!window.listMode) toolbox::ClipRect(window.formArea);
         return;
     }
     const IncludedListArea& area = window.includedListAreas[static_cast<size_t>(areaNumber - 1)];
@@ -303,19 +303,19 @@ void SetRowDrawing(int areaNumber, FormEventContext& context) {
     const int position = CurrentRowPosition(area, context);
     DrawOffsetH = list.left;
     DrawOffsetV = ToShort(list.top + (position - area.firstVisibleRow) * area.rowHeight);
-    TbClipRect(AreaRowBand(window, area, position));
+    toolbox::ClipRect(AreaRowBand(window, area, position));
 }
 
 void ClipToEntryList(FormEventContext& context) {
     FormWindow& window = WindowOf(context);
     context.savedClip = CurrentPort().clip;
     if (IncludedListArea* area = AreaHoldingEntry(window)) {
-        TbClipRect(ShownRect(window, area->object).Intersection(window.formArea));
+        toolbox::ClipRect(ShownRect(window, area->object).Intersection(window.formArea));
     }
 }
 
 void RestoreClip(FormEventContext& context) {
-    TbSetClip(context.savedClip);
+    toolbox::SetClip(context.savedClip);
 }
 
 void RedrawEntryPluginArea(FormEventContext& context) {
@@ -328,7 +328,7 @@ void RedrawEntryPluginArea(FormEventContext& context) {
 
 void FreeEnteredTextCopy(FormEventContext& context) {
     FormWindow& window = WindowOf(context);
-    if (window.undoText != nullptr) TbDisposeHandle(std::exchange(window.undoText, nullptr));
+    if (window.undoText != nullptr) toolbox::DisposeHandle(std::exchange(window.undoText, nullptr));
     window.undoAvailable = false;
 }
 

@@ -60,7 +60,8 @@ constexpr size_t kChoiceItemRoom = 79;
 constexpr size_t kCheckedTextRoom = 30;
 
 const ObjectExtras* ExtrasOf(const EntryContext& context) {
-    if (context.extras == nullptr || TbGetHandleSize(context.extras) < kEmptyObjectExtrasSize) {
+    if (context.extras == nullptr ||
+        toolbox::GetHandleSize(context.extras) < kEmptyObjectExtrasSize) {
         return nullptr;
     }
     return BlockAs<ObjectExtras>(context.extras);
@@ -166,7 +167,7 @@ FieldObject& FieldOf(const EntryContext& context) {
 }
 
 void SelectWholeEntry(const EntryContext& context) {
-    if (context.edit != nullptr) TbTESetSelect(0, kEndOfText, context.edit);
+    if (context.edit != nullptr) toolbox::TextEditSetSelection(0, kEndOfText, context.edit);
 }
 
 // Stores the value in the record unless the entry was refused, or withheld under skipped checks.

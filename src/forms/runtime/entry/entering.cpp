@@ -42,7 +42,7 @@ constexpr int16_t kLongDateCode = 15;
 constexpr int16_t kTimeWithSecondsCode = 1;
 
 bool ExtrasMarkScrollBar(Handle extras) {
-    if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return false;
+    if (extras == nullptr || toolbox::GetHandleSize(extras) < kEmptyObjectExtrasSize) return false;
     return BlockAs<ObjectExtras>(extras)->scrollBar != 0;
 }
 
@@ -90,10 +90,10 @@ void OpenEditor(const Rect& rect, int16_t font, int16_t size, uint8_t style, int
     PString255 emptyTemplate;
     DisposeAndClear(window.entryStyles);
     window.entryStyles = CompileEntryFilter(extras, emptyTemplate);
-    if (!emptyTemplate.empty()) TbTESetText(emptyTemplate, window.entryText);
+    if (!emptyTemplate.empty()) toolbox::TextEditSetText(emptyTemplate, window.entryText);
     SetFilteredText(text, window.entryText, window.entryStyles);
-    if (WindowIsActive(window)) TbTEActivate(window.entryText);
-    TbTEUpdate((*window.entryText)->viewRect, window.entryText);
+    if (WindowIsActive(window)) toolbox::TextEditActivate(window.entryText);
+    toolbox::TextEditUpdate((*window.entryText)->viewRect, window.entryText);
 }
 
 std::string DateEntryText(Date date, Handle extras) {
@@ -290,7 +290,7 @@ int16_t HorizontalOffsetFor(const Rect& r, const Rect& area) {
 }  // namespace
 
 void InvalidateObjectFrame(const Rect& rect) {
-    TbInvalRect(rect.Moved(DrawOffsetH, DrawOffsetV).Inset(-4, -4));
+    toolbox::InvalidateRect(rect.Moved(DrawOffsetH, DrawOffsetV).Inset(-4, -4));
 }
 
 void InvalidateFocusFrames(Handle chain) {
@@ -329,11 +329,11 @@ void EnterObject(FieldArray* fields, const RecordPtr& record, Handle object,
             window.entryText = NewEntryEditRecord(field.rect, field.font, field.size, field.style,
                                                   field.textScroll);
             DisposeAndClear(window.entryStyles);
-            window.entryStyles = TbNewHandleClear(sizeof(FilterSegmentsHeader));
+            window.entryStyles = toolbox::NewHandleClear(sizeof(FilterSegmentsHeader));
             if (window.entryText != nullptr) {
-                TbTESetText(text, window.entryText);
-                TbTESetSelect(0, kEndOfText, window.entryText);
-                if (WindowIsActive(window)) TbTEActivate(window.entryText);
+                toolbox::TextEditSetText(text, window.entryText);
+                toolbox::TextEditSetSelection(0, kEndOfText, window.entryText);
+                if (WindowIsActive(window)) toolbox::TextEditActivate(window.entryText);
             }
         }
     } else {
@@ -466,7 +466,7 @@ void ScrollEntryIntoView(FormEventContext& context) {
     // offsets, and the areas and controls that live over the form follow.
     if (scrollH == window.scrollH && scrollV == window.scrollV) return;
     const ScopedPort port(window.window);
-    TbClipRect(window.windowRect);
+    toolbox::ClipRect(window.windowRect);
     if (scrollV != window.scrollV) SetFormScrollV(scrollV, context);
     if (scrollH != window.scrollH) SetFormScrollH(scrollH, context);
 }
@@ -480,8 +480,8 @@ void SyncTextScrollBar(TextEditHandle edit, ControlHandle scrollBar, Handle obje
     const int visibleLines = (record.viewRect.bottom - record.viewRect.top) / lineHeight;
     const int maximum = std::max(0, record.lineCount - visibleLines + 1);
     if (scrollBar != nullptr) {
-        TbSetCtlMax(scrollBar, maximum);
-        TbSetCtlValue(scrollBar, firstLine);
+        toolbox::SetControlMaximum(scrollBar, maximum);
+        toolbox::SetControlValue(scrollBar, firstLine);
     }
     if (object == nullptr) return;
     const auto scroll = static_cast<int16_t>(lineHeight * firstLine);
@@ -496,13 +496,13 @@ void RememberEntryText(FormEventContext& context) {
     FormWindow& window = *context.window;
     FreeEnteredTextCopy(context);
     if (window.undoText != nullptr) {
-        TbDisposeHandle(window.undoText);
+        toolbox::DisposeHandle(window.undoText);
         window.undoText = nullptr;
     }
     window.undoAvailable = false;
     if (window.entryObject == nullptr || window.entryText == nullptr) return;
     const std::string_view text = EditedText(window.entryText);
-    window.undoText = TbPtrToHand(text.data(), static_cast<int32_t>(text.size()));
+    window.undoText = toolbox::CopyPointerToHandle(text.data(), static_cast<int32_t>(text.size()));
     window.undoAvailable = window.undoText != nullptr;
 }
 

@@ -139,9 +139,9 @@ std::vector<FilterSegment> CompileSegments(std::string_view filter, std::string&
 }
 
 std::string_view ExtrasFilter(Handle extras) {
-    if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return {};
+    if (extras == nullptr || toolbox::GetHandleSize(extras) < kEmptyObjectExtrasSize) return {};
     const auto* record = BlockAs<ObjectExtras>(extras);
-    const int32_t room = TbGetHandleSize(extras) - kEmptyObjectExtrasSize;
+    const int32_t room = toolbox::GetHandleSize(extras) - kEmptyObjectExtrasSize;
     const auto* characters = reinterpret_cast<const char*>(&record->filterLength) + 1;
     return {characters, static_cast<size_t>(std::min<int32_t>(record->filterLength, room))};
 }
@@ -174,15 +174,15 @@ std::optional<int> PreviousPositionsSegment(Handle segments, int before) {
 }
 
 void SelectCharacterAt(int position, TextEditHandle edit) {
-    TbTESetSelect(position, position + 1, edit);
+    toolbox::TextEditSetSelection(position, position + 1, edit);
 }
 
 void ReplaceCharacterAt(int position, uint8_t character, TextEditHandle edit) {
     if (position >= (*edit)->length) return;
-    TbTESetSelect(position, position + 1, edit);
-    TbTEDelete(edit);
+    toolbox::TextEditSetSelection(position, position + 1, edit);
+    toolbox::TextEditDelete(edit);
     const char replacement = static_cast<char>(character);
-    TbTEInsert(std::string_view(&replacement, 1), edit);
+    toolbox::TextEditInsert(std::string_view(&replacement, 1), edit);
 }
 
 uint8_t UpperCasedFor(const FilterSegment& segment, uint8_t key) {
@@ -192,12 +192,12 @@ uint8_t UpperCasedFor(const FilterSegment& segment, uint8_t key) {
 
 // A refused key beeps; in a two-byte script, half a character before the caret is taken away.
 void RefuseKey(TextEditHandle edit) {
-    TbSysBeep(8);
+    toolbox::SystemBeep(8);
     if (!TwoByteScript) return;
     const int caret = (*edit)->selStart;
     const std::string_view text = EditedText(edit);
-    if (caret > 0 && TbCharByte(text, caret - 1) == CharacterByte::First) {
-        TbTEKey(key::kBackspace, edit);
+    if (caret > 0 && toolbox::GetCharacterByte(text, caret - 1) == CharacterByte::First) {
+        toolbox::TextEditKey(key::kBackspace, edit);
     }
 }
 
@@ -214,13 +214,13 @@ void FilterKeyWithoutPositions(uint8_t key, EventModifiers modifiers, TextEditHa
         }
     }
     if (FilterSegmentCount(segments) == 0) {
-        TbTEKeyWithModifiers(key, modifiers, edit);
+        toolbox::TextEditKeyWithModifiers(key, modifiers, edit);
         return;
     }
     const FilterSegment& only = *FilterSegmentAt(segments, 0);
     key = UpperCasedFor(only, key);
     if (only.Allows(key) || IsMovementKey(key) || key == key::kDelete) {
-        TbTEKeyWithModifiers(key, modifiers, edit);
+        toolbox::TextEditKeyWithModifiers(key, modifiers, edit);
     }
 }
 
@@ -258,7 +258,7 @@ Handle CompileFilterText(std::string_view filter, PString255& emptyTemplate) {
     static_assert(sizeof(FilterSegmentsHeader) % alignof(FilterSegment) == 0);
     const auto size = static_cast<int32_t>(sizeof(FilterSegmentsHeader) +
                                            segments.size() * sizeof(FilterSegment));
-    Handle handle = TbNewHandleClear(size);
+    Handle handle = toolbox::NewHandleClear(size);
     if (handle == nullptr) return nullptr;
     BlockAs<FilterSegmentsHeader>(handle)->count = static_cast<int16_t>(segments.size());
     for (size_t index = 0; index < segments.size(); ++index) {
@@ -278,14 +278,14 @@ Handle CompileEntryFilter(Handle extras, PString255& emptyTemplate) {
 }
 
 void DisposeAndClear(Handle& handle) {
-    if (handle != nullptr) TbDisposeHandle(handle);
+    if (handle != nullptr) toolbox::DisposeHandle(handle);
     handle = nullptr;
 }
 
 void SetFilteredText(std::string_view text, TextEditHandle edit, Handle segments) {
     if (!FilterHasPositions(segments)) {
-        TbTESetText(text, edit);
-        TbTECalText(edit);
+        toolbox::TextEditSetText(text, edit);
+        toolbox::TextEditCalculateText(edit);
         if (KeepEntrySelection) return;
         const TextEditRecord& record = **edit;
         const int viewHeight = record.viewRect.bottom - record.viewRect.top;
@@ -294,11 +294,11 @@ void SetFilteredText(std::string_view text, TextEditHandle edit, Handle segments
         // it has the caret at the end, and one that does not has it at the start.
         constexpr int kLinesOfATallField = 2;
         if (viewHeight < kLinesOfATallField * lineHeight) {
-            TbTESetSelect(0, kEndOfText, edit);
+            toolbox::TextEditSetSelection(0, kEndOfText, edit);
         } else if (viewHeight < record.lineCount * lineHeight) {
-            TbTESetSelect(0, 0, edit);
+            toolbox::TextEditSetSelection(0, 0, edit);
         } else {
-            TbTESetSelect(kEndOfText, kEndOfText, edit);
+            toolbox::TextEditSetSelection(kEndOfText, kEndOfText, edit);
         }
         return;
     }
@@ -319,8 +319,8 @@ void SetFilteredText(std::string_view text, TextEditHandle edit, Handle segments
             if (segmentIndex) position = FilterSegmentAt(segments, *segmentIndex)->first;
         }
     }
-    TbTESetText(shown, edit);
-    TbTECalText(edit);
+    toolbox::TextEditSetText(shown, edit);
+    toolbox::TextEditCalculateText(edit);
     const std::optional<int> first = NextPositionsSegment(segments, -1);
     const int caret = first ? FilterSegmentAt(segments, *first)->first : kEndOfText;
     FilterHeader(segments)->working = static_cast<int16_t>(caret);
@@ -328,7 +328,7 @@ void SetFilteredText(std::string_view text, TextEditHandle edit, Handle segments
 }
 
 void ClickFilteredText(Point local, bool extend, TextEditHandle edit, Handle segments) {
-    TbTEClick(local, extend, edit);
+    toolbox::TextEditClick(local, extend, edit);
     MoveCaretToEntryPosition(edit, segments);
 }
 

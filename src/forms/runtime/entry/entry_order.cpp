@@ -33,7 +33,7 @@ bool ReadOnlyTable(int table) {
 
 // Extras say whether the object itself may be entered; without them it may.
 bool ExtrasAllowEntry(Handle extras) {
-    if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return true;
+    if (extras == nullptr || toolbox::GetHandleSize(extras) < kEmptyObjectExtrasSize) return true;
     return BlockAs<ObjectExtras>(extras)->enterable != 0;
 }
 

@@ -34,10 +34,10 @@ void SetFontMeasures(TextEditRecord& record) {
     FontInfo font;
     {
         ScopedTextState saved;
-        TbTextFont(record.font);
-        TbTextSize(record.size);
-        TbTextFace(record.face);
-        font = TbGetFontInfo();
+        toolbox::SetTextFont(record.font);
+        toolbox::SetTextSize(record.size);
+        toolbox::SetTextFace(record.face);
+        font = toolbox::GetFontInfo();
     }
     record.lineHeight = static_cast<int16_t>(std::max(1, font.LineHeight()));
     record.fontAscent = static_cast<int16_t>(font.ascent);
@@ -48,13 +48,13 @@ void SetFontMeasures(TextEditRecord& record) {
 void ReplaceEntryText(std::string_view text, TextEditHandle edit) {
     const int oldLength = (*edit)->length;
     const bool range = (*edit)->selStart != (*edit)->selEnd;
-    TbTESetText(text, edit);
-    TbTECalText(edit);
+    toolbox::TextEditSetText(text, edit);
+    toolbox::TextEditCalculateText(edit);
     const auto length = static_cast<int>(text.size());
     if (length != oldLength) {
-        TbTESetSelect(range ? 0 : length, length, edit);
+        toolbox::TextEditSetSelection(range ? 0 : length, length, edit);
     }
-    TbTEUpdate((*edit)->viewRect, edit);
+    toolbox::TextEditUpdate((*edit)->viewRect, edit);
 }
 
 std::string FieldEntryForm(const FieldValue& value, FieldType type) {
@@ -76,31 +76,31 @@ std::string FieldEntryForm(const FieldValue& value, FieldType type) {
 TextEditHandle NewEntryEditRecord(const Rect& rect, int16_t font, int16_t size, uint8_t style,
                                   int16_t scroll) {
     const Rect view = rect.Moved(DrawOffsetH, DrawOffsetV);
-    TextEditHandle edit = TbTENew(ObjectTextDestination(view, scroll), view);
+    TextEditHandle edit = toolbox::TextEditNew(ObjectTextDestination(view, scroll), view);
     if (edit == nullptr) return nullptr;
     TextEditRecord& record = **edit;
     record.font = font;
     record.size = size;
     record.face = static_cast<TextFace>(style);
     SetFontMeasures(record);
-    TbTECalText(edit);
-    TbTEDeactivate(edit);
+    toolbox::TextEditCalculateText(edit);
+    toolbox::TextEditDeactivate(edit);
     return edit;
 }
 
 int CountTextLines(std::string_view text, const Rect& rect, int16_t font, int16_t size,
                    uint8_t style) {
     if (text.empty()) return 0;
-    TextEditHandle edit = TbTENew(ObjectTextDestination(rect, 0), rect);
+    TextEditHandle edit = toolbox::TextEditNew(ObjectTextDestination(rect, 0), rect);
     if (edit == nullptr) return 0;
     (*edit)->font = font;
     (*edit)->size = size;
     (*edit)->face = static_cast<TextFace>(style);
     SetFontMeasures(**edit);
-    TbTESetText(text, edit);
-    TbTECalText(edit);
+    toolbox::TextEditSetText(text, edit);
+    toolbox::TextEditCalculateText(edit);
     const int lines = (*edit)->lineCount;
-    TbTEDispose(edit);
+    toolbox::TextEditDispose(edit);
     return lines;
 }
 
@@ -143,9 +143,9 @@ void RefreshEntryFromVariable(Handle activeObject, TextEditHandle edit) {
     Handle segments = CompileEntryFilter(object.extras, emptyTemplate);
     const std::string text = EntryFormOfValue(value, emptyTemplate);
     if (FilterHasPositions(segments)) {
-        TbTESetText(emptyTemplate, edit);
+        toolbox::TextEditSetText(emptyTemplate, edit);
         SetFilteredText(text, edit, segments);
-        TbTEUpdate((*edit)->viewRect, edit);
+        toolbox::TextEditUpdate((*edit)->viewRect, edit);
     } else {
         ReplaceEntryText(text, edit);
     }

@@ -65,8 +65,8 @@ int32_t EntryRowOf(int16_t area, FormEventContext& context) {
 void DropEditor(FormEventContext& context) {
     FormWindow& window = *context.window;
     if (window.entryText != nullptr) {
-        TbTEDeactivate(window.entryText);
-        TbTEDispose(window.entryText);
+        toolbox::TextEditDeactivate(window.entryText);
+        toolbox::TextEditDispose(window.entryText);
         window.entryText = nullptr;
     }
     FreeEnteredTextCopy(context);
@@ -80,7 +80,7 @@ Rect FocusFrame(Handle object) {
                               : (ObjectOf(object).kind == FormObjectKind::Active
                                      ? ObjectAs<ActiveObject>(object).extras
                                      : nullptr);
-    if (extras != nullptr && TbGetHandleSize(extras) >= kEmptyObjectExtrasSize &&
+    if (extras != nullptr && toolbox::GetHandleSize(extras) >= kEmptyObjectExtrasSize &&
         BlockAs<ObjectExtras>(extras)->scrollBar != 0) {
         frame.right = static_cast<int16_t>(frame.right + kScrollBarWidth);
     }
@@ -127,7 +127,7 @@ bool LeaveRowObject(LeaveList leaveList, FormEventContext& context) {
             if (window.entryText != nullptr) {
                 DropEditor(context);
             } else if (!IsBooleanField(object, target.fields)) {
-                TbInvalRect(GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV));
+                toolbox::InvalidateRect(GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV));
             }
             RedrawLeftObject(target.fields, target.record, object, area, row, context);
             window.entryObject = nullptr;
@@ -182,7 +182,7 @@ void CloseEntryEditor(Handle object, const ObjectTarget& target, FormEventContex
     if (window.entryText != nullptr) {
         DropEditor(context);
     } else if (!pluginArea) {
-        TbInvalRect(GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV));
+        toolbox::InvalidateRect(GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV));
     }
     if (!pluginArea) RedrawLeftObject(target.fields, target.record, object, 0, 0, context);
     window.entryObject = nullptr;
@@ -237,9 +237,9 @@ void KeepQueryText(Handle object, const FieldArray* fields, TextEditHandle entry
     const auto index = static_cast<size_t>(field - 1);
     if (window.queryFieldValues.size() <= index) window.queryFieldValues.resize(index + 1);
     Ptr& kept = window.queryFieldValues[index];
-    if (kept != nullptr) TbDisposePtr(kept);
+    if (kept != nullptr) toolbox::DisposePointer(kept);
     const std::string_view text = EditedText(entryText).substr(0, kMaxPStringLength);
-    kept = TbNewPtr(static_cast<int32_t>(text.size() + 1));
+    kept = toolbox::NewPointer(static_cast<int32_t>(text.size() + 1));
     if (kept == nullptr) return;
     kept[0] = static_cast<uint8_t>(text.size());
     std::memcpy(kept + 1, text.data(), text.size());
@@ -462,7 +462,7 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
     const bool accepted = CheckAndStoreValue(value, outside, context);
     if (!accepted && typed && window.entryText == entryText) {
         static_cast<void>(ClipToEntry(context));
-        TbTESetText(*typed, entryText);
+        toolbox::TextEditSetText(*typed, entryText);
     }
     return accepted;
 }
@@ -497,7 +497,8 @@ void RedrawLeftObject(FieldArray* fields, const RecordPtr&, Handle object, int16
     // The value is drawn again at the window's next update, through the same drawing as the rest
     // of the form, so that its background and frame come out as they do everywhere else.
     if (!IsBooleanField(object, fields) || area == 0) {
-        TbInvalRect(GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV).Inset(-1, -1));
+        toolbox::InvalidateRect(
+            GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV).Inset(-1, -1));
     }
 }
 

@@ -123,8 +123,8 @@ bool OfferLinkedRecord(FieldArray& fields, const RecordPtr& record, Handle objec
 
     if (!CurrentUserInGroup(TableRowOf(field.relatedTable).access.load)) {
         ShowAttentionAlert(GetIndStringCached(kLinkedRecordTexts, kMayNotCreateLinkedRecord));
-        TbTESetSelect(0, kEndOfText, window.entryText);
-        TbTEDelete(window.entryText);
+        toolbox::TextEditSetSelection(0, kEndOfText, window.entryText);
+        toolbox::TextEditDelete(window.entryText);
         DiscardResult(SetRecordFieldValue(*record, number, EmptyFieldValue(field.type)),
                       "on failure the field keeps its value, which the user sees");
         return true;
@@ -145,7 +145,7 @@ bool OfferLinkedRecord(FieldArray& fields, const RecordPtr& record, Handle objec
     tableSet = savedTableSet;
     if (window.window != nullptr) {
         RelayoutForm(context, ResizeEvent::Deferred);
-        TbInvalRect(window.windowRect);
+        toolbox::InvalidateRect(window.windowRect);
     }
     return created;
 }

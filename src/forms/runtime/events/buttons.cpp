@@ -58,7 +58,7 @@ bool TrackThroughLook(const ActiveObject& object, LookMessage& message) {
     } else {
         (void)DrawWithCurrentLook(message);
     }
-    TbPenNormal();
+    toolbox::ResetPen();
     return message.result != 0;
 }
 
@@ -97,7 +97,7 @@ int32_t RadioNumber(const ValueCell& value) {
 }
 
 void InvalidateGrown(const FormObject& object) {
-    TbInvalRect(DrawnRect(object).Inset(-2, -2));
+    toolbox::InvalidateRect(DrawnRect(object).Inset(-2, -2));
 }
 
 void ClearOtherRadioButtons(Handle chosen, const FormWindow& window) {
@@ -131,16 +131,18 @@ LookMessage TrackingMessage(const ActiveObject& object, LookPart part) {
 void ShowEmptyFieldMessage(PStringView fieldName, PStringView where, bool subtable) {
     std::string place;
     if (subtable) {
-        place = TbGetIndString(kAcceptTexts, kTextOfSubtable).ToString() + std::string(where);
+        place = toolbox::GetIndexedString(kAcceptTexts, kTextOfSubtable).ToString() +
+                std::string(where);
     } else {
-        place = TbGetIndString(kAcceptTexts, kTextOfTable).ToString() +
-                TbGetIndString(kSigns, kTableOpening).ToString() + std::string(where) +
-                TbGetIndString(kSigns, kTableClosing).ToString();
+        place = toolbox::GetIndexedString(kAcceptTexts, kTextOfTable).ToString() +
+                toolbox::GetIndexedString(kSigns, kTableOpening).ToString() + std::string(where) +
+                toolbox::GetIndexedString(kSigns, kTableClosing).ToString();
     }
-    const std::string message = TbGetIndString(kAcceptTexts, kTextBeforeField).ToString() +
-                                std::string(fieldName) +
-                                TbGetIndString(kAcceptTexts, kTextAfterField).ToString() + place +
-                                TbGetIndString(kAcceptTexts, kTextAtEnd).ToString();
+    const std::string message =
+        toolbox::GetIndexedString(kAcceptTexts, kTextBeforeField).ToString() +
+        std::string(fieldName) +
+        toolbox::GetIndexedString(kAcceptTexts, kTextAfterField).ToString() + place +
+        toolbox::GetIndexedString(kAcceptTexts, kTextAtEnd).ToString();
     ShowAttentionAlert(PString255(message));
 }
 
@@ -211,9 +213,9 @@ void MakeControlLookMessage(const ActiveObject& object, LookPart part, const Rec
     message.message = static_cast<int16_t>(LookMessageCode::Track);
     message.flags = look_flag::kEnabled;
     if (object.threeState != 0) message.flags |= look_flag::kMixedState;
-    TbTextFont(object.font);
-    TbTextSize(object.size);
-    TbTextFace(object.style);
+    toolbox::SetTextFont(object.font);
+    toolbox::SetTextSize(object.size);
+    toolbox::SetTextFace(object.style);
     SetColorsThroughLook(static_cast<int32_t>(object.foreColor),
                          static_cast<int32_t>(object.backColor), object.lookDrawer);
 }

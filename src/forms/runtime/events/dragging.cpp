@@ -65,7 +65,7 @@ FormWindow* FormWindowOf(WindowPtr window) {
 // A rectangle of the window's port in global coordinates.
 Rect GlobalOf(const FormWindow& window, const Rect& local) {
     const ScopedPort port(window.window);
-    const Point topLeft = TbLocalToGlobal({local.top, local.left});
+    const Point topLeft = toolbox::LocalToGlobal({local.top, local.left});
     return local.Moved(topLeft.h - local.left, topLeft.v - local.top);
 }
 
@@ -100,9 +100,9 @@ bool MethodRefusesDrop(Handle object, FormWindow& window) {
 
 void FrameTarget(const Rect& global) {
     const ScopedPen pen;
-    TbPenSize(2, 2);
-    TbPenMode(TransferMode::PatternXor);
-    TbFrameRect(global.Inset(-kTargetFrameGrowth, -kTargetFrameGrowth));
+    toolbox::SetPenSize(2, 2);
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::FrameRect(global.Inset(-kTargetFrameGrowth, -kTargetFrameGrowth));
 }
 
 // The structure's choice of how a drop target's row shows: a frame, a fill, or both.
@@ -118,21 +118,21 @@ uint8_t DropHighlightStyle() {
 // so that marking again takes the mark away.
 void MarkDropRow(const Rect& row, const Rect& object, uint8_t style) {
     const ScopedPen pen;
-    TbPenSize(1, 1);
-    TbPenMode(TransferMode::PatternXor);
-    if (!row.IsEmpty() && (style & kDropRowFramed) != 0) TbFrameRect(row);
+    toolbox::SetPenSize(1, 1);
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    if (!row.IsEmpty() && (style & kDropRowFramed) != 0) toolbox::FrameRect(row);
     const Rect filled = !row.IsEmpty() ? row : object;
     if ((style & kDropRowFilled) != 0) {
-        TbPenPat(kGrayPattern);
-        TbPaintRect(filled);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::PaintRect(filled);
     }
 }
 
 void FrameOutline(const Rect& global) {
     const ScopedPen pen;
-    TbPenSize(1, 1);
-    TbPenMode(TransferMode::PatternXor);
-    TbFrameRect(global);
+    toolbox::SetPenSize(1, 1);
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::FrameRect(global);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ int32_t RowUnderPoint(Handle object, FormWindow& window, Point global, Rect& rec
     if (!IsKind(object, FormObjectKind::Active) || window.window == nullptr) return -1;
     const ActiveObject& active = ObjectAs<ActiveObject>(object);
     const ScopedPort port(window.window);
-    const Point local = TbGlobalToLocal(global);
+    const Point local = toolbox::GlobalToLocal(global);
     int32_t row = -1;
     Rect found;
     if (active.objectType == active_type::kScrollableArea) {
@@ -198,14 +198,14 @@ int32_t RowUnderPoint(Handle object, FormWindow& window, Point global, Rect& rec
     } else {
         return -1;
     }
-    const Point topLeft = TbLocalToGlobal({found.top, found.left});
+    const Point topLeft = toolbox::LocalToGlobal({found.top, found.left});
     rect = found.Moved(topLeft.h - found.left, topLeft.v - found.top);
     return row;
 }
 
 DropTarget FindDropTarget(Point global) {
     DropTarget target;
-    const WindowHit hit = TbFindWindow(global);
+    const WindowHit hit = toolbox::FindWindow(global);
     if (hit.part != WindowPart::Content) return target;
     target.window = hit.window;
     target.formWindow = FormWindowOf(hit.window);
@@ -258,8 +258,8 @@ namespace {
 
 // Whether the mouse, held down, moves further than the threshold from where it went down.
 bool MouseLeavesStart(Point start) {
-    while (TbStillDown()) {
-        const Point now = TbGetGlobalMouse();
+    while (toolbox::StillDown()) {
+        const Point now = toolbox::GetGlobalMouse();
         if (std::abs(now.h - start.h) > kDragThreshold ||
             std::abs(now.v - start.v) > kDragThreshold) {
             return true;
@@ -282,8 +282,8 @@ DragEnd FollowDrag(Rect outline, Point start) {
     DragEnd end{.outline = outline, .mouse = start};
     FrameOutline(end.outline);
     Rect targetRect;
-    while (TbStillDown()) {
-        const Point now = TbGetGlobalMouse();
+    while (toolbox::StillDown()) {
+        const Point now = toolbox::GetGlobalMouse();
         if (now == end.mouse) continue;
         FrameOutline(end.outline);
         end.outline = end.outline.Moved(now.h - end.mouse.h, now.v - end.mouse.v);
@@ -324,7 +324,7 @@ void LeaveDropPending(const DragEnd& end, Handle object, FormWindow& window,
 
 void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down,
                      const RequestedRowDrag* requested) {
-    const ScopedPort port(restore != nullptr ? restore : TbGetPort());
+    const ScopedPort port(restore != nullptr ? restore : toolbox::GetPort());
     const Point start = requested != nullptr ? requested->where : down.where;
     if (!MouseLeavesStart(start)) return;
 

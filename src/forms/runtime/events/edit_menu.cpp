@@ -85,14 +85,14 @@ void RunDataChange(const EditContext& edit, FormEventContext& context) {
 }
 
 void InvalidateClip() {
-    TbInvalRect(CurrentPort().clip.Bounds());
+    toolbox::InvalidateRect(CurrentPort().clip.Bounds());
 }
 
 // The picture of a value without its suffix; empty for a value shorter than its suffix, which
 // holds no picture at all.
 ByteSpan PictureOfValue(Handle value) {
     if (value == nullptr) return {};
-    const int32_t size = TbGetHandleSize(value);
+    const int32_t size = toolbox::GetHandleSize(value);
     if (size <= static_cast<int32_t>(kPictureSuffixSize)) return {};
     return ByteSpan(reinterpret_cast<const uint8_t*>(*value),
                     static_cast<size_t>(size) - kPictureSuffixSize);
@@ -100,8 +100,8 @@ ByteSpan PictureOfValue(Handle value) {
 
 void PutPictureOnScrap(Handle value) {
     const ByteSpan picture = PictureOfValue(value);
-    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
-    DiscardResult(TbPutScrap(kPictureScrap, picture),
+    DiscardResult(toolbox::ClearScrap(), "emptying the clipboard cannot fail");
+    DiscardResult(toolbox::PutScrap(kPictureScrap, picture),
                   "a copy that does not fit leaves the clipboard empty, which the user sees");
 }
 
@@ -142,7 +142,7 @@ void PostCommandKey(WindowPtr active, char character) {
     event.what = EventKind::KeyDown;
     event.message = static_cast<uint8_t>(character);
     event.modifiers = kCommandKey;
-    event.when = TbTickCount();
+    event.when = toolbox::TickCount();
     PostProcessEvent(event, GetWindowProcess(active));
 }
 
@@ -161,8 +161,8 @@ void TellDialogHook(int16_t menu, int16_t item, FormEventContext& context) {
 
 // The text of the scrap for a paste, cut so that the entry holds at most kMaxPastedText.
 void CutScrapText(const FormWindow& window) {
-    Handle scrap = TbTEScrapHandle();
-    const int32_t size = TbGetScrap(scrap, kTextScrap);
+    Handle scrap = toolbox::TextEditScrapHandle();
+    const int32_t size = toolbox::GetScrap(scrap, kTextScrap);
     if (size <= 0) return;
     int32_t room = kMaxPastedText;
     if (window.entryText != nullptr) {
@@ -170,13 +170,14 @@ void CutScrapText(const FormWindow& window) {
         room = kMaxPastedText - edit.length + (edit.selEnd - edit.selStart);
     }
     const int32_t kept = std::clamp(size, 0, std::max(room, 0));
-    if (kept < size) DiscardResult(TbSetHandleSize(scrap, kept), "shrinking a block cannot fail");
+    if (kept < size)
+        DiscardResult(toolbox::SetHandleSize(scrap, kept), "shrinking a block cannot fail");
 }
 
 void PasteThroughCharacterFilter(const FormWindow& window) {
     const FilterSegment* segment = FilterSegmentAt(window.entryStyles, 0);
-    Handle scrap = TbTEScrapHandle();
-    const int32_t size = TbGetHandleSize(scrap);
+    Handle scrap = toolbox::TextEditScrapHandle();
+    const int32_t size = toolbox::GetHandleSize(scrap);
     std::string kept;
     kept.reserve(static_cast<size_t>(std::max(size, 0)));
     for (int32_t index = 0; index < size; ++index) {
@@ -184,8 +185,8 @@ void PasteThroughCharacterFilter(const FormWindow& window) {
         if (segment->Allows(character)) kept.push_back(static_cast<char>(character));
     }
     if (kept.empty()) return;
-    TbTEDelete(window.entryText);
-    TbTEInsert(kept, window.entryText);
+    toolbox::TextEditDelete(window.entryText);
+    toolbox::TextEditInsert(kept, window.entryText);
 }
 
 bool PastePictureIntoField(EditContext& edit, FormEventContext& context) {
@@ -194,14 +195,14 @@ bool PastePictureIntoField(EditContext& edit, FormEventContext& context) {
     const ScopedDisplayLevel display;
     SyncFormRecordValues(edit.methodFields, edit.methodRecord, context);
     Handle picture = GetRecordFieldHandle(*edit.fieldRecord, edit.field);
-    edit.picture = picture != nullptr ? TbHandToHand(picture) : TbNewHandle(0);
+    edit.picture = picture != nullptr ? toolbox::CopyHandle(picture) : toolbox::NewHandle(0);
     ReadScrapPicture(edit);
     AdoptRecordFieldHandle(*edit.fieldRecord, edit.field, edit.picture);
     edit.picture = nullptr;
     const TableNumber table = edit.tableByte != 0 ? edit.tableByte : window.tableNumber;
     if (table > 0) TableStateOf(table).modified = true;
     SetRowDrawing(edit.area, context);
-    TbInvalRect(ObjectOf(window.entryObject).rect.Moved(DrawOffsetH, DrawOffsetV));
+    toolbox::InvalidateRect(ObjectOf(window.entryObject).rect.Moved(DrawOffsetH, DrawOffsetV));
     MarkFieldObjectEdited(window);
     RunDataChange(edit, context);
     return true;
@@ -229,7 +230,7 @@ void EditPictureOfField(EditContext& edit, FormEventContext& context) {
         const TableNumber table = edit.tableByte != 0 ? edit.tableByte : window.tableNumber;
         if (table > 0) TableStateOf(table).modified = true;
         SetRowDrawing(edit.area, context);
-        TbInvalRect(frame.Moved(DrawOffsetH, DrawOffsetV));
+        toolbox::InvalidateRect(frame.Moved(DrawOffsetH, DrawOffsetV));
         MarkFieldObjectEdited(window);
         RunDataChange(edit, context);
     }
@@ -245,17 +246,17 @@ bool PastePictureIntoVariable(EditContext& edit, FormEventContext& context) {
                                                                 value.type == ValueType::Undefined);
     if (value.type != ValueType::Picture && !mayBecomePicture) return false;
     if (window.entryText != nullptr) {
-        TbTEDispose(window.entryText);
+        toolbox::TextEditDispose(window.entryText);
         FreeEnteredTextCopy(context);
         window.entryText = nullptr;
     }
     Handle picture = value.type == ValueType::Picture ? value.block.handle : nullptr;
-    edit.picture = picture != nullptr ? TbHandToHand(picture) : TbNewHandle(0);
+    edit.picture = picture != nullptr ? toolbox::CopyHandle(picture) : toolbox::NewHandle(0);
     ReadScrapPicture(edit);
     WriteObjectVariable(variable, OwnedValue::OfPicture(edit.picture));
     edit.picture = nullptr;
     SetRowDrawing(edit.area, context);
-    TbInvalRect(variable.rect.Moved(DrawOffsetH, DrawOffsetV));
+    toolbox::InvalidateRect(variable.rect.Moved(DrawOffsetH, DrawOffsetV));
     ObjectOf(object).changed = 1;
     RunDataChange(edit, context);
     return true;
@@ -300,7 +301,7 @@ void HandleEditMenuCommand(int16_t menu, int16_t item, FormEventContext& context
     FormWindow& window = *context.window;
     if (item < kEditUndo || item > kEditShowClipboard) return;
     const ScopedClip clip{Region(window.formArea)};
-    if (item <= kEditPaste && TbSystemEdit(item - 1)) {
+    if (item <= kEditPaste && toolbox::SystemEdit(item - 1)) {
         TellDialogHook(menu, item, context);
         return;
     }
@@ -343,16 +344,16 @@ void UndoEntryText(FormEventContext& context) {
     const EntryColours colours(window);
     const std::string current(EditedText(window.entryText));
     const std::string previous(reinterpret_cast<const char*>(*window.undoText),
-                               static_cast<size_t>(TbGetHandleSize(window.undoText)));
-    Handle copy = TbNewHandle(static_cast<int32_t>(current.size()));
+                               static_cast<size_t>(toolbox::GetHandleSize(window.undoText)));
+    Handle copy = toolbox::NewHandle(static_cast<int32_t>(current.size()));
     if (copy == nullptr) return;
     std::ranges::copy(current, *copy);
-    TbTESetSelect(0, kWholeText, window.entryText);
-    TbTEDelete(window.entryText);
-    TbTESetText(previous, window.entryText);
-    TbDisposeHandle(window.undoText);
+    toolbox::TextEditSetSelection(0, kWholeText, window.entryText);
+    toolbox::TextEditDelete(window.entryText);
+    toolbox::TextEditSetText(previous, window.entryText);
+    toolbox::DisposeHandle(window.undoText);
     window.undoText = copy;
-    TbTEUpdate((**window.entryText).viewRect, window.entryText);
+    toolbox::TextEditUpdate((**window.entryText).viewRect, window.entryText);
     MarkEntryObjectChanged(context);
 }
 
@@ -371,8 +372,9 @@ void ClearFormSelection(FormEventContext& context) {
     if (window.entryText != nullptr) {
         if (FilterHasPositions(window.entryStyles)) return;
         const TextEditRecord& edit = **window.entryText;
-        if (edit.selStart == edit.selEnd) TbTESetSelect(0, kWholeText, window.entryText);
-        TbTEDelete(window.entryText);
+        if (edit.selStart == edit.selEnd)
+            toolbox::TextEditSetSelection(0, kWholeText, window.entryText);
+        toolbox::TextEditDelete(window.entryText);
         MarkEntryObjectChanged(context);
         return;
     }
@@ -409,19 +411,20 @@ void CutCopyEntryText(FormEventContext& context, EditTransfer transfer) {
     FormWindow& window = *context.window;
     if ((*window.entryText)->concealed) return;
     if (FilterHasPositions(window.entryStyles) || transfer == EditTransfer::Copy) {
-        TbTECopy(window.entryText);
+        toolbox::TextEditCopy(window.entryText);
     } else {
         {
             const EntryColours colours(window);
-            TbTECut(window.entryText);
+            toolbox::TextEditCut(window.entryText);
         }
         MarkEntryObjectChanged(context);
     }
-    Handle scrap = TbTEScrapHandle();
-    const auto size = static_cast<size_t>(std::max(TbGetHandleSize(scrap), 0));
-    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
-    DiscardResult(TbPutScrap(kTextScrap, ByteSpan(reinterpret_cast<const uint8_t*>(*scrap), size)),
-                  "a copy that does not fit leaves the clipboard empty, which the user sees");
+    Handle scrap = toolbox::TextEditScrapHandle();
+    const auto size = static_cast<size_t>(std::max(toolbox::GetHandleSize(scrap), 0));
+    DiscardResult(toolbox::ClearScrap(), "emptying the clipboard cannot fail");
+    DiscardResult(
+        toolbox::PutScrap(kTextScrap, ByteSpan(reinterpret_cast<const uint8_t*>(*scrap), size)),
+        "a copy that does not fit leaves the clipboard empty, which the user sees");
 }
 
 // A picture field's picture goes to the clipboard; a cut empties the field, as a data change.
@@ -487,7 +490,7 @@ void EditEntryPicture(FormEventContext& context) {
 void PasteIntoForm(FormEventContext& context) {
     FormWindow& window = *context.window;
     RememberEntryText(context);
-    if (window.entryObject != nullptr && TbGetScrap(nullptr, kPictureScrap) > 0) {
+    if (window.entryObject != nullptr && toolbox::GetScrap(nullptr, kPictureScrap) > 0) {
         EditContext edit;
         if (IsKind(window.entryObject, FormObjectKind::Field)) {
             GetEntryFieldContext(context, edit);
@@ -497,7 +500,7 @@ void PasteIntoForm(FormEventContext& context) {
             if (PastePictureIntoVariable(edit, context)) return;
         }
     }
-    if (TbGetScrap(nullptr, kTextScrap) <= 0) return;
+    if (toolbox::GetScrap(nullptr, kTextScrap) <= 0) return;
     CutScrapText(window);
     if (window.entryText == nullptr || FilterHasPositions(window.entryStyles)) return;
     (void)ClipToEntry(context);
@@ -506,10 +509,10 @@ void PasteIntoForm(FormEventContext& context) {
         if (FilterRestrictsCharactersOnly(window.entryStyles)) {
             PasteThroughCharacterFilter(window);
         } else {
-            TbTEPaste(window.entryText);
+            toolbox::TextEditPaste(window.entryText);
         }
     }
-    TbSetClip(Region(window.formArea));
+    toolbox::SetClip(Region(window.formArea));
     MarkEntryObjectChanged(context);
 }
 
@@ -522,14 +525,14 @@ void SelectAllInForm(FormEventContext& context) {
             state.highlighted.Add(state.selection.At(position));
         }
         ++state.highlightStamp;
-        TbInvalRect(window.formArea);
+        toolbox::InvalidateRect(window.formArea);
         BuildUserSet(context);
         RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::Click, context);
         return;
     }
     if (window.entryText == nullptr) return;
     (void)ClipToEntry(context);
-    TbTESetSelect(0, 32766, window.entryText);
+    toolbox::TextEditSetSelection(0, 32766, window.entryText);
 }
 
 void GetEntryFieldContext(FormEventContext& context, EditContext& edit) {
@@ -572,18 +575,19 @@ void GetEntryVariableContext(FormEventContext& context, EditContext& edit) {
 }
 
 void ReadScrapPicture(EditContext& edit) {
-    if (edit.picture == nullptr) edit.picture = TbNewHandle(0);
-    if (edit.picture == nullptr || TbGetScrap(edit.picture, kPictureScrap) <= 0) {
-        if (edit.picture != nullptr) TbDisposeHandle(edit.picture);
+    if (edit.picture == nullptr) edit.picture = toolbox::NewHandle(0);
+    if (edit.picture == nullptr || toolbox::GetScrap(edit.picture, kPictureScrap) <= 0) {
+        if (edit.picture != nullptr) toolbox::DisposeHandle(edit.picture);
         edit.picture = nullptr;
         edit.pictureLength = 0;
         return;
     }
-    const int32_t total = TbGetHandleSize(edit.picture) + static_cast<int32_t>(kPictureSuffixSize);
-    if (TbSetHandleSize(edit.picture, total) == kNoError) {
+    const int32_t total =
+        toolbox::GetHandleSize(edit.picture) + static_cast<int32_t>(kPictureSuffixSize);
+    if (toolbox::SetHandleSize(edit.picture, total) == kNoError) {
         std::ranges::copy(kScrapPictureSuffix, *edit.picture + total - kPictureSuffixSize);
     }
-    const int32_t size = TbGetHandleSize(edit.picture);
+    const int32_t size = toolbox::GetHandleSize(edit.picture);
     edit.pictureLength = size > 32767 ? int16_t{-1} : static_cast<int16_t>(size);
 }
 

@@ -70,7 +70,7 @@ constexpr int16_t kFormKeysList = 150;
 
 // Command and the first character of that item ask for the cache to be written at once.
 bool IsCacheFlushKey(uint8_t character) {
-    const PString255 keys = TbGetIndString(kFormKeysList, 1);
+    const PString255 keys = toolbox::GetIndexedString(kFormKeysList, 1);
     if (keys.empty()) return false;
     uint8_t key = static_cast<uint8_t>(keys[0]);
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
@@ -109,8 +109,8 @@ public:
     explicit ObjectWorkScope(FormWindow& window) : savedWindow_(ProcessWindow), offset_(window) {
         if (!HasScreen()) return;
         ProcessWindow = window.window;
-        if (window.window != nullptr) TbSetPort(window.window);
-        TbClipRect(window.formArea);
+        if (window.window != nullptr) toolbox::SetPort(window.window);
+        toolbox::ClipRect(window.formArea);
         CurrentFormState().drawRect = window.formArea;
     }
     ~ObjectWorkScope() { ProcessWindow = savedWindow_; }
@@ -124,10 +124,10 @@ private:
 
 void EraseUnbuiltWindow(FormWindow& window) {
     if (window.window == nullptr) return;
-    TbBeginUpdate(window.window);
-    TbClipRect(window.window->portRect);
-    TbEraseRect(window.window->portRect);
-    TbEndUpdate(window.window);
+    toolbox::BeginUpdate(window.window);
+    toolbox::ClipRect(window.window->portRect);
+    toolbox::EraseRect(window.window->portRect);
+    toolbox::EndUpdate(window.window);
 }
 
 void HandleUpdate(FormWindow& window, FormEventContext& context) {
@@ -157,7 +157,7 @@ bool IsOfFormMenuBar(const FormWindow& window, int16_t menu) {
 // Whether the front window is one the process has in front of this one: its second window or a
 // window of its stack.
 bool ProcessWindowInFront(const FormWindow& window) {
-    const WindowPtr front = TbFrontWindow();
+    const WindowPtr front = toolbox::FrontWindow();
     return front != nullptr && front != window.window &&
            GetWindowProcess(front) == CurrentProcessNumber;
 }
@@ -172,7 +172,7 @@ void HandleKey(FormWindow& window, FormEventContext& context) {
     }
     if (!IsBuilt(window)) return;
     if (ProcessWindowInFront(window)) {
-        TbSelectWindow(window.window);
+        toolbox::SelectWindow(window.window);
         return;
     }
     const ObjectWorkScope scope(window);
@@ -206,7 +206,7 @@ void HandleLeaving(FormWindow& window, FormEventContext& context) {
 }
 
 void HandleIdle(FormWindow& window, FormEventContext& context) {
-    if (HasScreen() && window.window != nullptr && TbFrontWindow() == window.window &&
+    if (HasScreen() && window.window != nullptr && toolbox::FrontWindow() == window.window &&
         window.vScrollBar != nullptr && (*window.vScrollBar)->hilite == kInactiveControl &&
         !ApplicationSuspended) {
         EventRecord activate = MakeWindowEvent(EventKind::Activate, window.window, 0x81);
@@ -366,7 +366,8 @@ void ApplyFocusRequest(FormWindow& window, FormEventContext& context) {
 
 void ApplyPendingSelection(FormWindow& window) {
     if (window.pendingSelEnd >= window.pendingSelStart && window.entryText != nullptr) {
-        TbTESetSelect(window.pendingSelStart, window.pendingSelEnd, window.entryText);
+        toolbox::TextEditSetSelection(window.pendingSelStart, window.pendingSelEnd,
+                                      window.entryText);
     }
     window.pendingSelStart = window.pendingSelEnd = -1;
 }
@@ -386,7 +387,7 @@ void EndOfEvent(FormWindow& window, FormEventContext& context) {
     const ObjectWorkScope scope(window);
     if (window.invalPending && window.window != nullptr) {
         window.invalPending = false;
-        TbInvalRect(window.window->portRect);
+        toolbox::InvalidateRect(window.window->portRect);
     }
     if (window.dropPending && !IsFormRequest(what) && what != EventKind::Update) {
         window.dropPending = false;
@@ -415,12 +416,12 @@ bool SuppressesEndOfEvent(EventKind what) {
 bool OfferToFloatingWindows(FormWindow& window, FormEventContext& context) {
     if (!HasScreen()) return false;
     bool taken = false;
-    if (window.window != nullptr) TbSetPort(window.window);
+    if (window.window != nullptr) toolbox::SetPort(window.window);
     if (IsToolboxEvent(context.event.what) && HasFloatingForms() && !RowEntryActive(window)) {
         const ScopedValue floatingTarget(ProcessWindow, window.window);
         taken = FilterFloatingWindowEvent(context.event, FloatingFilterTarget());
     }
-    TbClipRect(window.formArea);
+    toolbox::ClipRect(window.formArea);
     return taken;
 }
 
@@ -429,7 +430,7 @@ bool OfferToFloatingWindows(FormWindow& window, FormEventContext& context) {
 void HandleOwnFormEvent(FormWindow& window, FormEventContext& context) {
     const EventKind what = context.event.what;
     if (what != kind::kOpen && HasScreen()) {
-        TbSetOrigin(-window.originH, window.topBandShown ? -kBannerHeight : 0);
+        toolbox::SetOrigin(-window.originH, window.topBandShown ? -kBannerHeight : 0);
         if (window.editMenuStale && window.opened) UpdateEditMenu(window);
     }
     window.previousEditMenuStale = window.editMenuStale;
@@ -440,7 +441,7 @@ void HandleOwnFormEvent(FormWindow& window, FormEventContext& context) {
     }
     if (window.updatePending && window.drawn && HasScreen()) {
         window.updatePending = false;
-        if (window.window != nullptr) TbInvalRect(window.window->portRect);
+        if (window.window != nullptr) toolbox::InvalidateRect(window.window->portRect);
     }
     if (context.resizePending) RunResizeEvent(context);
 }
@@ -488,7 +489,7 @@ void ActivateFormWindow(FormWindow& window, const EventRecord& event) {
     WindowRecord* const target = event.Window();
     if (target == nullptr || target != window.window) return;
     if (window.eventContext == nullptr) return;
-    TbSetPort(window.window);
+    toolbox::SetPort(window.window);
     const Activation activation =
         (event.modifiers & kActivating) != 0 ? Activation::Activate : Activation::Deactivate;
     ActivateForm(activation, *window.eventContext,
@@ -509,7 +510,7 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     if (ExternalWindowMenuCommand(choice)) return;
     if (window.eventContext == nullptr) return;
     FormEventContext& context = *window.eventContext;
-    if (menu != kEditMenuId && ProcessWindowInFront(window)) TbSelectWindow(window.window);
+    if (menu != kEditMenuId && ProcessWindowInFront(window)) toolbox::SelectWindow(window.window);
     if (menu == kEditMenuId || menu == kEditMenuAlternative) {
         return HandleEditMenuCommand(menu, static_cast<int16_t>(choice & 0xFFFF), context);
     }
@@ -540,7 +541,7 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     if (item->startsProcess) {
         return StartMenuMethodProcess(item->method, MenuChoice::FromPacked(choice));
     }
-    if (window.window != nullptr) TbSelectWindow(window.window);
+    if (window.window != nullptr) toolbox::SelectWindow(window.window);
     const ScopedValue noted(CurrentProcess->menuChoice, choice);
     RunProjectMethodAsFormEvent(window, static_cast<int16_t>(item->method), FormEvent::MenuItem,
                                 context);

@@ -75,8 +75,8 @@ bool SizeChanged(const FormWindow& window) {
 // cursor in query mode, else the arrow.
 const Cursor* CursorForObject(FormWindow& window, Handle object, Point where,
                               FormEventContext& context) {
-    const Cursor* query = TbGetCursor(kQueryCursor);
-    const Cursor* beam = TbGetCursor(kIBeamCursor);
+    const Cursor* query = toolbox::GetCursor(kQueryCursor);
+    const Cursor* beam = toolbox::GetCursor(kIBeamCursor);
     const Cursor* arrow = &ArrowCursor();
     if (object == nullptr) return window.queryMode && query ? query : arrow;
     switch (ObjectOf(object).kind) {
@@ -169,17 +169,17 @@ void ShowTipForMouse(FormWindow& window, Point where, FormEventContext& context)
         window.tipObject = nullptr;
         return;
     }
-    if (TbFindWindow(TbGetGlobalMouse()).window != window.window) return;
+    if (toolbox::FindWindow(toolbox::GetGlobalMouse()).window != window.window) return;
     window.tipObject = object;
     window.tipRect = FormObjectRef(object, &window).GetWindowRect();
     const PString255 text = ObjectHelpMessage(object, window);
     if (text.empty()) {
         window.tipObject = nullptr;
-    } else if (TbBalloonHelpOn()) {
-        const Point topLeft = TbLocalToGlobal(window.tipRect.TopLeft());
-        const Point bottomRight = TbLocalToGlobal(window.tipRect.BottomRight());
-        TbShowBalloon(text.View(), {(topLeft.v + bottomRight.v) / 2, topLeft.h},
-                      {topLeft.v, topLeft.h, bottomRight.v, bottomRight.h});
+    } else if (toolbox::IsBalloonHelpOn()) {
+        const Point topLeft = toolbox::LocalToGlobal(window.tipRect.TopLeft());
+        const Point bottomRight = toolbox::LocalToGlobal(window.tipRect.BottomRight());
+        toolbox::ShowBalloon(text.View(), {(topLeft.v + bottomRight.v) / 2, topLeft.h},
+                             {topLeft.v, topLeft.h, bottomRight.v, bottomRight.h});
     } else {
         static_cast<void>(ShowTipWindow(text, window.tipRect));
     }
@@ -187,7 +187,7 @@ void ShowTipForMouse(FormWindow& window, Point where, FormEventContext& context)
 
 void BlinkListMarker(FormWindow& window, FormEventContext& context) {
     if (window.entryList == nullptr) return;
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (now - window.markerBlinkTime <= kMarkerBlinkTicks) return;
     window.markerBlinkTime = now;
     window.markerBlink = !window.markerBlink;
@@ -204,14 +204,14 @@ void SendAreaIdleEvents(FormWindow& window) {
         const Handle object = BlockAs<Handle>(window.areaList)[index];
         if (object == nullptr) continue;
         if (window.window != nullptr) {
-            TbClipRect(GetFormObjectRect(object)
-                           .Moved(-window.scrollH, -window.scrollV)
-                           .Intersection(window.formArea));
+            toolbox::ClipRect(GetFormObjectRect(object)
+                                  .Moved(-window.scrollH, -window.scrollV)
+                                  .Intersection(window.formArea));
         }
         CurrentAreaEvent = AreaEvent{};
         DispatchPluginAreaEvent(object, AreaEventKind::Current);
     }
-    if (window.window != nullptr) TbClipRect(window.formArea);
+    if (window.window != nullptr) toolbox::ClipRect(window.formArea);
 }
 
 // The areas of the page that a changed hot link or field left waiting are drawn again, each
@@ -225,22 +225,22 @@ void RedrawUpdatedAreas(FormWindow& window) {
         if (object == nullptr || !TakeAreaUpdate(ObjectAs<ActiveObject>(object).areaReference)) {
             continue;
         }
-        TbClipRect(GetFormObjectRect(object)
-                       .Moved(-window.scrollH, -window.scrollV)
-                       .Intersection(window.formArea));
+        toolbox::ClipRect(GetFormObjectRect(object)
+                              .Moved(-window.scrollH, -window.scrollV)
+                              .Intersection(window.formArea));
         SendAreaEventInWindow(
             object,
             AreaEvent{
                 .what = kAreaUpdateEvent, .when = kFollowedDataChanged, .modifiers = DisplayLevel},
             window);
     }
-    TbClipRect(window.formArea);
+    toolbox::ClipRect(window.formArea);
 }
 
 void BlinkCaret(FormWindow& window) {
     if (window.entryText == nullptr || window.window == nullptr) return;
     if (FindActiveWindow() != window.window) return;
-    TbTEIdle(window.entryText);
+    toolbox::TextEditIdle(window.entryText);
 }
 
 }  // namespace
@@ -257,10 +257,10 @@ void RunFormWindowIdle(FormEventContext& context) {
     }
     if (SizeChanged(window)) {
         RelayoutForm(context, ResizeEvent::RunNow);
-        TbInvalRect(window.window->portRect);
+        toolbox::InvalidateRect(window.window->portRect);
     }
     AnimatePageObjects(context);
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (TimerIsDue(window, now)) {
         window.timerLast = now;
         if (window.listMode) BuildUserSet(context);
@@ -276,7 +276,7 @@ void PageIdleWork(FormEventContext& context) {
         const WindowPtr front = FrontNonFloatingWindow(window.window);
         if (front == window.window || window.window->kind == kToolWindowKind) {
             const ScopedPort port(window.window);
-            const Point where = TbGetMouse();
+            const Point where = toolbox::GetMouse();
             ShowTipForMouse(window, where, context);
             SetCursorForMouse(window, where, context);
         } else {
@@ -294,7 +294,7 @@ void RedrawMarkedWindow(FormEventContext& context) {
     FormWindow& window = *context.window;
     DrawOffsetH = static_cast<int16_t>(-window.scrollH);
     DrawOffsetV = static_cast<int16_t>(-window.scrollV);
-    if (window.window != nullptr) TbClipRect(window.formArea);
+    if (window.window != nullptr) toolbox::ClipRect(window.formArea);
     CurrentFormState().drawRect = window.formArea;
     SyncFormRecordValues(window.tableFields, window.record.get(), context);
     static_cast<void>(BeginFormDisplay(window.pageObjects, window.record.get()));
@@ -350,7 +350,7 @@ void DeliverPendingDrop(FormEventContext& context) {
 }
 
 WindowPtr FrontNonFloatingWindow(WindowPtr window) {
-    WindowPtr front = TbFrontWindow();
+    WindowPtr front = toolbox::FrontWindow();
     if (window != nullptr && window->kind == kToolWindowKind) return front;
     while (front != nullptr && front->kind == kToolWindowKind) front = front->next;
     return front;

@@ -141,7 +141,7 @@ void PressObject(Handle object, FormEventContext& context) {
     Point centre{static_cast<int16_t>((rect.top + rect.bottom) / 2 - window.scrollV),
                  static_cast<int16_t>((rect.left + rect.right) / 2 - window.scrollH)};
     const ScopedPort port(window.window);
-    if (window.window != nullptr) centre = TbLocalToGlobal(centre);
+    if (window.window != nullptr) centre = toolbox::LocalToGlobal(centre);
     context.event.where = centre;
     context.event.modifiers = 0;
     const ScopedValue pressed(context.keyPress, true);
@@ -182,7 +182,7 @@ void KeepCaretLineInView(FormEventContext& context) {
     if (caret < first) wanted = caret;
     if (caret >= first + shown) wanted = caret - shown + 1;
     if (wanted == first) return;
-    TbTEScroll(0, (first - wanted) * lineHeight, window.entryText);
+    toolbox::TextEditScroll(0, (first - wanted) * lineHeight, window.entryText);
     if (const ControlHandle bar = ObjectScrollBar(window.entryObject)) {
         SyncTextScrollBar(window.entryText, bar, window.entryObject, context);
     }
@@ -208,14 +208,14 @@ void TypeIntoEntry(FormEventContext& context) {
             break;
         }
         EventRecord next;
-        if (!TbEventAvail(kQueuedKinds, next)) break;
+        if (!toolbox::EventAvailable(kQueuedKinds, next)) break;
         if (next.what != EventKind::KeyDown && next.what != EventKind::AutoKey) break;
         const uint8_t character = next.Character();
         if ((next.modifiers & kCommandKey) != 0 || IsEndKey(character, window) ||
             IsMoveKey(character, window)) {
             break;
         }
-        static_cast<void>(TbGetNextEvent(kKeyDownMask | kAutoKeyMask, next));
+        static_cast<void>(toolbox::GetNextEvent(kKeyDownMask | kAutoKeyMask, next));
         event = next;
     }
     if (window.entryObject != nullptr) {
@@ -356,7 +356,7 @@ void HandleEntryKey(uint8_t character, bool listKey, FormEventContext& context) 
 
 void TellOfUntypableKey(FormEventContext& context) {
     const std::string name = EntryObjectName(*context.window);
-    if (name.empty()) return TbSysBeep(kRefusedKeyBeepTicks);
+    if (name.empty()) return toolbox::SystemBeep(kRefusedKeyBeepTicks);
     ShowAttentionAlert(PString255(UnstorableValueMessage(name)));
 }
 
@@ -446,7 +446,7 @@ void HandleFormKey(FormEventContext& context) {
         return;
     }
     if (!command) return;
-    const MenuChoice choice = TbMenuKey(character);
+    const MenuChoice choice = toolbox::MenuKey(character);
     if (choice) HandleFormMenuCommand(window, choice.Packed());
 }
 
@@ -541,7 +541,7 @@ void ToggleBooleanField(Handle fieldObject, FormEventContext& context) {
         // The search value cycles: none, true, false.
         if (window.queryFieldValues.size() <= index) window.queryFieldValues.resize(index + 1);
         Ptr& kept = window.queryFieldValues[index];
-        if (kept == nullptr) kept = TbNewPtrClear(2);
+        if (kept == nullptr) kept = toolbox::NewPointerClear(2);
         if (kept == nullptr) return;
         kept[0] = 1;
         kept[1] = static_cast<uint8_t>((kept[1] + 1) % 3);

@@ -72,7 +72,7 @@ void DrawStrip(const Rect& strip, FormEventContext& context) {
     state.drawRect = strip;
     {
         const ScopedClip clip{Region(strip)};
-        TbEraseRect(strip);
+        toolbox::EraseRect(strip);
         DrawExposedArea(context);
     }
     state.drawRect = savedDraw;
@@ -91,7 +91,7 @@ void MoveForm(Axis axis, int delta, FormEventContext& context) {
     if (amount < extent) {
         const int dh = axis == Axis::Horizontal ? -delta : 0;
         const int dv = axis == Axis::Vertical ? -delta : 0;
-        (void)TbScrollRect(area, dh, dv);
+        (void)toolbox::ScrollRect(area, dh, dv);
     }
     Rect strip = area;
     if (amount < extent) {
@@ -109,10 +109,12 @@ void MoveForm(Axis axis, int delta, FormEventContext& context) {
     }
     if (axis == Axis::Vertical) {
         window.scrollV = static_cast<int16_t>(window.scrollV + delta);
-        if (window.vScrollBar != nullptr) TbSetCtlValue(window.vScrollBar, window.scrollV);
+        if (window.vScrollBar != nullptr)
+            toolbox::SetControlValue(window.vScrollBar, window.scrollV);
     } else {
         window.scrollH = static_cast<int16_t>(window.scrollH + delta);
-        if (window.hScrollBar != nullptr) TbSetCtlValue(window.hScrollBar, window.scrollH);
+        if (window.hScrollBar != nullptr)
+            toolbox::SetControlValue(window.hScrollBar, window.scrollH);
     }
     DrawStrip(strip, context);
     MoveAreasAfterScroll(window);
@@ -133,9 +135,9 @@ int AreaNumber(const FormWindow& window, const IncludedListArea& area) {
 void ScrollAreaRows(IncludedListArea& area, int rows, FormEventContext& context) {
     FormWindow& window = *context.window;
     const Rect rowsRect = IncludedListRowsRect(window, area);
-    (void)TbScrollRect(rowsRect, 0, -rows * area.rowHeight);
+    (void)toolbox::ScrollRect(rowsRect, 0, -rows * area.rowHeight);
     area.firstVisibleRow = static_cast<int16_t>(area.firstVisibleRow + rows);
-    if (area.scrollBar != nullptr) TbSetCtlValue(area.scrollBar, area.firstVisibleRow);
+    if (area.scrollBar != nullptr) toolbox::SetControlValue(area.scrollBar, area.firstVisibleRow);
     const int capacity = VisibleRowCapacity(area);
     const int number = AreaNumber(window, area);
     if (rows > 0) {
@@ -150,7 +152,7 @@ void ScrollAreaRows(IncludedListArea& area, int rows, FormEventContext& context)
 
 void ShowAreaFrom(IncludedListArea& area, int firstRow, FormEventContext& context) {
     area.firstVisibleRow = static_cast<int16_t>(firstRow);
-    if (area.scrollBar != nullptr) TbSetCtlValue(area.scrollBar, area.firstVisibleRow);
+    if (area.scrollBar != nullptr) toolbox::SetControlValue(area.scrollBar, area.firstVisibleRow);
     DrawIncludedListRows(area.object, RowClip::Yes, context);
 }
 
@@ -168,11 +170,12 @@ void TrackScrollBar(ControlHandle control, ControlPart part, Point local, Contro
                     FormEventContext& context) {
     const ScopedValue<FormEventContext*> tracked(TrackedContext, &context);
     if (part == kThumbPart) {
-        if (TbTrackControl(control, local, nullptr) != kNoControlPart) repeat(control, kThumbPart);
+        if (toolbox::TrackControl(control, local, nullptr) != kNoControlPart)
+            repeat(control, kThumbPart);
         return;
     }
-    (void)TbTrackControl(control, local, repeat);
-    TbHiliteControl(control, kNoControlPart);
+    (void)toolbox::TrackControl(control, local, repeat);
+    toolbox::HighlightControl(control, kNoControlPart);
 }
 
 void EndWindow(FormWindow& window) {
@@ -208,7 +211,7 @@ void CloseMethodWindow(FormEventContext& context) {
 void RelayoutAfterResize(FormEventContext& context) {
     RelayoutForm(context, ResizeEvent::Deferred);
     const ScopedPort port(context.window->window);
-    TbInvalRect(context.window->window->portRect);
+    toolbox::InvalidateRect(context.window->window->portRect);
 }
 
 void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
@@ -220,14 +223,14 @@ void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
                 HandleFormMenuCommand(window, choice.Packed());
             }
             return;
-        case WindowPart::SystemWindow: TbSystemClick(event, hit.window); return;
+        case WindowPart::SystemWindow: toolbox::SystemClick(event, hit.window); return;
         case WindowPart::Content: (void)HandleContentClick(context); return;
         case WindowPart::Drag:
             if (hit.window == window.window && IsDialogWindow(window)) {
-                TbSysBeep(kRefusalBeepTicks);
+                toolbox::SystemBeep(kRefusalBeepTicks);
                 return;
             }
-            TbDragWindow(hit.window, event.where, TbGetGrayRgn().Bounds());
+            toolbox::DragWindow(hit.window, event.where, toolbox::GetDesktopRegion().Bounds());
             return;
         case WindowPart::Grow: {
             if (hit.window != window.window) return;
@@ -236,14 +239,15 @@ void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
                               static_cast<int16_t>(std::min<int>(window.formLimits[3], 32000)),
                               static_cast<int16_t>(std::min<int>(window.formLimits[2], 32000))};
             const Rect before = window.window->portRect;
-            const Point size = TbGrowWindow(hit.window, event.where, limits);
+            const Point size = toolbox::GrowWindow(hit.window, event.where, limits);
             if (size.h == 0 && size.v == 0) return;
-            TbSizeWindow(hit.window, size.h, size.v, true);
+            toolbox::SizeWindow(hit.window, size.h, size.v, NewArea::Invalidated);
             if (window.window->portRect != before) RelayoutAfterResize(context);
             return;
         }
         case WindowPart::GoAway:
-            if (hit.window != window.window || !TbTrackGoAway(hit.window, event.where)) return;
+            if (hit.window != window.window || !toolbox::TrackGoAway(hit.window, event.where))
+                return;
             if (window.dialogContext != nullptr) {
                 if (ValidateEntryObject(context)) EndWindow(window);
             } else if (window.window == CurrentProcessWindow()) {
@@ -252,10 +256,11 @@ void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
             return;
         case WindowPart::ZoomIn:
         case WindowPart::ZoomOut:
-            if (hit.window != window.window || !TbTrackBox(hit.window, event.where, hit.part)) {
+            if (hit.window != window.window ||
+                !toolbox::TrackZoomBox(hit.window, event.where, hit.part)) {
                 return;
             }
-            TbZoomWindow(hit.window, hit.part, false);
+            toolbox::ZoomWindow(hit.window, hit.part, WindowSelection::Unchanged);
             RelayoutAfterResize(context);
             return;
         default: return;
@@ -283,27 +288,27 @@ int32_t FirstHighlightedPosition(const TableState& state) {
 }  // namespace
 
 void HandleFormMouseDown(FormEventContext& context) {
-    const WindowHit hit = TbFindWindow(context.event.where);
+    const WindowHit hit = toolbox::FindWindow(context.event.where);
     ClickInWindowPart(hit, context);
 }
 
 bool HandleContentClick(FormEventContext& context) {
     FormWindow& window = *context.window;
-    const WindowHit hit = TbFindWindow(context.event.where);
+    const WindowHit hit = toolbox::FindWindow(context.event.where);
     if (NeedsActivationFirst(window)) {
         if (IsDialogWindow(window)) {
-            TbSysBeep(kRefusalBeepTicks);
+            toolbox::SystemBeep(kRefusalBeepTicks);
         } else if (hit.window == window.window && window.window != BackgroundWindow) {
             // The background window lies behind every document window: it would hide them all.
-            TbSelectWindow(window.window);
+            toolbox::SelectWindow(window.window);
         }
         return true;
     }
     if (hit.window != window.window) return false;
 
     const ScopedPort port(window.window);
-    const Point local = TbGlobalToLocal(context.event.where);
-    const ControlHit control = TbFindControl(local, window.window);
+    const Point local = toolbox::GlobalToLocal(context.event.where);
+    const ControlHit control = toolbox::FindControl(local, window.window);
     if (control.control != nullptr) {
         HandleControlClick(context);
         return true;
@@ -404,10 +409,10 @@ void HandleWindowScrollBar(ControlHandle control, ControlPart part, FormEventCon
         case kDownArrowPart: wanted += kFormScrollLine; break;
         case kPageUpPart: wanted -= page; break;
         case kPageDownPart: wanted += page; break;
-        case kThumbPart: wanted = TbGetCtlValue(control); break;
+        case kThumbPart: wanted = toolbox::GetControlValue(control); break;
         default: return;
     }
-    wanted = std::clamp(wanted, 0, static_cast<int>(TbGetCtlMax(control)));
+    wanted = std::clamp(wanted, 0, static_cast<int>(toolbox::GetControlMaximum(control)));
     const auto delta = static_cast<int16_t>(wanted - current);
     if (delta < 0) {
         vertical ? ScrollFormUp(static_cast<int16_t>(-delta), context)
@@ -447,7 +452,7 @@ void SetFormScrollV(int16_t value, FormEventContext& context) {
     FormWindow& window = *context.window;
     window.scrollV = static_cast<int16_t>(
         std::clamp<int>(value, 0, std::max(0, kFormScrollLimit - VisibleHeight(window))));
-    if (window.vScrollBar != nullptr) TbSetCtlValue(window.vScrollBar, window.scrollV);
+    if (window.vScrollBar != nullptr) toolbox::SetControlValue(window.vScrollBar, window.scrollV);
     DrawStrip(window.formArea, context);
     MoveAreasAfterScroll(window);
 }
@@ -456,7 +461,7 @@ void SetFormScrollH(int16_t value, FormEventContext& context) {
     FormWindow& window = *context.window;
     window.scrollH = static_cast<int16_t>(
         std::clamp<int>(value, 0, std::max(0, kFormScrollLimit - VisibleWidth(window))));
-    if (window.hScrollBar != nullptr) TbSetCtlValue(window.hScrollBar, window.scrollH);
+    if (window.hScrollBar != nullptr) toolbox::SetControlValue(window.hScrollBar, window.scrollH);
     DrawStrip(window.formArea, context);
     MoveAreasAfterScroll(window);
 }
@@ -464,8 +469,8 @@ void SetFormScrollH(int16_t value, FormEventContext& context) {
 void HandleControlClick(FormEventContext& context) {
     FormWindow& window = *context.window;
     const ScopedPort port(window.window);
-    const Point local = TbGlobalToLocal(context.event.where);
-    const ControlHit hit = TbFindControl(local, window.window);
+    const Point local = toolbox::GlobalToLocal(context.event.where);
+    const ControlHit hit = toolbox::FindControl(local, window.window);
     if (hit.control == nullptr) return;
     if (hit.control == window.vScrollBar || hit.control == window.hScrollBar) {
         TrackScrollBar(hit.control, hit.part, local, RepeatWindowScroll, context);
@@ -494,13 +499,14 @@ void HandleIncludedListScrollBar(ControlHandle control, ControlPart part,
         case kUpArrowPart: IncludedListRowUp(*area, context); break;
         case kPageDownPart: IncludedListPageDown(*area, context); break;
         case kPageUpPart: IncludedListPageUp(*area, context); break;
-        case kThumbPart: ShowAreaFrom(*area, TbGetCtlValue(control), context); break;
+        case kThumbPart: ShowAreaFrom(*area, toolbox::GetControlValue(control), context); break;
         default: break;
     }
 }
 
 void IncludedListRowDown(IncludedListArea& area, FormEventContext& context) {
-    const int maximum = area.scrollBar != nullptr ? TbGetCtlMax(area.scrollBar) : area.rowCount;
+    const int maximum =
+        area.scrollBar != nullptr ? toolbox::GetControlMaximum(area.scrollBar) : area.rowCount;
     if (area.firstVisibleRow >= maximum) return;
     ScrollAreaRows(area, 1, context);
 }
@@ -570,7 +576,7 @@ void OpenListRow(TableState& state, int32_t row, FormEventContext& context) {
 void HandleListAreaClick(FormEventContext& context) {
     FormWindow& window = *context.window;
     const ScopedPort port(window.window);
-    const Point local = TbGlobalToLocal(context.event.where);
+    const Point local = toolbox::GlobalToLocal(context.event.where);
     const ListDisplayState& list = CurrentFormState().list;
     const int detailTop = window.formArea.top + list.headerHeight;
     const int detailBottom = window.formArea.bottom - list.footerHeight;
@@ -584,7 +590,7 @@ void HandleListAreaClick(FormEventContext& context) {
     const bool rowExists = row >= 0 && row < state.selection.Count();
     const EventModifiers modifiers = context.event.modifiers;
     const uint32_t now = context.event.when;
-    const bool doubleClick = now - window.listLastClickTime < TbGetDblTime();
+    const bool doubleClick = now - window.listLastClickTime < toolbox::GetDoubleClickTime();
     if ((modifiers & kCommandKey) != 0) {
         if (rowExists) ToggleRowHighlight(state, row);
     } else if ((modifiers & kShiftKey) != 0) {
@@ -596,13 +602,13 @@ void HandleListAreaClick(FormEventContext& context) {
         HighlightRowAlone(state, row, rowExists);
     }
     window.listLastClickTime = now;
-    TbInvalRect(window.formArea);
+    toolbox::InvalidateRect(window.formArea);
     BuildUserSet(context);
     RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::Click, context);
 }
 
 bool NeedsActivationFirst(const FormWindow& window) {
-    return window.window != nullptr && window.window != TbFrontWindow();
+    return window.window != nullptr && window.window != toolbox::FrontWindow();
 }
 
 }  // namespace kz

@@ -167,7 +167,8 @@ void RunIncludedListMethods(MethodRun& run, Handle object, RecordNumber recordNu
 std::optional<CodeList> CodeOfBlocks(Handle list, int16_t count) {
     CodeList code;
     if (list == nullptr) return code;
-    const int blocks = std::min<int>(std::abs(count), TbGetHandleSize(list) / sizeof(Handle));
+    const int blocks =
+        std::min<int>(std::abs(count), toolbox::GetHandleSize(list) / sizeof(Handle));
     for (int block = 0; block < blocks; ++block) {
         const Handle line = BlockAs<Handle>(list)[block];
         std::optional<MethodCode> decoded =

@@ -84,7 +84,7 @@ int PictureCodeOf(Handle object) {
 }
 
 Point MouseNow() {
-    return TbGetMouse();
+    return toolbox::GetMouse();
 }
 
 bool MovedFurtherThan(Point from, Point to, int distance) {
@@ -113,7 +113,7 @@ void DrawObjectAgain(const PictureClick& click, const FormWindow& window) {
 // meantime, and gets its own value back at the end.
 void DragPicture(const PictureClick& click, Point start, FormEventContext& context) {
     FormWindow& window = *context.window;
-    if (const Cursor* cursor = TbGetCursor(kDragCursor)) TbSetCursor(*cursor);
+    if (const Cursor* cursor = toolbox::GetCursor(kDragCursor)) toolbox::SetCursor(*cursor);
     const ScopedClip clip(click.rect.Intersection(window.formArea));
     PictureSuffix suffix = *ReadSuffix(click.picture);
     const int16_t mode = suffix.mode;
@@ -122,7 +122,7 @@ void DragPicture(const PictureClick& click, Point start, FormEventContext& conte
 
     BeginOffscreenNestRect(click.rect);
     Point last = start;
-    while (TbButton()) {
+    while (toolbox::IsButtonDown()) {
         const Point now = MouseNow();
         if (now == last) continue;
         suffix.vertical = static_cast<int16_t>(suffix.vertical + now.v - last.v);
@@ -134,7 +134,7 @@ void DragPicture(const PictureClick& click, Point start, FormEventContext& conte
         if (GetOffscreenWorld() != nullptr) CopyOffscreenRect(click.rect, click.rect);
     }
     AbandonOffscreenNest();
-    TbInitCursor();
+    toolbox::SetArrowCursor();
     StorePictureSuffix(click, mode, context);
 }
 
@@ -142,26 +142,27 @@ void DrawChooserCell(int cell, bool current) {
     const int left = (cell % kChooserColumns) * kChooserCellWidth;
     const int top = (cell / kChooserColumns) * kChooserCellHeight;
     const ScopedPen pen;
-    TbPenMode(static_cast<TransferMode>(static_cast<int>(TransferMode::PatternCopy) + cell));
-    TbPenPat(kGrayPattern);
-    TbPaintRect(Rect(top + 5, left + 10, top + 50, left + 60));
-    TbPenPat(kBlackPattern);
-    TbPaintOval(Rect(top + 30, left + 15, top + 55, left + 40));
-    TbPaintOval(Rect(top + 30, left + 45, top + 55, left + 70));
-    TbPenNormal();
+    toolbox::SetPenMode(
+        static_cast<TransferMode>(static_cast<int>(TransferMode::PatternCopy) + cell));
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::PaintRect(Rect(top + 5, left + 10, top + 50, left + 60));
+    toolbox::SetPenPattern(kBlackPattern);
+    toolbox::PaintOval(Rect(top + 30, left + 15, top + 55, left + 40));
+    toolbox::PaintOval(Rect(top + 30, left + 45, top + 55, left + 70));
+    toolbox::ResetPen();
     const Rect frame(top, left, top + kChooserCellHeight, left + kChooserCellWidth);
     if (current) {
         const ScopedColors blue(RGBColor::From(0x0000FF), kWhiteColor);
-        TbPenSize(2, 2);
-        TbFrameRect(frame);
+        toolbox::SetPenSize(2, 2);
+        toolbox::FrameRect(frame);
     } else {
-        TbFrameRect(frame);
+        toolbox::FrameRect(frame);
     }
 }
 
 void DrawChooser(WindowPtr chooser, int16_t mode) {
     const ScopedPort port(chooser);
-    TbEraseRect(chooser->portRect);
+    toolbox::EraseRect(chooser->portRect);
     for (int cell = 0; cell < kChooserModes; ++cell) DrawChooserCell(cell, cell == mode);
 }
 
@@ -189,7 +190,7 @@ void SetScaleVariable(const ActiveObject& scale, double value) {
 }  // namespace
 
 bool WritePictureSuffix(Handle picture, const PictureSuffix& suffix) {
-    const int32_t size = TbGetHandleSize(picture);
+    const int32_t size = toolbox::GetHandleSize(picture);
     if (picture == nullptr || *picture == nullptr ||
         size < static_cast<int32_t>(kPictureSuffixSize)) {
         return false;
@@ -209,21 +210,21 @@ void TrackPictureClick(const PictureClick& click, FormEventContext& context) {
     // picture field that is not moved edits its picture.
     if (click.picture == nullptr || PictureCodeOf(click.object) != kDraggablePictureCode ||
         !ReadSuffix(click.picture)) {
-        TbInvalRect(click.rect);
-        const bool second = when - window.pictureClickTime < TbGetDblTime();
+        toolbox::InvalidateRect(click.rect);
+        const bool second = when - window.pictureClickTime < toolbox::GetDoubleClickTime();
         window.pictureClickTime = second ? 0 : when;
         if (second && click.fields != nullptr) EditEntryPicture(context);
         return;
     }
-    if (when - window.pictureClickTime < TbGetDblTime()) {
+    if (when - window.pictureClickTime < toolbox::GetDoubleClickTime()) {
         int16_t mode = ReadSuffix(click.picture)->mode;
         if (ChoosePictureFormat(mode, context)) StorePictureSuffix(click, mode, context);
         return;
     }
     window.pictureClickTime = when;
-    const Point start = TbGlobalToLocal(context.event.where);
+    const Point start = toolbox::GlobalToLocal(context.event.where);
     while (true) {
-        if (!TbButton()) return;
+        if (!toolbox::IsButtonDown()) return;
         if (MovedFurtherThan(start, MouseNow(), kDragThreshold)) break;
     }
     DragPicture(click, start, context);
@@ -234,7 +235,7 @@ void StorePictureSuffix(const PictureClick& click, int16_t mode, FormEventContex
         suffix->mode = mode;
         WritePictureSuffix(click.picture, *suffix);
     }
-    TbInvalRect(click.rect);
+    toolbox::InvalidateRect(click.rect);
     FormWindow& window = *context.window;
     window.objectEdited = true;
     ObjectOf(click.object).changed = 1;
@@ -247,7 +248,7 @@ void StorePictureSuffix(const PictureClick& click, int16_t mode, FormEventContex
 bool ChoosePictureFormat(int16_t& mode, FormEventContext& context) {
     Rect bounds = kChooserBounds;
     if (ToolBarWindow != nullptr) bounds = bounds.Moved(0, 30);
-    const PString255 title = TbGetIndString({kChooserTitleList}, kChooserTitleItem);
+    const PString255 title = toolbox::GetIndexedString({kChooserTitleList}, kChooserTitleItem);
     WindowPtr chooser =
         NewWindowOnScreen(nullptr, bounds, title, true, kPlainDialogFrame, kInFrontOfAll, true, 0);
     if (chooser == nullptr) return false;
@@ -257,15 +258,15 @@ bool ChoosePictureFormat(int16_t& mode, FormEventContext& context) {
         EventRecord event;
         if (!GetEventFiltered(kEveryEventUnfiltered, event)) continue;
         if (event.what == EventKind::Update && event.Window() == chooser) {
-            TbBeginUpdate(chooser);
+            toolbox::BeginUpdate(chooser);
             DrawChooser(chooser, mode);
-            TbEndUpdate(chooser);
+            toolbox::EndUpdate(chooser);
         } else if (event.what == EventKind::MouseDown) {
-            const WindowHit hit = TbFindWindow(event.where);
+            const WindowHit hit = toolbox::FindWindow(event.where);
             if (hit.window != chooser) continue;
             if (hit.part == WindowPart::Content) {
                 const ScopedPort port(chooser);
-                const Point local = TbGlobalToLocal(event.where);
+                const Point local = toolbox::GlobalToLocal(event.where);
                 const int cell =
                     local.h / kChooserCellWidth + kChooserColumns * (local.v / kChooserCellHeight);
                 if (cell >= 0 && cell < kChooserModes) chosen = static_cast<int16_t>(cell);
@@ -275,10 +276,10 @@ bool ChoosePictureFormat(int16_t& mode, FormEventContext& context) {
             }
         }
     }
-    TbDisposeWindow(chooser);
+    toolbox::DisposeWindow(chooser);
     if (context.window != nullptr && context.window->window != nullptr) {
-        TbSelectWindow(context.window->window);
-        TbSetPort(context.window->window);
+        toolbox::SelectWindow(context.window->window);
+        toolbox::SetPort(context.window->window);
     }
     if (chosen < 0 || chosen == mode) return false;
     mode = chosen;
@@ -294,9 +295,9 @@ void TrackScaleObject(Handle object, Point mouse, FormEventContext& context) {
                       rect.right};
     const ScaleFormat format = ParseScaleFormat(scale.format.View());
     const ScopedTextState text;
-    TbTextFont(scale.font);
-    TbTextSize(scale.size);
-    TbTextFace(scale.style);
+    toolbox::SetTextFont(scale.font);
+    toolbox::SetTextSize(scale.size);
+    toolbox::SetTextFace(scale.style);
     Rect bar = rect;
     ScaleLabelInset(bar, format.options,
                     PString31(FormatNumber(format.maximum, format.numberFormat.View())));
@@ -306,7 +307,7 @@ void TrackScaleObject(Handle object, Point mouse, FormEventContext& context) {
     const auto follow = [&](Point point) {
         double fraction = 0;
         if (dial) {
-            int a = (TbPtToAngle(circle, point) + 90) % 360;
+            int a = (toolbox::PointToAngle(circle, point) + 90) % 360;
             // The dial's lower quarters hold it at the nearer end of its half turn.
             if (a > kHalfTurn && a <= kThreeQuarterTurn) a = kHalfTurn;
             if (a > kThreeQuarterTurn) a = 0;
@@ -330,7 +331,7 @@ void TrackScaleObject(Handle object, Point mouse, FormEventContext& context) {
     };
     follow(mouse);
     Point last = mouse;
-    while (TbButton()) {
+    while (toolbox::IsButtonDown()) {
         const Point now = MouseNow();
         if (now == last) continue;
         last = now;

@@ -45,7 +45,7 @@ int16_t ClampToShort(int32_t value) {
 void InvalidateInWindow(const FormWindow& window, const Rect& rect) {
     if (window.window == nullptr) return;
     const ScopedPort onWindow(window.window);
-    TbInvalRect(rect);
+    toolbox::InvalidateRect(rect);
 }
 
 IncludedListArea* AreaHoldingEntry(FormWindow& window) {
@@ -85,13 +85,14 @@ bool FollowNewSelection(FormWindow& window, TableState& table, FormEventContext&
     table.selectionReplaced = false;
     InvalidateInWindow(window, window.formArea);
     if (window.vScrollBar != nullptr) {
-        TbSetCtlMax(window.vScrollBar, ClampToShort(count / ListScrollFactor()));
+        toolbox::SetControlMaximum(window.vScrollBar, ClampToShort(count / ListScrollFactor()));
     }
     window.listState[0].totalHeight = list.totalHeight;
     const int32_t wider = list.totalWidth - window.formArea.right;
     if (window.hScrollBar != nullptr) {
-        TbSetCtlMax(window.hScrollBar, count > 0 && wider >= 1 ? ClampToShort(wider) : 0);
-        if (count == 0) TbSetCtlValue(window.hScrollBar, 0);
+        toolbox::SetControlMaximum(window.hScrollBar,
+                                   count > 0 && wider >= 1 ? ClampToShort(wider) : 0);
+        if (count == 0) toolbox::SetControlValue(window.hScrollBar, 0);
     }
     if (count == 0) {
         list.hScroll = 0;
@@ -147,7 +148,7 @@ void RefreshList(FormWindow& window, TableState& table, FormEventContext& contex
         if (shown >= 0) barValue = shown;
     }
     if (barValue >= 0 && window.vScrollBar != nullptr) {
-        TbSetCtlValue(window.vScrollBar, ClampToShort(barValue));
+        toolbox::SetControlValue(window.vScrollBar, ClampToShort(barValue));
     }
 }
 
@@ -179,8 +180,8 @@ void RefreshIncludedLists(FormWindow& window, bool recordChanged, FormEventConte
         area.highlightedRow = 0;
         area.rowCount = ClampToShort(rows);
         if (area.scrollBar != nullptr) {
-            TbSetCtlMax(area.scrollBar, area.rowCount);
-            TbSetCtlValue(area.scrollBar, 0);
+            toolbox::SetControlMaximum(area.scrollBar, area.rowCount);
+            toolbox::SetControlValue(area.scrollBar, 0);
         }
         InvalidateInWindow(
             window,
@@ -256,7 +257,7 @@ void RefreshFormWindow(RefreshScope scope, FormEventContext& context) {
     window.recordNumber = table.recordNumber;
     if (window.window != nullptr) {
         const ScopedPort onWindow(window.window);
-        TbSetOrigin(-window.originH, -BannerHeight(context));
+        toolbox::SetOrigin(-window.originH, -BannerHeight(context));
     }
     if (scope == RefreshScope::Full) {
         if (window.rowEntryAreaIndex == 0 && !window.ownRecordInFullForm) {
@@ -301,7 +302,8 @@ void ResetFormDrawState(ChangeMarks marks, FormEventContext& context) {
     window.seenEntryObject = window.entryObject;
     window.seenStamp = static_cast<int32_t>(table.recordStamp);
     for (IncludedListArea& area : window.includedListAreas) {
-        if (area.scrollBar != nullptr) area.savedScrollMaximum = TbGetCtlMax(area.scrollBar);
+        if (area.scrollBar != nullptr)
+            area.savedScrollMaximum = toolbox::GetControlMaximum(area.scrollBar);
         if (!IsRelatedSource(area)) continue;
         const TableState& related = TableStateOf(area.sourceFields->tableNumber);
         area.relatedRecordStamp = static_cast<int32_t>(related.recordStamp);
@@ -330,26 +332,26 @@ void ActivateEntryEditor(bool activate, FormEventContext& context) {
     const Region clip = CurrentPort().clip;
     if (ClipToEntry(context)) {
         if (activate) {
-            TbTEActivate(window.entryText);
+            toolbox::TextEditActivate(window.entryText);
         } else {
-            TbTEDeactivate(window.entryText);
+            toolbox::TextEditDeactivate(window.entryText);
         }
     }
-    TbSetClip(clip);
+    toolbox::SetClip(clip);
 }
 
 // The window's scroll bars, its lists' and its areas' controls are lit, or dimmed.
 void HiliteFormControls(FormWindow& window, bool activate) {
     const ControlPart hilite = activate ? ControlPart{0} : ControlPart{255};
-    if (window.vScrollBar != nullptr) TbHiliteControl(window.vScrollBar, hilite);
-    if (window.hScrollBar != nullptr) TbHiliteControl(window.hScrollBar, hilite);
+    if (window.vScrollBar != nullptr) toolbox::HighlightControl(window.vScrollBar, hilite);
+    if (window.hScrollBar != nullptr) toolbox::HighlightControl(window.hScrollBar, hilite);
     for (IncludedListArea& area : window.includedListAreas) {
-        if (area.scrollBar != nullptr) TbHiliteControl(area.scrollBar, hilite);
+        if (area.scrollBar != nullptr) toolbox::HighlightControl(area.scrollBar, hilite);
     }
     if (window.areaControls == nullptr) return;
     const auto* controls = BlockAs<ControlHandle>(window.areaControls);
     for (int i = 0; i < window.areaControlCount; ++i) {
-        if (controls[i] != nullptr) TbHiliteControl(controls[i], hilite);
+        if (controls[i] != nullptr) toolbox::HighlightControl(controls[i], hilite);
     }
 }
 
@@ -366,8 +368,9 @@ void RunActivationEvent(bool activate, FormEventContext& context) {
     if (window.entryText == nullptr || window.window == nullptr) return;
     const ScopedPort again(window.window);
     const Region clip = CurrentPort().clip;
-    if (ClipToEntry(context)) TbTEUpdate((*window.entryText)->viewRect, window.entryText);
-    TbSetClip(clip);
+    if (ClipToEntry(context))
+        toolbox::TextEditUpdate((*window.entryText)->viewRect, window.entryText);
+    toolbox::SetClip(clip);
 }
 
 }  // namespace
@@ -378,14 +381,14 @@ void ActivateForm(Activation activation, FormEventContext& context, ActivationEv
     const ScopedPort onWindow(window.window);
     const bool activate = activation == Activation::Activate;
     const bool withEvents = events == ActivationEvents::Yes;
-    TbClipRect(window.window->portRect);
+    toolbox::ClipRect(window.window->portRect);
     RefreshWindowRecord(window);
     if (window.entryText != nullptr) ActivateEntryEditor(activate, context);
     if (activate || withEvents) HiliteFormControls(window, activate);
     if (withEvents) RunActivationEvent(activate, context);
     const Region clip = CurrentPort().clip;
-    if (ClipToEntry(context)) TbInvalRgn(CurrentPort().clip);
-    TbSetClip(clip);
+    if (ClipToEntry(context)) toolbox::InvalidateRegion(CurrentPort().clip);
+    toolbox::SetClip(clip);
 }
 
 RecordPtr FindWindowSubtableRecord(TableNumber table, const FormWindow& window) {
@@ -407,11 +410,11 @@ void CloseEntryInList(FormEventContext& context) {
         if (window.hierListEditing) {
             ReleaseHostedArea(window.entryObject);
         } else {
-            TbTEDeactivate(window.entryText);
-            TbTEDispose(window.entryText);
+            toolbox::TextEditDeactivate(window.entryText);
+            toolbox::TextEditDispose(window.entryText);
             FreeEnteredTextCopy(context);
             if (window.entryStyles != nullptr) {
-                TbDisposeHandle(std::exchange(window.entryStyles, nullptr));
+                toolbox::DisposeHandle(std::exchange(window.entryStyles, nullptr));
             }
         }
         window.entryText = nullptr;

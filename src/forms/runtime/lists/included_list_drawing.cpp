@@ -127,7 +127,7 @@ void RunRowDisplayMethods(FormWindow& window, IncludedListArea& area, const Reco
     RunFormEventMethods(*area.sourceFields, record, 0, area.listFormNumber, number, signedTable,
                         FormEvent::RowDisplay);
     if (table == 0) PopSubtableLevel();
-    if (window.window != nullptr) TbSetPort(window.window);
+    if (window.window != nullptr) toolbox::SetPort(window.window);
     SyncFormRecordValues(area.sourceFields, record.get(), context);
     RefreshFormWindow(RefreshScope::Values, context);
 }
@@ -171,7 +171,7 @@ void DrawIncludedListRow(int areaNumber, int row, FormEventContext& context) {
                        rowRect.top - area->topMargin);
         if (area->highlightedRow == row + 1 &&
             (ObjectAs<IncludedListObject>(listObject).listFlags & kListRowsPickOnly) != 0) {
-            TbInvertRect(rowRect);
+            toolbox::InvertRect(rowRect);
         }
         DrawingRows = false;
         ListContextTable = 0;
@@ -262,16 +262,16 @@ void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& con
     Rect rows = bounds;
     rows.top = static_cast<int16_t>(rows.top + area->topMargin);
     rows.bottom = static_cast<int16_t>(rows.bottom - area->bottomMargin);
-    if (clip == RowClip::Yes) TbClipRect(visible);
-    TbEraseRect(bounds);
+    if (clip == RowClip::Yes) toolbox::ClipRect(visible);
+    toolbox::EraseRect(bounds);
     if (held) return;
     // The header, the bands below and the empty slots need no values, so they are drawn even
     // where the rows cannot be.
     DrawRowBands(window, *area, bounds);
-    if (clip == RowClip::Yes) TbClipRect(visible);
+    if (clip == RowClip::Yes) toolbox::ClipRect(visible);
     DrawEmptyRowSlots(window, *area, bounds, rows);
     if (fromCaches && area->columnCaches == nullptr) return;
-    if (clip == RowClip::Yes) TbClipRect(rows.Intersection(visible));
+    if (clip == RowClip::Yes) toolbox::ClipRect(rows.Intersection(visible));
     DrawVisibleRows(listObject, rows, context);
 }
 

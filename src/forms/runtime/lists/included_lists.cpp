@@ -141,15 +141,15 @@ bool FillArea(FormWindow& window, IncludedListArea& area, Handle object, FieldAr
         ++bar.bottom;
     }
     if (window.window != nullptr) {
-        area.scrollBar = TbNewControl(window.window, bar, kFormScrollBarTitle, true, 0, 0,
-                                      area.rowCount, kScrollBar, 0);
-        TbSetCRefCon(area.scrollBar, Handle32(object).Value());
+        area.scrollBar = toolbox::NewControl(window.window, bar, kFormScrollBarTitle,
+                                             ControlShown::Yes, 0, 0, area.rowCount, kScrollBar, 0);
+        toolbox::SetControlReference(area.scrollBar, Handle32(object).Value());
     }
     return true;
 }
 
 void DisposeArea(IncludedListArea& area) {
-    if (area.scrollBar != nullptr) TbDisposeControl(std::exchange(area.scrollBar, nullptr));
+    if (area.scrollBar != nullptr) toolbox::DisposeControl(std::exchange(area.scrollBar, nullptr));
     DisposeIncludedListArea(area);
 }
 

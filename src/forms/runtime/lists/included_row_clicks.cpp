@@ -68,8 +68,8 @@ Rect HighlightRect(const FormWindow& window, const IncludedListArea& area, int h
 
 void InvertRect(const Rect& rect) {
     if (rect.IsEmpty()) return;
-    TbClipRect(rect);
-    TbInvertRect(rect);
+    toolbox::ClipRect(rect);
+    toolbox::InvertRect(rect);
 }
 
 bool StartsRowActions(const ActiveObject& button) {
@@ -213,7 +213,7 @@ void SelectIncludedListRow(ObjectClick& click) {
     if (window.window != nullptr) {
         InvertRect(before);
         InvertRect(after);
-        TbClipRect(window.formArea);
+        toolbox::ClipRect(window.formArea);
     }
     if (const TableNumber table = RelatedTableOfArea(*area); table != 0) {
         TableState& state = TableStateOf(table);

@@ -116,11 +116,11 @@ void ShowRowByOneStep(IncludedListArea& area, int row, FormEventContext& context
     if (row >= area.firstVisibleRow + VisibleRowCapacity(area)) step = 1;
     if (step == 0) return;
     area.firstVisibleRow = static_cast<int16_t>(std::max(area.firstVisibleRow + step, 0));
-    if (area.scrollBar != nullptr) TbSetCtlValue(area.scrollBar, area.firstVisibleRow);
+    if (area.scrollBar != nullptr) toolbox::SetControlValue(area.scrollBar, area.firstVisibleRow);
     if (context.window->window == nullptr) return;
     const ScopedPort port(context.window->window);
     const ScopedClip clip;
-    TbClipRect(context.window->formArea);
+    toolbox::ClipRect(context.window->formArea);
     DrawIncludedListRows(area.object, RowClip::Yes, context);
 }
 
@@ -156,10 +156,11 @@ void ScrollRowIntoView(FormWindow& window, IncludedListArea& area, int row) {
     if (wanted <= area.firstVisibleRow) return;
     const int by = wanted - area.firstVisibleRow;
     const Rect rows = IncludedListRowsRect(window, area);
-    if (window.window != nullptr) static_cast<void>(TbScrollRect(rows, 0, -by * area.rowHeight));
+    if (window.window != nullptr)
+        static_cast<void>(toolbox::ScrollRect(rows, 0, -by * area.rowHeight));
     area.firstVisibleRow = static_cast<int16_t>(wanted);
-    TbSetCtlValue(area.scrollBar, wanted);
-    if (by >= 2 && window.window != nullptr) TbInvalRect(rows);
+    toolbox::SetControlValue(area.scrollBar, wanted);
+    if (by >= 2 && window.window != nullptr) toolbox::InvalidateRect(rows);
 }
 
 // Draws the new row, and the empty row below it when the list scrolled and there is room.
@@ -170,7 +171,7 @@ void DrawAddedRow(FormWindow& window, IncludedListArea& area, int row, bool scro
     const Handle chain = IncludedListRowChain(area);
     const Rect origin = GetFormObjectRect(area.object).Moved(-window.scrollH, -window.scrollV);
     const auto drawRow = [&](const Rect& clip, const RecordBuffer* record, int at) {
-        TbClipRect(clip);
+        toolbox::ClipRect(clip);
         DrawOffsetH = origin.left;
         DrawOffsetV =
             static_cast<int16_t>(origin.top + (at - area.firstVisibleRow) * area.rowHeight);
@@ -183,7 +184,7 @@ void DrawAddedRow(FormWindow& window, IncludedListArea& area, int row, bool scro
     drawRow(rect, area.currentRecord.get(), row);
     const Rect below = IncludedListRowRect(window, area, row + 1);
     if (scrolled && below.top < rows.bottom) drawRow(below.Intersection(rows), nullptr, row + 1);
-    TbClipRect(window.formArea);
+    toolbox::ClipRect(window.formArea);
 }
 
 // A new related record, saved at once so that it has its number and its row. False when it
@@ -265,20 +266,22 @@ bool DeleteRelatedRow(IncludedListArea& area, TableNumber table) {
 }
 
 void AfterRowDeleted(FormWindow& window, IncludedListArea& area, FormEventContext& context) {
-    if (area.scrollBar != nullptr) area.firstVisibleRow = TbGetCtlValue(area.scrollBar);
+    if (area.scrollBar != nullptr) area.firstVisibleRow = toolbox::GetControlValue(area.scrollBar);
     area.rowCount = static_cast<int16_t>(CountAreaRows(area, context));
     if (area.firstVisibleRow > area.rowCount) --area.firstVisibleRow;
     area.firstVisibleRow = std::max<int16_t>(area.firstVisibleRow, 0);
-    TbSetCtlMax(area.scrollBar, area.rowCount);
-    TbSetCtlValue(area.scrollBar, area.firstVisibleRow);
+    toolbox::SetControlMaximum(area.scrollBar, area.rowCount);
+    toolbox::SetControlValue(area.scrollBar, area.firstVisibleRow);
     area.currentRecord = nullptr;
     area.currentRow = -1;
     area.highlightedRow = 0;
     if (window.window != nullptr) {
-        TbInvalRect(GetFormObjectRect(area.object).Moved(-window.scrollH, -window.scrollV));
+        toolbox::InvalidateRect(
+            GetFormObjectRect(area.object).Moved(-window.scrollH, -window.scrollV));
     }
     window.entryObject = nullptr;
-    if (window.entryText != nullptr) TbTEDispose(std::exchange(window.entryText, nullptr));
+    if (window.entryText != nullptr)
+        toolbox::TextEditDispose(std::exchange(window.entryText, nullptr));
 }
 
 // Whether the subrecord's field value marks copy the relating value.
@@ -321,7 +324,7 @@ bool MakeFirstSubrecordCurrent(Handle listObject, IncludedListArea& area,
 
 void EnterIncludedList(Handle listObject, FormEventContext& context) {
     FormWindow& window = *context.window;
-    TbClipRect(window.formArea);
+    toolbox::ClipRect(window.formArea);
     IncludedListArea* area = FindIncludedListArea(window, listObject);
     // The marker is drawn by inverting beside the list that holds the entry: it goes before the
     // entry leaves that list, or it would stay behind.
@@ -335,7 +338,7 @@ void EnterIncludedList(Handle listObject, FormEventContext& context) {
     // The row that held the entry is saved before the rows are drawn again from their records.
     if (related != 0 && !SaveAndUnloadRowRecord(related, window)) return;
     if (area->firstVisibleRow != 0) {
-        TbSetCtlValue(area->scrollBar, 0);
+        toolbox::SetControlValue(area->scrollBar, 0);
         area->firstVisibleRow = 0;
         DrawIncludedListRows(listObject, RowClip::No, context);
         area = FindIncludedListArea(window, listObject);
@@ -428,7 +431,7 @@ void AddIncludedListRow(FormEventContext& context) {
         window.recordModified = true;
     }
     area->rowCount = static_cast<int16_t>(area->rowCount + 1);
-    TbSetCtlMax(area->scrollBar, area->rowCount);
+    toolbox::SetControlMaximum(area->scrollBar, area->rowCount);
     const int row = table != 0 ? area->currentRow
                                : SubrecordPosition(listObject, area->currentRecord.get(), context);
     const int16_t firstBefore = area->firstVisibleRow;

@@ -62,10 +62,10 @@ bool HoldsOpenEntry(const FormWindow& window, Handle object) {
 // The font's ascent, descent and leading.
 int LineHeightOf(const TextLook& look) {
     const ScopedTextState textState;
-    TbTextFont(look.font);
-    TbTextSize(look.size);
-    TbTextFace(look.style);
-    const FontInfo info = TbGetFontInfo();
+    toolbox::SetTextFont(look.font);
+    toolbox::SetTextSize(look.size);
+    toolbox::SetTextFace(look.style);
+    const FontInfo info = toolbox::GetFontInfo();
     return std::max(1, info.ascent + info.descent + info.leading);
 }
 
@@ -98,11 +98,11 @@ void DrawScrolledText(Handle object, FormEventContext& context) {
 
 void TrackBarPart(ControlHandle bar, ControlPart part, Point local, ControlAction action) {
     if (part == kThumbPart) {
-        if (TbTrackControl(bar, local, nullptr) != kNoControlPart) action(bar, kThumbPart);
+        if (toolbox::TrackControl(bar, local, nullptr) != kNoControlPart) action(bar, kThumbPart);
         return;
     }
-    (void)TbTrackControl(bar, local, action);
-    TbHiliteControl(bar, kNoControlPart);
+    (void)toolbox::TrackControl(bar, local, action);
+    toolbox::HighlightControl(bar, kNoControlPart);
 }
 
 void ScrollAreaStep(ControlHandle bar, ControlPart part) {
@@ -122,17 +122,17 @@ void SetObjectTextScroll(Handle object, int16_t value, FormEventContext& context
     FormWindow& window = *context.window;
     const ControlHandle bar = ObjectScrollBar(object);
     if (object == nullptr || bar == nullptr) return;
-    const int line = std::clamp<int>(value, 0, TbGetCtlMax(bar));
+    const int line = std::clamp<int>(value, 0, toolbox::GetControlMaximum(bar));
     if (HoldsOpenEntry(window, object)) {
         const TextEditRecord& record = **window.entryText;
         const int lineHeight = std::max<int>(1, record.lineHeight);
         const int shown = (record.viewRect.top - record.destRect.top) / lineHeight;
-        TbTEScroll(0, (shown - line) * lineHeight, window.entryText);
+        toolbox::TextEditScroll(0, (shown - line) * lineHeight, window.entryText);
         SyncTextScrollBar(window.entryText, bar, object, context);
         return;
     }
     *LookOf(object).scroll = static_cast<int16_t>(line * LineHeightOf(window, object));
-    TbSetCtlValue(bar, static_cast<int16_t>(line));
+    toolbox::SetControlValue(bar, static_cast<int16_t>(line));
     DrawScrolledText(object, context);
 }
 
@@ -140,9 +140,9 @@ void ScrollObjectTextLines(Handle object, int16_t lines, ScrollDirection directi
                            FormEventContext& context) {
     const ControlHandle bar = ObjectScrollBar(object);
     if (bar == nullptr || lines <= 0) return;
-    const int current = TbGetCtlValue(bar);
+    const int current = toolbox::GetControlValue(bar);
     const int wanted = direction == ScrollDirection::Up ? current - lines : current + lines;
-    const int line = std::clamp<int>(wanted, 0, TbGetCtlMax(bar));
+    const int line = std::clamp<int>(wanted, 0, toolbox::GetControlMaximum(bar));
     if (line != current) SetObjectTextScroll(object, static_cast<int16_t>(line), context);
 }
 
@@ -167,7 +167,7 @@ void ScrollObjectText(ControlHandle control, ControlPart part) {
             ScrollObjectTextLines(Tracked.object, page, ScrollDirection::Down, context);
             break;
         case kThumbPart:
-            SetObjectTextScroll(Tracked.object, TbGetCtlValue(control), context);
+            SetObjectTextScroll(Tracked.object, toolbox::GetControlValue(control), context);
             break;
         default: break;
     }
@@ -178,8 +178,8 @@ void HandleObjectScrollBar(Handle object, FormEventContext& context) {
     const ControlHandle bar = ObjectScrollBar(object);
     if (bar == nullptr || window.window == nullptr) return;
     const ScopedPort port(window.window);
-    const Point local = TbGlobalToLocal(context.event.where);
-    const ControlHit hit = TbFindControl(local, window.window);
+    const Point local = toolbox::GlobalToLocal(context.event.where);
+    const ControlHit hit = toolbox::FindControl(local, window.window);
     if (hit.control != bar) return;
     const ScopedValue tracked(Tracked, TrackedBar{object, &context});
     TrackBarPart(bar, hit.part, local, ScrollObjectText);
@@ -189,8 +189,8 @@ void HandleVariableControl(FormEventContext& context) {
     FormWindow& window = *context.window;
     if (window.window == nullptr) return;
     const ScopedPort port(window.window);
-    const Point local = TbGlobalToLocal(context.event.where);
-    const ControlHit hit = TbFindControl(local, window.window);
+    const Point local = toolbox::GlobalToLocal(context.event.where);
+    const ControlHit hit = toolbox::FindControl(local, window.window);
     if (hit.control == nullptr) return;
     const Handle object = ObjectOfControl(window, hit.control);
     if (object == nullptr) return;

@@ -41,16 +41,16 @@ ControlHandle BarOf(const ActiveObject& area) {
 }
 
 void UseAreaFont(const ActiveObject& area) {
-    TbTextFont(area.font);
-    TbTextSize(area.size);
-    TbTextFace(area.style);
+    toolbox::SetTextFont(area.font);
+    toolbox::SetTextSize(area.size);
+    toolbox::SetTextFace(area.style);
 }
 
 int RowHeightOf(const ActiveObject& area) {
     if (area.lineHeight > 0) return area.lineHeight;
     const ScopedTextState text;
     UseAreaFont(area);
-    return std::max(TbGetFontInfo().LineHeight(), 1);
+    return std::max(toolbox::GetFontInfo().LineHeight(), 1);
 }
 
 // The area in the window: its rectangle moved by the drawing offsets, less the bar's strip.
@@ -119,7 +119,7 @@ void ShowRow(Handle area, int row, RowSelection selection) {
     const Rect rect = RowRect(shown, row).Intersection(RowsRect(shown));
     if (rect.IsEmpty()) return;
     const ScopedClip clip(rect);
-    TbEraseRect(rect);
+    toolbox::EraseRect(rect);
     DrawScrollRow(area, row, selection);
 }
 
@@ -172,8 +172,8 @@ void FitScrollArea(Handle area, const ValueCell& value, const ValueCell* rowCoun
     first = std::clamp<int32_t>(first, 0, 32767);
     shown.runState1 = static_cast<int16_t>(first);
     if (ControlHandle bar = BarOf(shown)) {
-        TbSetCtlMax(bar, std::min<int32_t>(maximum, 32767));
-        TbSetCtlValue(bar, first);
+        toolbox::SetControlMaximum(bar, std::min<int32_t>(maximum, 32767));
+        toolbox::SetControlValue(bar, first);
     }
 }
 
@@ -202,17 +202,18 @@ void FitLinkedScrollAreas(Handle chain, Handle area, const ValueCell& value) {
     ForEachLinkedArea(owner, [&](Handle linked) {
         if (linked == owner) return;
         AreaOf(linked).runState1 = first;
-        TbInvalRect(AreaOf(linked).rect.Moved(DrawOffsetH, DrawOffsetV));
+        toolbox::InvalidateRect(AreaOf(linked).rect.Moved(DrawOffsetH, DrawOffsetV));
     });
 }
 
 void ScrollAreaAction(ControlHandle bar, int16_t part) {
     if (bar == nullptr) return;
-    const auto object = Ref32<std::remove_pointer_t<Handle>>::FromValue(TbGetCRefCon(bar)).Get();
+    const auto object =
+        Ref32<std::remove_pointer_t<Handle>>::FromValue(toolbox::GetControlReference(bar)).Get();
     if (!IsScrollableArea(object)) return;
-    const int current = TbGetCtlValue(bar);
+    const int current = toolbox::GetControlValue(bar);
     const int visible = VisibleRows(AreaOf(object));
-    const int total = TbGetCtlMax(bar) + visible;
+    const int total = toolbox::GetControlMaximum(bar) + visible;
     int next = current;
     switch (part) {
         case kUpArrowPart: next = current > 0 ? current - 1 : current; break;
@@ -223,7 +224,7 @@ void ScrollAreaAction(ControlHandle bar, int16_t part) {
     }
     if (next == current && (part == kUpArrowPart || part == kDownArrowPart)) return;
     const bool byOneRow = part == kUpArrowPart || part == kDownArrowPart;
-    if (byOneRow) TbHiliteControl(bar, part);
+    if (byOneRow) toolbox::HighlightControl(bar, part);
     ForEachLinkedArea(object, [&](Handle area) {
         ActiveObject& shown = AreaOf(area);
         const ObjectVariable variable = ReadObjectVariable(shown);
@@ -231,18 +232,18 @@ void ScrollAreaAction(ControlHandle bar, int16_t part) {
         const Rect rows = RowsRect(shown);
         shown.runState1 = static_cast<int16_t>(next);
         if (!byOneRow || pictures) {
-            TbInvalRect(rows);
+            toolbox::InvalidateRect(rows);
             return;
         }
         const int height = RowHeightOf(shown);
-        TbScrollRect(rows, 0, part == kUpArrowPart ? height : -height);
+        toolbox::ScrollRect(rows, 0, part == kUpArrowPart ? height : -height);
         const int uncovered = part == kUpArrowPart ? next + 1 : next + VisibleRows(shown);
         const Rows rowsOf = RowsOf(shown, *variable.value);
         ShowRow(area, uncovered,
                 uncovered == rowsOf.selected ? RowSelection::Selected : RowSelection::Plain);
     });
-    TbSetCtlValue(bar, next);
-    if (byOneRow) TbHiliteControl(bar, kNoControlPart);
+    toolbox::SetControlValue(bar, next);
+    if (byOneRow) toolbox::HighlightControl(bar, kNoControlPart);
 }
 
 void DrawScrollRow(Handle area, int row, RowSelection selection) {
@@ -268,7 +269,7 @@ void DrawScrollRow(Handle area, int row, RowSelection selection) {
         if (selected) HighlightRectNative(rect, HighlightState::On, HighlightErase::No);
     } else {
         if (selected) BeginSelectedTextRow(rect);
-        const FontInfo font = TbGetFontInfo();
+        const FontInfo font = toolbox::GetFontInfo();
         const int offset = shown.lineHeight > 0 ? (shown.lineHeight - font.LineHeight()) / 2 : 0;
         const int baseline = rect.top + font.ascent + font.leading + offset;
         std::string line;
@@ -281,11 +282,13 @@ void DrawScrollRow(Handle area, int row, RowSelection selection) {
         const bool number = IsNumberType(value.type);
         // The system's alignment puts numbers on the right.
         bool right = shown.alignment == kAlignRight || (number && shown.alignment == kAlignSystem);
-        if (TbGetSysJust() == kRightToLeft && (number || shown.alignment == kAlignSystem)) {
+        if (toolbox::GetSystemTextDirection() == kRightToLeft &&
+            (number || shown.alignment == kAlignSystem)) {
             right = !right;
         }
-        TbMoveTo(right ? rect.right - 1 - TbTextWidth(line) : rect.left + 1, baseline);
-        TbDrawText(line);
+        toolbox::MoveTo(right ? rect.right - 1 - toolbox::TextWidth(line) : rect.left + 1,
+                        baseline);
+        toolbox::DrawText(line);
     }
     if (variable.disabled) EmbossRect(rect);
 }
@@ -349,7 +352,8 @@ int FindScrollBarIndex(ControlHandle control, const ControlHandle* madeControls,
     for (int i = 0; i < count; ++i) {
         if (madeControls[i] != control) continue;
         const auto object =
-            Ref32<std::remove_pointer_t<Handle>>::FromValue(TbGetCRefCon(control)).Get();
+            Ref32<std::remove_pointer_t<Handle>>::FromValue(toolbox::GetControlReference(control))
+                .Get();
         if (IsScrollableArea(object)) found = i + 1;
     }
     return found;

@@ -108,9 +108,9 @@ void ResetNumericVariable(Handle object, NumericReset reset) {
 void AppendControl(Handle& controls, int16_t& count, ControlHandle control) {
     const auto size = static_cast<int32_t>((count + 1) * sizeof(ControlHandle));
     if (controls == nullptr) {
-        controls = TbNewHandle(size);
+        controls = toolbox::NewHandle(size);
         if (controls == nullptr) return;
-    } else if (TbSetHandleSize(controls, size) != kNoError) {
+    } else if (toolbox::SetHandleSize(controls, size) != kNoError) {
         return;
     }
     BlockAs<ControlHandle>(controls)[count++] = control;
@@ -144,10 +144,10 @@ void PrepareScrollableArea(Handle object, Handle& controls, int16_t& count, Acti
     int rowHeight = 1;
     {
         const ScopedTextState text;
-        TbTextFont(active.font);
-        TbTextSize(active.size);
-        TbTextFace(active.style);
-        rowHeight = std::max(1, TbGetFontInfo().LineHeight());
+        toolbox::SetTextFont(active.font);
+        toolbox::SetTextSize(active.size);
+        toolbox::SetTextFace(active.style);
+        rowHeight = std::max(1, toolbox::GetFontInfo().LineHeight());
     }
     Rect rect = active.rect;
     if (window != nullptr && window->listMode && reuse == ReuseControls::No) {
@@ -161,9 +161,9 @@ void PrepareScrollableArea(Handle object, Handle& controls, int16_t& count, Acti
     if (!HasScrollBarOption(prepared) || window == nullptr || window->window == nullptr) return;
     const Rect bar(rect.top - 1, rect.right, rect.bottom + 1, rect.right + kScrollBarWidth);
     const int maximum = std::max(0, rows.count - visibleRows);
-    const ControlHandle control = TbNewControl(window->window, bar, "", true, prepared.runState1, 0,
-                                               static_cast<int16_t>(std::min(maximum, 32767)),
-                                               kScrollBar, Ref32<Ptr>(object).Value());
+    const ControlHandle control = toolbox::NewControl(
+        window->window, bar, "", ControlShown::Yes, prepared.runState1, 0,
+        static_cast<int16_t>(std::min(maximum, 32767)), kScrollBar, Ref32<Ptr>(object).Value());
     if (control == nullptr) return;
     AppendControl(controls, count, control);
     ObjectAs<ActiveObject>(object).runValue = control;
@@ -210,7 +210,7 @@ void PrepareScrollingHierList(Handle object, Handle& controls, int16_t& count, R
     list->inDialog = false;
     // Rows are edited in place only when the object's entry rules let it be entered.
     list->editingAllowed = active.extras != nullptr &&
-                           TbGetHandleSize(active.extras) >= kEmptyObjectExtrasSize &&
+                           toolbox::GetHandleSize(active.extras) >= kEmptyObjectExtrasSize &&
                            BlockAs<ObjectExtras>(active.extras)->enterable != 0;
     const ScopedPort port(window->window);
     LayoutHierListInDialog(list, Ref32<Ptr>(object).Value(), nullptr, nullptr,
@@ -237,10 +237,10 @@ void PrepareHeaderHierList(Handle object, FormWindow& window) {
     } else {
         PrepareHierarchicalPopUp(object, ReuseControls::Yes, &window);
     }
-    if (controls != nullptr) TbDisposeHandle(controls);
+    if (controls != nullptr) toolbox::DisposeHandle(controls);
     if (const HierList* list = ObjectAs<ActiveObject>(object).registeredHierList) {
         const ScopedPort port(window.window);
-        TbInvalRect(list->itemBox);
+        toolbox::InvalidateRect(list->itemBox);
     }
 }
 
@@ -287,7 +287,7 @@ void PrepareObjectOfBand(Handle object, Handle& controls, int16_t& count, bool* 
         case kLookPopUpMenu:
             if (HasObjectCustomLook(active)) {
                 if (active.nextInGroup != nullptr) {
-                    TbDisposeHandle(std::exchange(active.nextInGroup, nullptr));
+                    toolbox::DisposeHandle(std::exchange(active.nextInGroup, nullptr));
                 }
                 active.runState1 = 0;
             }
@@ -306,7 +306,7 @@ void ResetObjectOfForm(Handle object) {
         auto& field = static_cast<FieldObject&>(record);
         if (field.runState != nullptr) {
             field.textScroll = 0;
-            TbSetCtlValue(static_cast<ControlHandle>(field.runState), 0);
+            toolbox::SetControlValue(static_cast<ControlHandle>(field.runState), 0);
         }
         return;
     }
@@ -315,7 +315,7 @@ void ResetObjectOfForm(Handle object) {
     const uint8_t type = active.objectType;
     if (type == kEnterable && active.runValue != nullptr) {
         active.textScroll = 0;
-        TbSetCtlValue(static_cast<ControlHandle>(active.runValue), 0);
+        toolbox::SetControlValue(static_cast<ControlHandle>(active.runValue), 0);
     }
     if (IsNumericControl(type) || type == kBevelCheckBox || type == kBevelRadioButton) {
         ResetNumericVariable(object, NumericReset::OnOpen);
@@ -393,7 +393,7 @@ void AttachObjectHierList(Handle object, FormWindow& window) {
     // The list that was shown there keeps its scroll bar, which must not show over the new one.
     if (attached != list && attached != nullptr && IsLiveHierList(attached) &&
         attached->scrollBar != nullptr) {
-        TbHideControl(attached->scrollBar);
+        toolbox::HideControl(attached->scrollBar);
     }
     PrepareHeaderHierList(object, window);
     PlaceObjectHierList(object, window);
@@ -468,7 +468,7 @@ void PrepareActiveObjects(Handle chain, Handle& controls, int16_t& count, int16_
                           int16_t bottom, bool* noButton, ActiveObjectReset reset,
                           ReuseControls reuse, FormWindow* window) {
     if (reuse == ReuseControls::No) {
-        if (controls != nullptr) TbDisposeHandle(std::exchange(controls, nullptr));
+        if (controls != nullptr) toolbox::DisposeHandle(std::exchange(controls, nullptr));
         count = 0;
         if (noButton != nullptr) *noButton = true;
     }

@@ -243,7 +243,7 @@ bool ExpandFirstReference(Handle text, const FieldArray* fields, const RecordBuf
     const auto tail = static_cast<int32_t>(characters.size() - close - 1);
     std::memmove(*text + open, *text + close + 1, static_cast<size_t>(tail));
     [[maybe_unused]] const ResultCode shrunk =
-        TbSetHandleSize(text, static_cast<int32_t>(open) + tail);
+        toolbox::SetHandleSize(text, static_cast<int32_t>(open) + tail);
     if (content.empty()) return true;
     const std::string value = ResolveReference(content, fields, record);
     InsertBytesInHandle(value.data(), static_cast<int32_t>(value.size()), text,
@@ -254,12 +254,12 @@ bool ExpandFirstReference(Handle text, const FieldArray* fields, const RecordBuf
 // ---- Defaults
 
 std::string TodayText() {
-    const CalendarTime now = TbSecs2Date(TbReadDateTime());
+    const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
     return DateToText(Date{now.day, now.month, now.year}, 4);
 }
 
 std::string TimeOfDayText() {
-    const CalendarTime now = TbSecs2Date(TbReadDateTime());
+    const CalendarTime now = toolbox::SecondsToDate(toolbox::ReadDateTime());
     return TimeToText(now.hour * 3600 + now.minute * 60 + now.second, 1);
 }
 
@@ -447,19 +447,21 @@ void LoadPluginArea(Handle area, const InitValuesContext& context) {
 
 void ExpandStaticText(TextObject& object, const InitValuesContext& context) {
     if (object.savedText != nullptr || object.text == nullptr) return;
-    const int32_t length = std::min<int32_t>(object.textLength, TbGetHandleSize(object.text));
+    const int32_t length =
+        std::min<int32_t>(object.textLength, toolbox::GetHandleSize(object.text));
     if (!TextHasReference(reinterpret_cast<const char*>(*object.text),
                           static_cast<size_t>(length))) {
         return;
     }
-    Handle saved = TbHandToHand(object.text);
+    Handle saved = toolbox::CopyHandle(object.text);
     if (saved == nullptr) return;
     object.savedText = saved;
     object.savedTextLength = object.textLength;
     Handle text = object.text;
-    [[maybe_unused]] const ResultCode cut = TbSetHandleSize(text, length);
+    [[maybe_unused]] const ResultCode cut = toolbox::SetHandleSize(text, length);
     ExpandTextReferences(text, context.fields, context.record);
-    object.textLength = static_cast<int16_t>(std::min<int32_t>(TbGetHandleSize(text), 32767));
+    object.textLength =
+        static_cast<int16_t>(std::min<int32_t>(toolbox::GetHandleSize(text), 32767));
 }
 
 // A check box written with three states gets its flag here, since loading leaves it clear. A
@@ -498,7 +500,7 @@ void CloseObject(Handle handle) {
     if (IsTextKind(object.kind)) {
         auto& text = static_cast<TextObject&>(object);
         if (text.savedText == nullptr) return;
-        if (text.text != nullptr) TbDisposeHandle(text.text);
+        if (text.text != nullptr) toolbox::DisposeHandle(text.text);
         text.text = std::exchange(text.savedText, nullptr);
         text.textLength = text.savedTextLength;
         text.savedTextLength = 0;
@@ -518,9 +520,9 @@ void CloseChain(Handle chain) {
 
 void InsertBytesInHandle(const void* bytes, int32_t count, Handle handle, int32_t offset) {
     if (handle == nullptr || count <= 0) return;
-    const int32_t size = TbGetHandleSize(handle);
+    const int32_t size = toolbox::GetHandleSize(handle);
     offset = std::clamp(offset, 0, size);
-    if (TbSetHandleSize(handle, size + count) != kNoError) return;
+    if (toolbox::SetHandleSize(handle, size + count) != kNoError) return;
     std::memmove(*handle + offset + count, *handle + offset, static_cast<size_t>(size - offset));
     std::memcpy(*handle + offset, bytes, static_cast<size_t>(count));
 }
@@ -533,8 +535,8 @@ bool TextHasReference(const char* text, size_t length) {
     const std::string_view characters(text, length);
     bool open = false;
     for (size_t at = 0; at < length; ++at) {
-        if (TwoByteScript &&
-            TbCharByte(characters, static_cast<int32_t>(at)) != CharacterByte::Single) {
+        if (TwoByteScript && toolbox::GetCharacterByte(characters, static_cast<int32_t>(at)) !=
+                                 CharacterByte::Single) {
             continue;
         }
         if (!open && characters[at] == '<') {
@@ -549,7 +551,7 @@ bool TextHasReference(const char* text, size_t length) {
 void ExpandTextReferences(Handle text, const FieldArray* fields, const RecordBuffer* record) {
     if (text == nullptr) return;
     for (int pass = 0; pass < kMaxReferencePasses; ++pass) {
-        if (TbGetHandleSize(text) > kMaxExpandedTextLength) return;
+        if (toolbox::GetHandleSize(text) > kMaxExpandedTextLength) return;
         if (!ExpandFirstReference(text, fields, record)) return;
     }
 }
@@ -560,12 +562,12 @@ ResultCode ExpandReferencesInPString(PStringRef text, int maximumLength, const F
     if (indexed == IndexedStringRefs::Resolve && work.size() > 1 && work.View().front() == ':') {
         ResolveIndexedStringRef(work);
     }
-    Handle handle = TbPtrToHand(work.data(), static_cast<int32_t>(work.size()));
-    if (handle == nullptr) return TbMemError();
+    Handle handle = toolbox::CopyPointerToHandle(work.data(), static_cast<int32_t>(work.size()));
+    if (handle == nullptr) return toolbox::MemoryError();
     ExpandTextReferences(handle, fields, record);
     const std::string_view expanded = HandleText(handle);
     work.Assign(expanded.substr(0, std::min<size_t>(expanded.size(), kMaxPStringLength)));
-    TbDisposeHandle(handle);
+    toolbox::DisposeHandle(handle);
     text.Assign(work.View().substr(0, static_cast<size_t>(std::max(maximumLength, 0))));
     return kNoError;
 }
@@ -682,10 +684,10 @@ void RemoveFormCodeResources(int16_t codeId) {
     Handle code = ResFileGetResource(kMethodCodeType, codeId);
     if (code != nullptr) {
         ResFileRemoveResource(code);
-        TbDisposeHandle(code);
+        toolbox::DisposeHandle(code);
         if (Handle companion = ResFileGetResource("CCHE"_code, codeId); companion != nullptr) {
             ResFileRemoveResource(companion);
-            TbDisposeHandle(companion);
+            toolbox::DisposeHandle(companion);
         }
     }
     ResFileLastError = kNoError;

@@ -90,7 +90,7 @@ Handle FindPluginAreaAt(Handle chain, int16_t offsetH, int16_t offsetV, Point po
 }
 
 void PostKeyEvent(uint8_t character, uint16_t modifiers) {
-    EventRecord* event = TbPPostEvent(EventKind::KeyDown, character);
+    EventRecord* event = toolbox::PostEvent(EventKind::KeyDown, character);
     if (event != nullptr) event->modifiers = modifiers;
 }
 
@@ -201,7 +201,7 @@ Rect FormObjectRef::GetUpdateRect() const {
 void FormObjectRef::Invalidate() const {
     if (window_ == nullptr || window_->window == nullptr) return;
     const ScopedPort port(window_->window);
-    TbInvalRect(GetUpdateRect());
+    toolbox::InvalidateRect(GetUpdateRect());
 }
 
 bool FormObjectRef::IsInListHeader(BandEdge edge) const {
@@ -322,7 +322,7 @@ void DisposePageControls(FormWindow& window) {
 void DrawPageControls(FormWindow& window, int16_t page) {
     if (window.hostedControls == nullptr) return;
     for (const PageControl& entry : window.hostedControls->controls) {
-        if (entry.page == page && !entry.withdrawn) TbDraw1Control(entry.control);
+        if (entry.page == page && !entry.withdrawn) toolbox::DrawOneControl(entry.control);
     }
 }
 
@@ -333,10 +333,10 @@ void ShowPageControls(FormWindow& window, int16_t page) {
         if (entry.page != page) {
             if (entry.withdrawn || (*entry.control)->visible != kControlShown) continue;
             entry.withdrawn = true;
-            TbHideControl(entry.control);
+            toolbox::HideControl(entry.control);
         } else if (entry.withdrawn) {
             entry.withdrawn = false;
-            TbShowControl(entry.control);
+            toolbox::ShowControl(entry.control);
         }
     }
 }

@@ -22,11 +22,11 @@ std::vector<const FormWindow*>& LiveFormWindows() {
 }
 
 void DisposeHandle(Handle& handle) {
-    if (handle != nullptr) TbDisposeHandle(std::exchange(handle, nullptr));
+    if (handle != nullptr) toolbox::DisposeHandle(std::exchange(handle, nullptr));
 }
 
 void DisposeEditRecord(TextEditHandle& edit) {
-    if (edit != nullptr) TbTEDispose(std::exchange(edit, nullptr));
+    if (edit != nullptr) toolbox::TextEditDispose(std::exchange(edit, nullptr));
 }
 
 void DisposeEntry(FormWindow& window) {
@@ -50,7 +50,7 @@ void DisposePageState(FormWindow& window) {
     DestroyPageControlList(std::exchange(window.hostedControls, nullptr));
     DestroySplitterMoves(std::exchange(window.disposableObject, nullptr));
     for (Ptr& block : window.queryFieldValues) {
-        if (block != nullptr) TbDisposePtr(std::exchange(block, nullptr));
+        if (block != nullptr) toolbox::DisposePointer(std::exchange(block, nullptr));
     }
     window.queryFieldValues.clear();
 }

@@ -62,7 +62,7 @@ void MoveTextBy(TextEditHandle text, int dh, int dv) {
     if (text == nullptr) return;
     (*text)->destRect = (*text)->destRect.Moved(dh, dv);
     (*text)->viewRect = (*text)->viewRect.Moved(dh, dv);
-    TbTECalText(text);
+    toolbox::TextEditCalculateText(text);
 }
 
 // An included list's bar stands against the list's right edge, one pixel taller at both ends
@@ -205,7 +205,7 @@ void LayOutListBands(FormWindow& window) {
     // Every record in sight: nothing is left above the first row.
     if (window.showScrollBars && !ShowsVerticalBar(window)) {
         list.vScroll = 0;
-        if (window.vScrollBar != nullptr) TbSetCtlValue(window.vScrollBar, 0);
+        if (window.vScrollBar != nullptr) toolbox::SetControlValue(window.vScrollBar, 0);
     }
     ComputeListGeometry(window, ListGeometry::Full);
 }
@@ -214,7 +214,7 @@ void LayOutListBands(FormWindow& window) {
 void LayOutForPort(FormWindow& window) {
     const ScopedPort onWindow(window.window);
     const Rect port = window.window->portRect;
-    TbClipRect(kWholePlane);
+    toolbox::ClipRect(kWholePlane);
 
     window.windowRect = port;
     window.formArea = port;
@@ -250,7 +250,7 @@ void LayOutForPort(FormWindow& window) {
         SetInputScrollRanges(window);
     }
 
-    TbClipRect(window.windowRect);
+    toolbox::ClipRect(window.windowRect);
     window.formSize = port;
 }
 
@@ -290,7 +290,7 @@ void FitScrollBarsToPage(FormWindow& window) {
     PlaceScrollBars(window);
     SetInputScrollRanges(window);
     const ScopedPort onWindow(window.window);
-    TbInvalRect(window.window->portRect);
+    toolbox::InvalidateRect(window.window->portRect);
 }
 
 void FitListBarsToSelection(FormWindow& window) {
@@ -300,7 +300,7 @@ void FitListBarsToSelection(FormWindow& window) {
         return;
     LayOutForPort(window);
     const ScopedPort onWindow(window.window);
-    TbInvalRect(window.window->portRect);
+    toolbox::InvalidateRect(window.window->portRect);
 }
 
 void SetInputScrollRanges(FormWindow& window) {
@@ -310,10 +310,14 @@ void SetInputScrollRanges(FormWindow& window) {
     const int horizontal =
         std::max(GetObjectsMaxRight(window.pageObjects) - window.formArea.right, 0);
     if (window.vScrollBar != nullptr) {
-        TbSetCtlMax(window.vScrollBar, ClampToShort(vertical + TbGetCtlValue(window.vScrollBar)));
+        toolbox::SetControlMaximum(
+            window.vScrollBar,
+            ClampToShort(vertical + toolbox::GetControlValue(window.vScrollBar)));
     }
     if (window.hScrollBar != nullptr) {
-        TbSetCtlMax(window.hScrollBar, ClampToShort(horizontal + TbGetCtlValue(window.hScrollBar)));
+        toolbox::SetControlMaximum(
+            window.hScrollBar,
+            ClampToShort(horizontal + toolbox::GetControlValue(window.hScrollBar)));
     }
 }
 
@@ -355,12 +359,12 @@ void ComputeListGeometry(FormWindow& window, ListGeometry what) {
     list.totalWidth = ListWidth(window);
     list.totalHeight = list.rowHeight * count;
     if (window.vScrollBar != nullptr) {
-        TbSetCtlMax(window.vScrollBar, ClampToShort(count / ListScrollFactor()));
+        toolbox::SetControlMaximum(window.vScrollBar, ClampToShort(count / ListScrollFactor()));
     }
     const int32_t wider = list.totalWidth - window.formArea.right;
     if (window.hScrollBar != nullptr) {
-        TbSetCtlMax(window.hScrollBar, wider >= 1 ? ClampToShort(wider) : 0);
-        TbSetCtlValue(window.hScrollBar, 0);
+        toolbox::SetControlMaximum(window.hScrollBar, wider >= 1 ? ClampToShort(wider) : 0);
+        toolbox::SetControlValue(window.hScrollBar, 0);
     }
     list.hScroll = 0;
     CaptureListDisplayState(window.listState[0]);
@@ -401,8 +405,8 @@ void MoveAreasAfterScroll(FormWindow& window) {
         for (int i = 0; i < window.areaControlCount; ++i) {
             const ControlHandle control = controls[i];
             if (control == nullptr) continue;
-            const auto object =
-                reinterpret_cast<Handle>(static_cast<intptr_t>(TbGetCRefCon(control)));
+            const auto object = reinterpret_cast<Handle>(
+                static_cast<intptr_t>(toolbox::GetControlReference(control)));
             if (object != nullptr && ObjectOf(object).rect.bottom < headerBottom) {
                 MoveControlBy(control, c, 0);
             }
@@ -424,7 +428,7 @@ void MoveFormObject(FormWindow* window, Handle object, const Rect& newRect, Obje
         text.destRect = {shown.top, shown.left,
                          static_cast<int16_t>(shown.top + text.destRect.Height()), shown.right};
         text.viewRect = shown;
-        TbTECalText(window->entryText);
+        toolbox::TextEditCalculateText(window->entryText);
     }
     if (redraw == ObjectRedraw::No) return;
     const FormObject& moved = ObjectOf(object);

@@ -189,7 +189,7 @@ bool FindAndLoadForm(FormEventContext& context) {
     }
     const FormListEntry* entry = FormEntryOf(window);
     if (entry == nullptr) {
-        ShowAttentionAlert(TbGetIndString(kListMessages, kNoFormItem).View());
+        ShowAttentionAlert(toolbox::GetIndexedString(kListMessages, kNoFormItem).View());
         return false;
     }
     if (!CurrentUserInGroup(entry->accessGroup)) {
@@ -312,7 +312,7 @@ void SetWindowTitle(FormWindow& window) {
     if (const PStringView given = TitleGivenByMethod(window.window); !given.empty()) {
         return SetWindowTitleIfChanged(window.window, given);
     }
-    PString255 title = TbGetIndString(kTitleMessages, kInputTitleItem);
+    PString255 title = toolbox::GetIndexedString(kTitleMessages, kInputTitleItem);
     const std::string_view text = title.View();
     const size_t mark = text.find('^');
     std::string made = mark == std::string_view::npos
@@ -389,7 +389,7 @@ void ShowFirstValues(FormEventContext& context) {
                      window.tableNumber, &window);
     if (window.window != nullptr) {
         const ScopedPort port(window.window);
-        TbInvalRect(window.window->portRect);
+        toolbox::InvalidateRect(window.window->portRect);
     }
 }
 
@@ -423,12 +423,13 @@ void MakeScrollBars(FormWindow& window) {
     const auto range = [](int extent) {
         return static_cast<int16_t>(std::clamp(extent, 0, 32767));
     };
-    window.vScrollBar = TbNewControl(window.window, vertical, "", true, 0, 0,
-                                     range(maxBottom - window.formArea.bottom), kScrollBar, 0);
+    window.vScrollBar =
+        toolbox::NewControl(window.window, vertical, "", ControlShown::Yes, 0, 0,
+                            range(maxBottom - window.formArea.bottom), kScrollBar, 0);
     // The form area is in the port's coordinates as they are now, which a panel at the left has
     // already moved by its width.
-    window.hScrollBar = TbNewControl(window.window, horizontal, "", true, 0, 0,
-                                     range(maxRight - window.formArea.right), kScrollBar, 0);
+    window.hScrollBar = toolbox::NewControl(window.window, horizontal, "", ControlShown::Yes, 0, 0,
+                                            range(maxRight - window.formArea.right), kScrollBar, 0);
 }
 
 void SetUpControls(FormEventContext& context) {
@@ -564,8 +565,8 @@ void ResetScrollingForRecord(FormEventContext& context) {
     window.scrollH = 0;
     window.scrollV = 0;
     ApplyScrollToControls(context);
-    if (window.vScrollBar != nullptr) TbSetCtlValue(window.vScrollBar, 0);
-    if (window.hScrollBar != nullptr) TbSetCtlValue(window.hScrollBar, 0);
+    if (window.vScrollBar != nullptr) toolbox::SetControlValue(window.vScrollBar, 0);
+    if (window.hScrollBar != nullptr) toolbox::SetControlValue(window.hScrollBar, 0);
 }
 
 // The rows of every included list start over for the record shown.
@@ -581,8 +582,8 @@ void RecountIncludedLists(FormEventContext& context) {
                                        : CountSelectedSubrecords(area.object, context);
         area.rowCount = static_cast<int16_t>(std::clamp(count, 0, 32000));
         if (area.scrollBar != nullptr) {
-            TbSetCtlValue(area.scrollBar, 0);
-            TbSetCtlMax(area.scrollBar, area.rowCount);
+            toolbox::SetControlValue(area.scrollBar, 0);
+            toolbox::SetControlMaximum(area.scrollBar, area.rowCount);
         }
     }
 }
@@ -590,7 +591,7 @@ void RecountIncludedLists(FormEventContext& context) {
 }  // namespace
 
 void ReportFormNotLoaded(FormEventContext&) {
-    ShowAttentionAlert(TbGetIndString(kFormMessages, kFormNotLoadedItem).View());
+    ShowAttentionAlert(toolbox::GetIndexedString(kFormMessages, kFormNotLoadedItem).View());
     ErrorVariable = kFormNotLoaded;
 }
 
@@ -669,7 +670,7 @@ void BeginRecord(FormEventContext& context) {
     window.valuesChanged = false;
     if (PortRect(window) != portAtStart) {
         RelayoutForm(context, ResizeEvent::Deferred);
-        if (window.window != nullptr) TbInvalRect(window.window->portRect);
+        if (window.window != nullptr) toolbox::InvalidateRect(window.window->portRect);
     }
     window.formSize = PortRect(window);
 }
@@ -683,7 +684,7 @@ void LeaveRecord(FormEventContext& context) {
         if (window.hierListEditing) {
             ReleaseHostedArea(window.entryObject);
         } else {
-            TbTEDispose(window.entryText);
+            toolbox::TextEditDispose(window.entryText);
         }
         window.entryText = nullptr;
     }
@@ -738,8 +739,8 @@ void ResetTextScrollBars(FormEventContext& context) {
         const std::optional<int> lines =
             CountObjectTextLines(object, window.tableFields, window.record.get());
         if (!lines) continue;
-        TbSetCtlMax(bar, *lines);
-        TbSetCtlValue(bar, 0);
+        toolbox::SetControlMaximum(bar, *lines);
+        toolbox::SetControlValue(bar, 0);
     }
 }
 

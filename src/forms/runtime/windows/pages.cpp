@@ -70,7 +70,7 @@ bool IsTextField(const FieldObject& object, const FieldArray* fields) {
 
 // Whether the entry rules give a text object its text scroll bar: their byte 7.
 bool AsksForTextScrollBar(Handle extras) {
-    return extras != nullptr && TbGetHandleSize(extras) >= kEmptyObjectExtrasSize &&
+    return extras != nullptr && toolbox::GetHandleSize(extras) >= kEmptyObjectExtrasSize &&
            BlockAs<ObjectExtras>(extras)->scrollBar != 0;
 }
 
@@ -103,7 +103,7 @@ void CloseTextEntry(FormWindow& window, FormEventContext& context) {
             ReleaseHostedArea(window.entryObject);
             window.entryText = nullptr;
         } else {
-            TbTEDispose(std::exchange(window.entryText, nullptr));
+            toolbox::TextEditDispose(std::exchange(window.entryText, nullptr));
         }
         DisposeAndClear(window.entryStyles);
     }
@@ -115,7 +115,7 @@ void DisposeObjectScrollBar(Handle object) {
     const ControlHandle bar = ObjectScrollBar(object);
     if (bar == nullptr) return;
     SetObjectScrollBar(object, nullptr);
-    TbDisposeControl(bar);
+    toolbox::DisposeControl(bar);
 }
 
 // Text areas of the page that is left lose their scroll bars, which the next page makes anew.
@@ -143,15 +143,15 @@ void DisposeAreaControls(FormWindow& window) {
         for (int16_t index = 0; index < window.areaControlCount; ++index) {
             const ControlHandle control = controls[index];
             if (control == nullptr) continue;
-            const auto object = Ref32<Ptr>::FromValue(TbGetCRefCon(control)).Get();
+            const auto object = Ref32<Ptr>::FromValue(toolbox::GetControlReference(control)).Get();
             if (object != nullptr && IsLiveHandle(object) &&
                 ObjectOf(object).kind == FormObjectKind::Active) {
                 auto& active = ObjectAs<ActiveObject>(object);
                 if (active.runValue == control) active.runValue = nullptr;
             }
-            TbDisposeControl(control);
+            toolbox::DisposeControl(control);
         }
-        TbDisposeHandle(std::exchange(window.areaControls, nullptr));
+        toolbox::DisposeHandle(std::exchange(window.areaControls, nullptr));
     }
     window.areaControlCount = 0;
 }
@@ -164,7 +164,7 @@ void HideForeignControls(FormWindow& window) {
     for (ControlHandle control = window.window->controlList; control != nullptr;
          control = (*control)->next) {
         if ((*control)->visible != kControlShown || IsPageControl(window, control)) continue;
-        TbHideControl(control);
+        toolbox::HideControl(control);
         (*control)->hilite = kHiddenForPageChange;
     }
 }
@@ -175,7 +175,7 @@ void ShowForeignControls(FormWindow& window) {
          control = (*control)->next) {
         if ((*control)->hilite != kHiddenForPageChange) continue;
         (*control)->hilite = kNoControlPart;
-        TbShowControl(control);
+        toolbox::ShowControl(control);
     }
 }
 
@@ -184,12 +184,14 @@ void ResetPageScrollBars(FormWindow& window) {
     const int maxBottom = GetObjectsMaxBottom(window.pageObjects);
     const int maxRight = GetObjectsMaxRight(window.pageObjects);
     if (window.vScrollBar != nullptr) {
-        TbSetCtlValue(window.vScrollBar, 0);
-        TbSetCtlMax(window.vScrollBar, std::max(0, maxBottom - window.formArea.bottom));
+        toolbox::SetControlValue(window.vScrollBar, 0);
+        toolbox::SetControlMaximum(window.vScrollBar,
+                                   std::max(0, maxBottom - window.formArea.bottom));
     }
     if (window.hScrollBar != nullptr) {
-        TbSetCtlValue(window.hScrollBar, 0);
-        TbSetCtlMax(window.hScrollBar, std::max(0, maxRight - window.formArea.right));
+        toolbox::SetControlValue(window.hScrollBar, 0);
+        toolbox::SetControlMaximum(window.hScrollBar,
+                                   std::max(0, maxRight - window.formArea.right));
     }
 }
 
@@ -199,10 +201,10 @@ void MakeTextScrollBar(FormWindow& window, Handle object, const Rect& rect, Hand
     const TextLineMeasure lines = MeasureTextLines(text, length, rect, font, size, style, scroll);
     if (window.window == nullptr) return;
     const Rect bar(rect.top - 1, rect.right, rect.bottom + 1, rect.right + kScrollBarWidth);
-    const ControlHandle control =
-        TbNewControl(window.window, bar, "", true, static_cast<int16_t>(lines.firstVisibleLine), 0,
-                     static_cast<int16_t>(std::min(lines.maximum, 32767)), kScrollBar,
-                     Ref32<Ptr>(object).Value());
+    const ControlHandle control = toolbox::NewControl(
+        window.window, bar, "", ControlShown::Yes, static_cast<int16_t>(lines.firstVisibleLine), 0,
+        static_cast<int16_t>(std::min(lines.maximum, 32767)), kScrollBar,
+        Ref32<Ptr>(object).Value());
     SetObjectScrollBar(object, control);
 }
 
@@ -214,7 +216,7 @@ void BuildFieldArea(FormWindow& window, Handle object) {
     const RecordBuffer* record =
         field.table != 0 ? TableStateOf(field.table).record.get() : window.record.get();
     Handle text = record != nullptr ? GetRecordFieldHandle(*record, field.field) : nullptr;
-    const int32_t length = text != nullptr ? TbGetHandleSize(text) : 0;
+    const int32_t length = text != nullptr ? toolbox::GetHandleSize(text) : 0;
     MakeTextScrollBar(window, object, field.rect, text, length, field.font, field.size, field.style,
                       field.textScroll);
 }
@@ -238,9 +240,9 @@ void BuildVariableArea(FormWindow& window, Handle object) {
 void AppendPluginArea(FormWindow& window, Handle object) {
     const auto size = static_cast<int32_t>((window.areaCount + 1) * sizeof(Handle));
     if (window.areaList == nullptr) {
-        window.areaList = TbNewHandle(size);
+        window.areaList = toolbox::NewHandle(size);
         if (window.areaList == nullptr) return;
-    } else if (TbSetHandleSize(window.areaList, size) != kNoError) {
+    } else if (toolbox::SetHandleSize(window.areaList, size) != kNoError) {
         return;
     }
     BlockAs<Handle>(window.areaList)[window.areaCount++] = object;
@@ -291,20 +293,20 @@ TextLineMeasure MeasureTextLines(Handle text, int32_t length, const Rect& rect, 
                                  int16_t size, uint8_t style, int scrollPosition) {
     if (length <= 0 || text == nullptr) return {};
     const ScopedTextState textState;
-    TbTextFont(font);
-    TbTextSize(size);
-    TbTextFace(style);
-    const TextEditHandle edit = TbTENew(ObjectTextDestination(rect, 0), rect);
+    toolbox::SetTextFont(font);
+    toolbox::SetTextSize(size);
+    toolbox::SetTextFace(style);
+    const TextEditHandle edit = toolbox::TextEditNew(ObjectTextDestination(rect, 0), rect);
     if (edit == nullptr) return {};
-    const auto count = static_cast<size_t>(std::min(length, TbGetHandleSize(text)));
-    TbTESetText(std::string_view(reinterpret_cast<const char*>(*text), count), edit);
-    TbTECalText(edit);
+    const auto count = static_cast<size_t>(std::min(length, toolbox::GetHandleSize(text)));
+    toolbox::TextEditSetText(std::string_view(reinterpret_cast<const char*>(*text), count), edit);
+    toolbox::TextEditCalculateText(edit);
     TextLineMeasure measure;
     measure.lines = (*edit)->lineCount;
     const int lineHeight = std::max<int>(1, (*edit)->lineHeight);
     measure.maximum = std::max(0, measure.lines - rect.Height() / lineHeight + 1);
     measure.firstVisibleLine = scrollPosition / lineHeight;
-    TbTEDispose(edit);
+    toolbox::TextEditDispose(edit);
     return measure;
 }
 
@@ -420,7 +422,7 @@ void ReleaseOldPage(int16_t page, FormEventContext& context) {
     window.pendingDraw = false;
     CloseTextEntry(window, context);
     TearDownIncludedListAreas(window);
-    if (window.areaList != nullptr) TbDisposeHandle(std::exchange(window.areaList, nullptr));
+    if (window.areaList != nullptr) toolbox::DisposeHandle(std::exchange(window.areaList, nullptr));
     window.areaCount = 0;
     DisposeListColumnCaches(window.columnCaches);
     CurrentFormState().listValueCache = nullptr;
@@ -473,7 +475,7 @@ void ShowNewPage(FormEventContext& context) {
     UpdateFormWindowPanel(window);
     if (window.window != nullptr) {
         const ScopedPort port(window.window);
-        TbInvalRect(window.formArea);
+        toolbox::InvalidateRect(window.formArea);
     }
     ResetPageScrollBars(window);
     BuildEntryEndingKeys(context);

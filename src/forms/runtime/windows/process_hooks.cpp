@@ -25,8 +25,8 @@ void CloseProcessWindowsDownTo(int level) {
         // The entry is taken off first, so that closing cannot find it again.
         WindowRecord* const window = CurrentProcessWindow();
         PopProcessWindow();
-        if (window == nullptr || !TbIsWindow(window)) continue;
-        TbDisposeWindow(window);
+        if (window == nullptr || !toolbox::IsWindow(window)) continue;
+        toolbox::DisposeWindow(window);
         if (ProcessWindow == window) {
             WindowRecord* const below = CurrentProcessWindow();
             ProcessWindow = below != nullptr ? below : CurrentProcess->ownWindow;
@@ -38,13 +38,13 @@ void CloseProcessWindowsDownTo(int level) {
 void RefreshWindowStates() {
     for (FormWindow* form : LiveFormWindowsSnapshot()) {
         WindowRecord* const window = form->window;
-        if (window == nullptr || !TbIsWindow(window) || !window->visible) continue;
+        if (window == nullptr || !toolbox::IsWindow(window) || !window->visible) continue;
         const ControlPart look = window->hilited ? kNoControlPart : kInactiveControl;
         for (const ControlHandle bar : {form->vScrollBar, form->hScrollBar}) {
-            if (bar != nullptr) TbHiliteControl(bar, look);
+            if (bar != nullptr) toolbox::HighlightControl(bar, look);
         }
         for (const IncludedListArea& area : form->includedListAreas) {
-            if (area.scrollBar != nullptr) TbHiliteControl(area.scrollBar, look);
+            if (area.scrollBar != nullptr) toolbox::HighlightControl(area.scrollBar, look);
         }
     }
 }
@@ -57,7 +57,7 @@ void NotifySuspend() {
 bool HasFloatingForms() {
     const std::vector<FormWindow*> forms = LiveFormWindowsSnapshot();
     return std::ranges::any_of(forms, [](const FormWindow* form) {
-        return form->window != nullptr && TbIsWindow(form->window) &&
+        return form->window != nullptr && toolbox::IsWindow(form->window) &&
                GetWindowLayer(form->window) == WindowLayer::Tool;
     });
 }

@@ -62,14 +62,14 @@ void TakeProcessWindow(FormWindow& window) {
     window.previousDefaultWindow = ProcessWindow;
     window.window = ProcessWindow;
     if (!HasScreen() || window.window == nullptr) return;
-    TbSetPort(window.window);
+    toolbox::SetPort(window.window);
     const Rect& content = window.window->contentRegion.Bounds();
     if (content.top < kParkedTopThreshold) {
-        TbMoveWindow(window.window, content.left + kParkingDistance, content.top + kParkingDistance,
-                     false);
+        toolbox::MoveWindow(window.window, content.left + kParkingDistance,
+                            content.top + kParkingDistance, WindowSelection::Unchanged);
     }
-    if (window.window->visible == 0) TbShowWindow(window.window);
-    TbInvalRect(window.window->portRect);
+    if (window.window->visible == 0) toolbox::ShowWindow(window.window);
+    toolbox::InvalidateRect(window.window->portRect);
 }
 
 // The transaction is the entry's own when the entry began outside one and the structure has the
@@ -116,10 +116,10 @@ public:
         const Rect now = window_->contentRegion.Bounds();
         if (now == content_) return;
         if (now.Width() != content_.Width() || now.Height() != content_.Height()) {
-            TbSizeWindow(window_, content_.Width(), content_.Height(), true);
+            toolbox::SizeWindow(window_, content_.Width(), content_.Height(), NewArea::Invalidated);
         }
         if (now.left != content_.left || now.top != content_.top) {
-            TbMoveWindow(window_, content_.left, content_.top, false);
+            toolbox::MoveWindow(window_, content_.left, content_.top, WindowSelection::Unchanged);
         }
     }
     OuterFormPlace(const OuterFormPlace&) = delete;
@@ -249,7 +249,7 @@ bool RunFormWindow(FormWindow& window) {
         ApplyExitAction(window);
     } while (!window.done);
     SendFormWindowEvent(window, form_window_event::kClose);
-    if (HasScreen() && window.window != nullptr) TbInvalRect(window.window->portRect);
+    if (HasScreen() && window.window != nullptr) toolbox::InvalidateRect(window.window->portRect);
     if (EntryEndsInTransaction(window)) {
         if (window.cancelled) {
             CancelTransaction();
@@ -340,7 +340,7 @@ void RunSelectionDisplay(TableNumber table, SelectionWindowMode mode, ListWhenOn
         const OuterFormPlace outer;
         PrepareFormWindowFrame(window, FrameKind::List, ScrollBars::Shown, 0);
         TakeProcessWindow(window);
-        if (HasScreen() && window.window != nullptr) TbSelectWindow(window.window);
+        if (HasScreen() && window.window != nullptr) toolbox::SelectWindow(window.window);
         ok = RunFormWindow(window) ? 1 : 0;
     }
     CurrentProcess->okFlag = ok;
@@ -403,7 +403,7 @@ void ShowSelectedRecord(FormWindow& window) {
     window.done = window.cancelled = false;
     window.exitAction = AutomaticAction::None;
     if (HasScreen()) {
-        if (window.window != nullptr) TbInvalRect(window.formArea);
+        if (window.window != nullptr) toolbox::InvalidateRect(window.formArea);
         SendFormWindowEvent(window, form_window_event::kLeaveRecord);
         SendFormWindowEvent(window, form_window_event::kBeginRecord);
     } else {

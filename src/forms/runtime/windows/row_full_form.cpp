@@ -155,7 +155,7 @@ void RecountRows(FormWindow& window, IncludedListArea& area, FormEventContext& c
     const TableNumber table = RelatedTableOfArea(area);
     const int count = CountAreaRows(area, context);
     area.rowCount = static_cast<int16_t>(count);
-    TbSetCtlMax(area.scrollBar, area.rowCount);
+    toolbox::SetControlMaximum(area.scrollBar, area.rowCount);
     if (table != 0) {
         area.relatedSelectionStamp = static_cast<int32_t>(TableStateOf(table).selectionStamp);
     }
@@ -172,7 +172,7 @@ void HideControlsUnderFullForm(FormWindow& window) {
          control = (*control)->next) {
         if ((*control)->visible != kControlShown) continue;
         window.controlsUnderFullForm.push_back(control);
-        TbHideControl(control);
+        toolbox::HideControl(control);
     }
 }
 
@@ -183,7 +183,7 @@ void ShowControlsUnderFullForm(FormWindow& window) {
     for (ControlHandle control = window.window->controlList; control != nullptr;
          control = (*control)->next) {
         if (std::find(hidden.begin(), hidden.end(), control) != hidden.end()) {
-            TbShowControl(control);
+            toolbox::ShowControl(control);
         }
     }
 }
@@ -337,7 +337,7 @@ void CloseNestedForm(FormWindow& nested, IncludedListArea* area, FormEventContex
     RefreshFormWindow(RefreshScope::Full, context);
     const int16_t listCount = std::exchange(window.includedListCount, int16_t{-1});
     RelayoutForm(context, ResizeEvent::Deferred);
-    if (window.window != nullptr) TbInvalRect(window.window->portRect);
+    if (window.window != nullptr) toolbox::InvalidateRect(window.window->portRect);
     RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::AfterRowInFullForm, context);
     window.includedListCount = listCount;
     RefreshFormValues(window);
@@ -576,8 +576,8 @@ void OpenRecordInFullForm(int32_t record, int16_t page, FullFormOpen open,
     nested.transactionNoteCopy = InTransaction();
     if (window.window != nullptr) {
         const ScopedPort port(window.window);
-        TbSetOrigin(0, 0);
-        TbInvalRect(window.window->portRect);
+        toolbox::SetOrigin(0, 0);
+        toolbox::InvalidateRect(window.window->portRect);
     }
     IncludedListArea* area = OpenArea(window);
     DescribeNestedEntry(window, nested, area, record);

@@ -78,12 +78,12 @@ void DrawRecordRow(const HierListDrawRecord& draw) {
     }
     const std::string first = FieldText(*record, list.firstField).substr(0, kFirstColumnText);
     const int left = draw.textStart.h;
-    TbMoveTo(left, draw.textStart.v);
-    TbDrawString(looks::FitWithEllipsis(PString255(first), list.tabStop - kTabGap));
+    toolbox::MoveTo(left, draw.textStart.v);
+    toolbox::DrawString(looks::FitWithEllipsis(PString255(first), list.tabStop - kTabGap));
     SetHierListItemText(draw.list, draw.item, PString255(first));
     if (list.secondField != list.firstField) {
-        TbMoveTo(left + list.tabStop, draw.textStart.v);
-        TbDrawString(PString255(FieldText(*record, list.secondField)));
+        toolbox::MoveTo(left + list.tabStop, draw.textStart.v);
+        toolbox::DrawString(PString255(FieldText(*record, list.secondField)));
     }
 }
 
@@ -160,15 +160,16 @@ int16_t SelectRecordWindowWidth(int16_t firstTabStop, int16_t secondWidth) {
 
 RecordNumber SelectRecordDialog(SelectRecordParams& params) {
     if (!IsTableNumber(params.table)) return kNoRecord;
-    const ScopedPort port(TbGetPort());
+    const ScopedPort port(toolbox::GetPort());
     HierList* list = NewHierList(PresetSelection::No, kRowTextLength);
     if (list == nullptr) return kNoRecord;
     const ScopeExit freeList([list] { FreeHierList(list); });
 
-    TbTextFont(list->font);
-    TbTextSize(list->size);
-    TbTextFace(kPlainFace);
-    params.characterWidth = static_cast<int16_t>(list->size <= 9 ? 6 : TbCharWidth('W'));
+    toolbox::SetTextFont(list->font);
+    toolbox::SetTextSize(list->size);
+    toolbox::SetTextFace(kPlainFace);
+    params.characterWidth =
+        static_cast<int16_t>(list->size <= 9 ? 6 : toolbox::CharacterWidth('W'));
 
     const TableState& state = TableStateOf(params.table);
     const int32_t count = state.selection.Count();
@@ -188,7 +189,7 @@ RecordNumber SelectRecordDialog(SelectRecordParams& params) {
     SetDialogVariableString(*context, "vNbRecords", PString255(std::to_string(count)));
     if (rows < count) {
         SetDialogVariableString(*context, "vWarning",
-                                TbGetIndString(kProgramTextsList, kListCutWarning));
+                                toolbox::GetIndexedString(kProgramTextsList, kListCutWarning));
     }
     SetDialogVariableLong(*context, "tRecords", HierListReference(list));
     DialogContext* dialog = OpenFormDialog("Select Record", {}, context);

@@ -18,7 +18,7 @@ constexpr int kBothFormsMark = 17;
 
 // The list draws a negative mark as the character it negates.
 int16_t MarkOf(int item) {
-    const PString255 text = TbGetIndString(kMarksList, item);
+    const PString255 text = toolbox::GetIndexedString(kMarksList, item);
     return text.empty() ? int16_t{0} : static_cast<int16_t>(-static_cast<uint8_t>(text[0]));
 }
 

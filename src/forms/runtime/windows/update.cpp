@@ -44,8 +44,8 @@ FormWindow* FormWindowShownIn(const WindowRecord* window) {
 }
 
 void EmptyUpdate(WindowPtr window) {
-    TbBeginUpdate(window);
-    TbEndUpdate(window);
+    toolbox::BeginUpdate(window);
+    toolbox::EndUpdate(window);
 }
 
 // An update for another window than the form's: the window it belongs to draws it.
@@ -86,7 +86,7 @@ void DrawListUpdate(FormEventContext& context, const Rect& updateBounds) {
     if (!ShowsHostedView(window)) {
         // Drawing the rows goes through the table's current record. When another window of the
         // process is in front, that window's record is put back as it was.
-        const bool behind = TbFrontWindow() != window.window && window.tableNumber > 0;
+        const bool behind = toolbox::FrontWindow() != window.window && window.tableNumber > 0;
         TableState* table = behind ? &TableStateOf(window.tableNumber) : nullptr;
         const LoadedRecord saved =
             table != nullptr ? static_cast<LoadedRecord&>(*table) : LoadedRecord{};
@@ -120,13 +120,13 @@ void DrawInputUpdate(FormEventContext& context, const Rect& updateBounds) {
         const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, updateBounds);
         if (!updateBounds.Intersection(window.formArea).IsEmpty()) DrawFormPage(context);
     }
-    TbClipRect(window.formArea);
+    toolbox::ClipRect(window.formArea);
     DrawEntryHighlight(context);
-    TbClipRect(window.windowRect);
+    toolbox::ClipRect(window.windowRect);
     if (!ShowsHostedView(window) && window.windowRect.left < 0) {
         const Rect strip{window.windowRect.top, window.windowRect.left, window.windowRect.bottom,
                          0};
-        TbEraseRect(strip.Intersection(updateBounds));
+        toolbox::EraseRect(strip.Intersection(updateBounds));
     }
 }
 
@@ -144,11 +144,11 @@ void HandleUpdateEvent(FormEventContext& context) {
     const bool drawn = window.drawn;
     window.drawn = false;
     const ScopedPort onWindow(target);
-    TbBeginUpdate(target);
-    TbSetOrigin(-window.originH, -BannerHeight(context));
+    toolbox::BeginUpdate(target);
+    toolbox::SetOrigin(-window.originH, -BannerHeight(context));
     // Between the begin and the end of the update, the visible region is what must be drawn.
     const Rect updateBounds = target->visibleRegion.Bounds();
-    TbClipRect(window.windowRect);
+    toolbox::ClipRect(window.windowRect);
     const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
     RefreshWindowRecord(window);
 
@@ -159,8 +159,8 @@ void HandleUpdateEvent(FormEventContext& context) {
     }
     DrawFormControls(context);
     DrawInfoBanner(context);
-    TbClipRect(target->portRect);
-    TbEndUpdate(target);
+    toolbox::ClipRect(target->portRect);
+    toolbox::EndUpdate(target);
     window.updatePending = false;
     window.drawn = drawn;
 }
@@ -178,19 +178,19 @@ void FitWindowToForm(FormEventContext& context) {
     const int height = fit(window.heightFollowsWindow, window.formSize.Height(), port.Height(),
                            window.formLimits[1], window.formLimits[3]);
     if (width != port.Width() || height != port.Height()) {
-        TbSizeWindow(window.window, width, height, true);
+        toolbox::SizeWindow(window.window, width, height, NewArea::Invalidated);
     }
 }
 
 bool UpdateEditMenu(FormWindow& window) {
     if (window.window == nullptr || FindActiveWindow() != window.window) return false;
-    const MenuHandle edit = TbGetMHandle(kEditMenuId);
+    const MenuHandle edit = toolbox::GetMenuHandle(kEditMenuId);
     if (edit == nullptr) return false;
     const auto enable = [edit](int item, bool on = true) {
         if (on) {
-            TbEnableItem(edit, item);
+            toolbox::EnableMenuItem(edit, item);
         } else {
-            TbDisableItem(edit, item);
+            toolbox::DisableMenuItem(edit, item);
         }
     };
     const auto disable = [&enable](int item) { enable(item, false); };
@@ -212,11 +212,11 @@ bool UpdateEditMenu(FormWindow& window) {
         const bool selection = text.selStart != text.selEnd;
         enable(kEditCut, selection);
         enable(kEditCopy, selection);
-        enable(kEditPaste, TbGetScrap(nullptr, "TEXT"_code) > 0);
+        enable(kEditPaste, toolbox::GetScrap(nullptr, "TEXT"_code) > 0);
         enable(kEditClear);
         enable(kEditSelectAll);
     } else if (window.entryObject != nullptr) {
-        enable(kEditPaste, TbGetScrap(nullptr, "PICT"_code) > 0);
+        enable(kEditPaste, toolbox::GetScrap(nullptr, "PICT"_code) > 0);
         enable(kEditCut);
         enable(kEditCopy);
         enable(kEditClear);

@@ -37,8 +37,10 @@ void KeepWindowPosition(FormWindow& window) {
 }
 
 void CloseEntry(FormWindow& window) {
-    if (window.entryText != nullptr) TbTEDispose(std::exchange(window.entryText, nullptr));
-    if (window.entryStyles != nullptr) TbDisposeHandle(std::exchange(window.entryStyles, nullptr));
+    if (window.entryText != nullptr)
+        toolbox::TextEditDispose(std::exchange(window.entryText, nullptr));
+    if (window.entryStyles != nullptr)
+        toolbox::DisposeHandle(std::exchange(window.entryStyles, nullptr));
     window.entryObject = nullptr;
     window.seenEntryObject = nullptr;
 }
@@ -56,9 +58,9 @@ void ReleaseFormSetUp(FormWindow& window, FormEventContext& context) {
     if (!window.listMode) CloseFormObjects(window.formObjects);
     if (window.vScrollBar != nullptr && window.window != nullptr &&
         (*window.vScrollBar)->owner == window.window) {
-        TbDisposeControl(std::exchange(window.vScrollBar, nullptr));
+        toolbox::DisposeControl(std::exchange(window.vScrollBar, nullptr));
         if (window.hScrollBar != nullptr)
-            TbDisposeControl(std::exchange(window.hScrollBar, nullptr));
+            toolbox::DisposeControl(std::exchange(window.hScrollBar, nullptr));
     }
     TearDownIncludedListAreas(window);
     DetachHostedLists(window.pageObjects, context);
@@ -75,13 +77,13 @@ void ReleaseFormSetUp(FormWindow& window, FormEventContext& context) {
     if (window.formObjects != nullptr) DisposeFormObjectList(window.formObjects);
     window.formObjects = nullptr;
     window.pageObjects = nullptr;
-    if (window.window != nullptr) TbClipRect(window.windowRect);
+    if (window.window != nullptr) toolbox::ClipRect(window.windowRect);
 }
 
 // Gives the scheduler back the update and click procedures that the opening replaced, unless a
 // window opened since has put its own in their place.
 void GiveBackWindowProcedures(FormWindow& window) {
-    if (window.window == nullptr || !TbIsWindow(window.window)) return;
+    if (window.window == nullptr || !toolbox::IsWindow(window.window)) return;
     const SchedulerWindowEntry* entry = FindSchedulerWindow(window.window);
     if (entry != nullptr && entry->update.data == &window) {
         static_cast<void>(SetWindowUpdateProc(window.window, window.updateHook));
@@ -116,8 +118,8 @@ void CloseFormWindow(FormWindow& window) {
     }
     if (window.listMode && context != nullptr) BuildUserSet(*context);
     if (window.window != nullptr) {
-        TbSetOrigin(0, 0);
-        if (window.updatePending) TbInvalRect(window.window->portRect);
+        toolbox::SetOrigin(0, 0);
+        if (window.updatePending) toolbox::InvalidateRect(window.window->portRect);
     }
     window.updatePending = false;
     GiveBackWindowProcedures(window);

@@ -142,7 +142,7 @@ FourCharCode GetWindowKind(const WindowRecord* window) {
 }
 
 WindowPtr FindWindowOfKind(FourCharCode kind) {
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (GetWindowKind(window) == kind) return window;
     }
     return nullptr;
@@ -157,7 +157,7 @@ int16_t UpdateKindWindow(WindowPtr window) {
 }
 
 int16_t ClickKindWindow(const EventRecord& event) {
-    const WindowPtr window = TbFindWindow(event.where).window;
+    const WindowPtr window = toolbox::FindWindow(event.where).window;
     SchedulerWindowEntry* entry = KindEntryOf(window);
     if (entry == nullptr) return 0;
     const ScopedPort port(window);
@@ -180,14 +180,15 @@ int16_t SendWindowMessage(WindowMessage message, void* context, WindowPtr window
     if (message == WindowMessage::Activated) {
         ShowOwnerWindows(entry->kindOwner != 0 ? entry->kindOwner
                                                : static_cast<int32_t>(entry->handlerKind));
-    } else if (message == WindowMessage::Deactivated && KindEntryOf(TbFrontWindow()) == nullptr) {
+    } else if (message == WindowMessage::Deactivated &&
+               KindEntryOf(toolbox::FrontWindow()) == nullptr) {
         ShowOwnerWindows(0);
     }
     return 1;
 }
 
 void ForEachKindWindow(bool (*visit)(SchedulerWindowEntry& entry, void* data), void* data) {
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         SchedulerWindowEntry* entry = KindEntryOf(window);
         if (entry != nullptr && visit(*entry, data)) return;
     }
@@ -198,7 +199,7 @@ void SendIdleToKindWindows() {
         if (HandlerOf(&entry) == nullptr) continue;
         const auto index = static_cast<size_t>(entry.handlerIndex);
         if (!KindTable()[index].idle) continue;
-        EventRecord idle{.what = EventKind::Null, .when = TbTickCount()};
+        EventRecord idle{.what = EventKind::Null, .when = toolbox::TickCount()};
         CallHandler(entry, WindowMessage::Idle, nullptr, &idle);
     }
 }
@@ -209,9 +210,9 @@ void ShowOwnerWindows(int32_t owner) {
         for (SchedulerWindowEntry& entry : WindowRegistry) {
             if (HandlerOf(&entry) == nullptr || entry.kindOwner == 0) continue;
             if (SameOwner(entry, owner)) {
-                if (entry.window->visible == 0) TbShowWindow(entry.window);
+                if (entry.window->visible == 0) toolbox::ShowWindow(entry.window);
             } else if (entry.window->visible != 0) {
-                TbHideWindow(entry.window);
+                toolbox::HideWindow(entry.window);
                 hidSome = true;
             }
         }
@@ -223,7 +224,7 @@ void ShowUnownedWindows() {
 }
 
 void CheckFrontWindowOwner() {
-    const WindowPtr front = TbFrontWindow();
+    const WindowPtr front = toolbox::FrontWindow();
     if (front != nullptr &&
         (GetWindowLayer(front) > WindowLayer::Capture || KindEntryOf(front) != nullptr)) {
         return;
@@ -274,8 +275,8 @@ void AbortProcessFromTool(ProcessNumber process) {
     if (record == nullptr || process == CurrentProcessNumber) return;
     record->abortRequested = true;
     ResumeProcess(process);
-    const uint32_t start = TbTickCount();
-    while (FindLiveProcess(process) != nullptr && TbTickCount() - start < kPatienceTicks) {
+    const uint32_t start = toolbox::TickCount();
+    while (FindLiveProcess(process) != nullptr && toolbox::TickCount() - start < kPatienceTicks) {
         YieldToScheduler();
     }
     if (FindLiveProcess(process) != nullptr) ForceEndProcess(process);

@@ -95,11 +95,12 @@ void RememberWindowPosition(int16_t formResourceId, int16_t user, const Rect& co
         positions.push_back({user, content});
     }
     const ByteVector bytes = EncodeWindowPositions(positions);
-    const Handle data = TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size()));
+    const Handle data =
+        toolbox::CopyPointerToHandle(bytes.data(), static_cast<int32_t>(bytes.size()));
     if (data == nullptr) return;
     DiscardResult(ResFileWriteResource(data, kWindowPositionsType, formResourceId),
                   "a position that cannot be kept is the default next time");
-    TbDisposeHandle(data);
+    toolbox::DisposeHandle(data);
 }
 
 namespace {
@@ -165,12 +166,12 @@ FormFrameSize MeasureFormMinimum(const FormWindow& window, FrameKind kind, int16
 void GrowProcessWindowTo(FormFrameSize minimum) {
     WindowPtr window = ProcessWindow;
     if (window == nullptr) return;
-    const Rect screen = TbGetGrayRgn().Bounds();
+    const Rect screen = toolbox::GetDesktopRegion().Bounds();
     const Rect& port = window->portRect;
     const int width = std::max<int>(port.Width(), std::min<int>(minimum.width, screen.Width()));
     const int height = std::max<int>(port.Height(), std::min<int>(minimum.height, screen.Height()));
     if (width != port.Width() || height != port.Height()) {
-        TbSizeWindow(window, width, height, true);
+        toolbox::SizeWindow(window, width, height, NewArea::Invalidated);
     }
 }
 
@@ -191,7 +192,7 @@ constexpr int kStaggerScreenMargin = 10;
 void PlaceProcessWindow(FormFrameSize size, FrameKind kind) {
     WindowPtr window = ProcessWindow;
     if (window == nullptr) return;
-    const Rect screen = TbGetGrayRgn().Bounds();
+    const Rect screen = toolbox::GetDesktopRegion().Bounds();
     const int width = std::min<int>(size.width, screen.Width() - kProcessWindowWidthMargin);
     const int height = std::min<int>(size.height, screen.Height() - kProcessWindowHeightMargin);
     int left = kFirstWindowLeft;
@@ -212,8 +213,8 @@ void PlaceProcessWindow(FormFrameSize size, FrameKind kind) {
     // A form as large as the screen is not pushed past its edge by the offsets above.
     left = std::clamp(left, 0, std::max(0, screen.Width() - width));
     top = std::clamp(top, 0, std::max(0, screen.Height() - height));
-    TbSizeWindow(window, width, height, true);
-    TbMoveWindow(window, screen.left + left, screen.top + top, false);
+    toolbox::SizeWindow(window, width, height, NewArea::Invalidated);
+    toolbox::MoveWindow(window, screen.left + left, screen.top + top, WindowSelection::Unchanged);
 }
 
 }  // namespace kz

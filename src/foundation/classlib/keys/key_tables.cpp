@@ -158,7 +158,7 @@ KeyId KeyIdFromKeyCode(uint16_t keyCode) {
 uint8_t CharCodeFromKeyCode(uint16_t keyCode) {
     const uint8_t code = keyCode & 0x7F;
     if (const uint8_t character = kCharByKeyCode[code]) return character;
-    const uint8_t typed = TbKeyTranslate(code | kShiftModifier);
+    const uint8_t typed = toolbox::TranslateKey(code | kShiftModifier);
     return IsDigitOrCapital(typed) ? typed : 0;
 }
 

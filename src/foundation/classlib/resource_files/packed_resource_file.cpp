@@ -484,11 +484,10 @@ int16_t PackedResourceFile::FindName(FourCharCode type, TextRun name) const {
         converter ? std::string() : BytesInCodePage(name, TextEncoding::Mac);
     for (const auto& [id, entry] : *ids) {
         const TextRun stored(entry->Name(), TextEncoding::Mac);
-        const bool same =
-            converter
-                ? TheCharsetConverter->CompareWide(WideOf(stored), wideName, LetterCase::Ignore) ==
-                      0
-                : TbEqualString(entry->Name(), macName, LetterCase::Ignore, Diacritics::Respect);
+        const bool same = converter ? TheCharsetConverter->CompareWide(WideOf(stored), wideName,
+                                                                       LetterCase::Ignore) == 0
+                                    : toolbox::EqualString(entry->Name(), macName,
+                                                           LetterCase::Ignore, Diacritics::Respect);
         if (same) return id;
     }
     return -1;

@@ -21,7 +21,7 @@ constexpr size_t kExtensionSearch = 4;
 constexpr size_t kLongestNameBeforeExtension = 251;
 
 bool ResourceCallFailed() {
-    return TbResError() != kNoError;
+    return toolbox::ResourceError() != kNoError;
 }
 
 void ClearFound(uint8_t* found) {
@@ -45,9 +45,9 @@ PString255 ResourceFilePath(TextRun path) {
 
 // Takes the removed resource's handle, which is the caller's after a removal.
 bool Removed(Handle resource) {
-    TbRmveResource(resource);
+    toolbox::RemoveResource(resource);
     if (ResourceCallFailed()) return false;
-    TbDisposeHandle(resource);
+    toolbox::DisposeHandle(resource);
     return true;
 }
 
@@ -67,18 +67,18 @@ ToolboxResourceFile::ToolboxResourceFile(const FolderRef& folder, IfResourceFile
 
 ToolboxResourceFile::~ToolboxResourceFile() {
     if (IsOpen()) DiscardResult(Flush(), "no one is left to tell: callers that must know flush");
-    if (ownsFile_ && IsOpen()) TbCloseResFile(file_);
+    if (ownsFile_ && IsOpen()) toolbox::CloseResourceFile(file_);
 }
 
 void ToolboxResourceFile::Open(TextRun path, IfResourceFileMissing ifMissing) {
     const CurrentResourceFileScope saved;
     const PString255 name = ResourceFilePath(path);
-    file_ = TbOpenResFile(name);
+    file_ = toolbox::OpenResourceFile(name);
     if (file_ == kNoResourceFile && ifMissing == IfResourceFileMissing::Create) {
-        TbCreateResFile(name);
-        file_ = TbOpenResFile(name);
+        toolbox::CreateResourceFile(name);
+        file_ = toolbox::OpenResourceFile(name);
     }
-    if (IsOpen()) TbSetResFileProc(file_, FlipClassResource);
+    if (IsOpen()) toolbox::SetResourceFileConverter(file_, FlipClassResource);
 }
 
 void ToolboxResourceFile::SetFileNumber(ResourceFileRef file) {
@@ -86,7 +86,7 @@ void ToolboxResourceFile::SetFileNumber(ResourceFileRef file) {
     ForgetCachedStringList();
     if (IsOpen()) {
         DiscardResult(Flush(), "the file is given up: callers that must know flush first");
-        if (ownsFile_) TbCloseResFile(file_);
+        if (ownsFile_) toolbox::CloseResourceFile(file_);
     }
     ownsFile_ = false;
     file_ = file;
@@ -94,7 +94,7 @@ void ToolboxResourceFile::SetFileNumber(ResourceFileRef file) {
 
 Handle ToolboxResourceFile::FindUnloaded(FourCharCode type, int16_t id) {
     const ResourceLoadingOffScope loadingOff;
-    return TbGet1Resource(type, id);
+    return toolbox::GetResourceInCurrentFile(type, id);
 }
 
 int16_t ToolboxResourceFile::AddResource(FourCharCode type, int16_t id, const String* name,
@@ -102,18 +102,18 @@ int16_t ToolboxResourceFile::AddResource(FourCharCode type, int16_t id, const St
     if (!IsOpen() || size < 0) return -1;
     const CurrentResourceFileScope current(file_);
     if (id == -1) {
-        id = TbUniqueID(type);
+        id = toolbox::UniqueResourceId(type);
     } else if (const Handle old = FindUnloaded(type, id)) {
         ForgetIfCached(old);
         if (!Removed(old)) return -1;
     }
-    const Handle block = TbNewHandle(size);
+    const Handle block = toolbox::NewHandle(size);
     if (block == nullptr) return -1;
     if (data != nullptr && size > 0) std::memcpy(*block, data, static_cast<size_t>(size));
-    TbAddResource(block, type, id,
-                  name ? PascalInCodePage(*name, TextEncoding::Mac) : PString255());
+    toolbox::AddResource(block, type, id,
+                         name ? PascalInCodePage(*name, TextEncoding::Mac) : PString255());
     if (ResourceCallFailed()) {
-        TbDisposeHandle(block);
+        toolbox::DisposeHandle(block);
         return -1;
     }
     return id;
@@ -145,7 +145,7 @@ bool ToolboxResourceFile::RemoveResourcesOfType(FourCharCode type) {
         Handle first = nullptr;
         {
             const ResourceLoadingOffScope loadingOff;
-            first = TbGet1IndResource(type, 1);
+            first = toolbox::GetIndexedResourceInCurrentFile(type, 1);
         }
         if (first == nullptr) return true;
         ForgetIfCached(first);
@@ -158,35 +158,36 @@ void ToolboxResourceFile::SetResourceName(FourCharCode type, int16_t id, const S
     const CurrentResourceFileScope current(file_);
     // This file's own resource, never one of that type and id in another open file.
     if (const Handle resource = FindUnloaded(type, id)) {
-        TbSetResInfo(resource, id, PascalInCodePage(name, TextEncoding::Mac));
+        toolbox::SetResourceInfo(resource, id, PascalInCodePage(name, TextEncoding::Mac));
     }
 }
 
 bool ToolboxResourceFile::SetResourceSize(ResourceHandle resource, int32_t size) {
     if (!IsOpen() || size < 0) return false;
     const CurrentResourceFileScope current(file_);
-    DiscardResult(TbSetHandleSize(resource, size), "shrinking a block cannot fail");
-    TbChangedResource(resource);
-    return TbGetHandleSize(resource) >= size;
+    DiscardResult(toolbox::SetHandleSize(resource, size), "shrinking a block cannot fail");
+    toolbox::MarkResourceChanged(resource);
+    return toolbox::GetHandleSize(resource) >= size;
 }
 
 void ToolboxResourceFile::WriteResource(ResourceHandle resource) {
     const CurrentResourceFileScope current(file_);
-    TbChangedResource(resource);
-    if (!ResourceCallFailed()) TbWriteResource(resource);
+    toolbox::MarkResourceChanged(resource);
+    if (!ResourceCallFailed()) toolbox::WriteResource(resource);
 }
 
 ResultCode ToolboxResourceFile::Flush() {
     if (!IsOpen()) return kResourceFileNotOpen;
-    TbUpdateResFile(file_);
-    return TbResError();
+    toolbox::UpdateResourceFile(file_);
+    return toolbox::ResourceError();
 }
 
 ResourceHandle ToolboxResourceFile::GetResource(FourCharCode type, int16_t id, uint8_t* found) {
     ClearFound(found);
     if (!IsOpen()) return nullptr;
     const CurrentResourceFileScope current(file_);
-    return type == kPictureType ? TbGetPicture(id) : TbGet1Resource(type, id);
+    return type == kPictureType ? toolbox::GetPicture(id)
+                                : toolbox::GetResourceInCurrentFile(type, id);
 }
 
 ResourceHandle ToolboxResourceFile::GetIndResource(FourCharCode type, int32_t index,
@@ -194,7 +195,7 @@ ResourceHandle ToolboxResourceFile::GetIndResource(FourCharCode type, int32_t in
     if (!IsOpen()) return nullptr;
     ClearFound(found);
     const CurrentResourceFileScope current(file_);
-    return TbGet1IndResource(type, index);
+    return toolbox::GetIndexedResourceInCurrentFile(type, index);
 }
 
 ResourceHandle ToolboxResourceFile::GetResourceByCStringName(FourCharCode type, const char* name,
@@ -215,9 +216,9 @@ ResourceHandle ToolboxResourceFile::GetResourceNamedByNumber(FourCharCode type, 
 
 void ToolboxResourceFile::ReleaseResource(ResourceHandle resource) {
     if (resource == nullptr) return;
-    if ((TbGetResAttrs(resource) & kResourceChangedAttribute) != 0) return;
+    if ((toolbox::GetResourceAttributes(resource) & kResourceChangedAttribute) != 0) return;
     ForgetIfCached(resource);
-    TbReleaseResource(resource);
+    toolbox::ReleaseResource(resource);
 }
 
 void ToolboxResourceFile::ReleaseResourceById(FourCharCode type, int16_t id) {
@@ -225,14 +226,14 @@ void ToolboxResourceFile::ReleaseResourceById(FourCharCode type, int16_t id) {
     const CurrentResourceFileScope current(file_);
     if (const Handle resource = FindUnloaded(type, id)) {
         ForgetIfCached(resource);
-        TbReleaseResource(resource);
+        toolbox::ReleaseResource(resource);
     }
 }
 
 Handle ToolboxResourceFile::DetachResource(ResourceHandle resource) {
     if (!IsOpen()) return nullptr;
     const CurrentResourceFileScope current(file_);
-    TbDetachResource(resource);
+    toolbox::DetachResource(resource);
     if (ResourceCallFailed()) return nullptr;
     ForgetIfCached(resource);
     return HandleManager::AdoptHandle(resource);
@@ -240,24 +241,24 @@ Handle ToolboxResourceFile::DetachResource(ResourceHandle resource) {
 
 Ptr ToolboxResourceFile::LockResource(ResourceHandle resource) {
     if (resource == nullptr) return nullptr;
-    if (*resource == nullptr) TbLoadResource(resource);
-    TbLockHandle(resource);
+    if (*resource == nullptr) toolbox::LoadResource(resource);
+    toolbox::LockHandle(resource);
     return *resource;
 }
 
 void ToolboxResourceFile::UnlockResource(ResourceHandle resource) {
-    if (resource != nullptr) TbUnlockHandle(resource);
+    if (resource != nullptr) toolbox::UnlockHandle(resource);
 }
 
 int32_t ToolboxResourceFile::GetResourceSize(ResourceHandle resource) {
-    return resource != nullptr ? TbGetHandleSize(resource) : 0;
+    return resource != nullptr ? toolbox::GetHandleSize(resource) : 0;
 }
 
 int32_t ToolboxResourceFile::GetResourceSizeById(FourCharCode type, int16_t id) {
     if (!IsOpen()) return 0;
     const CurrentResourceFileScope current(file_);
     const Handle resource = FindUnloaded(type, id);
-    return resource != nullptr ? std::max(TbSizeResource(resource), 0) : 0;
+    return resource != nullptr ? std::max(toolbox::GetResourceSize(resource), 0) : 0;
 }
 
 bool ToolboxResourceFile::HasResource(FourCharCode type, int16_t id) {
@@ -269,28 +270,28 @@ bool ToolboxResourceFile::HasResource(FourCharCode type, int16_t id) {
 int32_t ToolboxResourceFile::CountResources(FourCharCode type) {
     if (!IsOpen()) return 0;
     const CurrentResourceFileScope current(file_);
-    return TbCount1Resources(type);
+    return toolbox::CountResourcesInCurrentFile(type);
 }
 
 int16_t ToolboxResourceFile::GetResourceId(ResourceHandle resource) {
     if (!IsOpen()) return 0;
-    return TbGetResInfo(resource).id;
+    return toolbox::GetResourceInfo(resource).id;
 }
 
 int16_t ToolboxResourceFile::GetIndResourceId(FourCharCode type, int32_t index) {
     if (!IsOpen()) return 0;
     const CurrentResourceFileScope current(file_);
     const ResourceLoadingOffScope loadingOff;
-    const Handle resource = TbGet1IndResource(type, index);
-    return resource != nullptr ? TbGetResInfo(resource).id : int16_t{-1};
+    const Handle resource = toolbox::GetIndexedResourceInCurrentFile(type, index);
+    return resource != nullptr ? toolbox::GetResourceInfo(resource).id : int16_t{-1};
 }
 
 int16_t ToolboxResourceFile::GetResourceIdByPascalName(FourCharCode type, PStringView name) {
     if (!IsOpen()) return 0;
     const CurrentResourceFileScope current(file_);
     const ResourceLoadingOffScope loadingOff;
-    const Handle resource = TbGet1NamedResource(type, name);
-    return resource != nullptr ? TbGetResInfo(resource).id : int16_t{-1};
+    const Handle resource = toolbox::GetNamedResourceInCurrentFile(type, name);
+    return resource != nullptr ? toolbox::GetResourceInfo(resource).id : int16_t{-1};
 }
 
 int16_t ToolboxResourceFile::GetResourceIdByCStringName(FourCharCode type, const char* name) {
@@ -306,7 +307,7 @@ int16_t ToolboxResourceFile::GetResourceIdByStringName(FourCharCode type, const 
 int16_t ToolboxResourceFile::UniqueId(FourCharCode type) {
     if (!IsOpen()) return 0;
     const CurrentResourceFileScope current(file_);
-    return TbUnique1ID(type);
+    return toolbox::UniqueResourceIdInCurrentFile(type);
 }
 
 std::unique_ptr<LongArray> ToolboxResourceFile::GetTypeList() {
@@ -314,8 +315,8 @@ std::unique_ptr<LongArray> ToolboxResourceFile::GetTypeList() {
     const CurrentResourceFileScope current(file_);
     auto types = std::make_unique<LongArray>();
     if (types == nullptr) return nullptr;
-    for (int index = 1; index <= TbCount1Types(); ++index) {
-        types->AppendLong(static_cast<int32_t>(TbGet1IndType(index)));
+    for (int index = 1; index <= toolbox::CountTypesInCurrentFile(); ++index) {
+        types->AppendLong(static_cast<int32_t>(toolbox::GetIndexedTypeInCurrentFile(index)));
     }
     return types;
 }
@@ -326,11 +327,11 @@ std::unique_ptr<ObjectArray> ToolboxResourceFile::GetResourceNameList(FourCharCo
     const ResourceLoadingOffScope loadingOff;
     auto names = std::make_unique<ObjectArray>();
     if (names == nullptr) return nullptr;
-    for (int index = 1; index <= TbCount1Resources(type); ++index) {
-        const Handle resource = TbGet1IndResource(type, index);
+    for (int index = 1; index <= toolbox::CountResourcesInCurrentFile(type); ++index) {
+        const Handle resource = toolbox::GetIndexedResourceInCurrentFile(type, index);
         auto name = std::make_unique<Text255>();
         if (name == nullptr) return nullptr;
-        if (resource != nullptr) name->SetPascal(TbGetResInfo(resource).name.View());
+        if (resource != nullptr) name->SetPascal(toolbox::GetResourceInfo(resource).name.View());
         names->AppendObject(std::move(name));
     }
     return names;
@@ -342,9 +343,9 @@ std::unique_ptr<ShortArray> ToolboxResourceFile::GetResourceIds(FourCharCode typ
     const ResourceLoadingOffScope loadingOff;
     auto ids = std::make_unique<ShortArray>();
     if (ids == nullptr) return nullptr;
-    for (int index = 1; index <= TbCount1Resources(type); ++index) {
-        if (const Handle resource = TbGet1IndResource(type, index)) {
-            ids->AppendShort(TbGetResInfo(resource).id);
+    for (int index = 1; index <= toolbox::CountResourcesInCurrentFile(type); ++index) {
+        if (const Handle resource = toolbox::GetIndexedResourceInCurrentFile(type, index)) {
+            ids->AppendShort(toolbox::GetResourceInfo(resource).id);
         }
     }
     return ids;
@@ -361,19 +362,19 @@ void ToolboxResourceFile::GetResourceNameOfHandle(String& name, ResourceHandle r
     name.ClearText();
     if (!IsOpen() || resource == nullptr) return;
     // Names are stored in Mac Roman, whichever way they are asked for.
-    name.SetText(TextRun(TbGetResInfo(resource).name.View(), TextEncoding::Mac));
+    name.SetText(TextRun(toolbox::GetResourceInfo(resource).name.View(), TextEncoding::Mac));
 }
 
 void ToolboxResourceFile::MakeCurrent() {
-    savedFiles_.push_back(TbCurResFile());
-    TbUseResFile(file_);
+    savedFiles_.push_back(toolbox::CurrentResourceFile());
+    toolbox::UseResourceFile(file_);
 }
 
 void ToolboxResourceFile::RestoreCurrent() {
     if (savedFiles_.empty()) return;
     const ResourceFileRef saved = savedFiles_.back();
     savedFiles_.pop_back();
-    if (saved != kNoResourceFile) TbUseResFile(saved);
+    if (saved != kNoResourceFile) toolbox::UseResourceFile(saved);
 }
 
 }  // namespace kz

@@ -41,7 +41,7 @@ public:
     void WriteResource(ResourceHandle resource) override;
     [[nodiscard]] ResultCode Flush() override;
 
-    // 'PICT' resources come through TbGetPicture.
+    // 'PICT' resources come through toolbox::GetPicture.
     ResourceHandle GetResource(FourCharCode type, int16_t id, uint8_t* found) override;
     ResourceHandle GetIndResource(FourCharCode type, int32_t index, uint8_t* found) override;
     ResourceHandle GetResourceByCStringName(FourCharCode type, const char* name,

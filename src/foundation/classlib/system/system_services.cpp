@@ -94,7 +94,7 @@ SystemServices::~SystemServices() = default;
 
 int32_t SystemServices::GetRandom(int32_t low, int32_t high) {
     const int64_t spread = std::llabs(static_cast<int64_t>(high) - low);
-    return static_cast<int32_t>(low + (((TbRandom() + 32768) * spread) >> 16));
+    return static_cast<int32_t>(low + (((toolbox::Random() + 32768) * spread) >> 16));
 }
 
 uint32_t SystemServices::GetTicks() {
@@ -109,11 +109,11 @@ SystemServices::LocalDateTime SystemServices::GetLocalDateTime() {
 }
 
 int32_t SystemServices::GetDoubleClickTime() {
-    return static_cast<int32_t>(TbGetDblTime());
+    return static_cast<int32_t>(toolbox::GetDoubleClickTime());
 }
 
 int32_t SystemServices::GetCaretTime() {
-    return static_cast<int32_t>(TbGetCaretTime());
+    return static_cast<int32_t>(toolbox::GetCaretTime());
 }
 
 bool SystemServices::IsShiftDown() {
@@ -165,7 +165,7 @@ bool SystemServices::IsAnyKeyDown(Modifiers modifiers) {
 }
 
 void SystemServices::Beep() {
-    TbSysBeep(0);
+    toolbox::SystemBeep(0);
 }
 
 bool SystemServices::IsSameClick(Point where, uint32_t ticks) const {
@@ -198,7 +198,7 @@ int32_t SystemServices::GetClickCount(Point where, uint32_t ticks) const {
 
 win32::Window* SystemServices::GetMainWindow() {
     if (const auto* record = reinterpret_cast<const StartupRecord*>(
-            TbLayerOption(OptionAccess::Get, kMainWindowOption))) {
+            toolbox::LayerOption(OptionAccess::Get, kMainWindowOption))) {
         if (record->frame != nullptr) return record->frame;
     }
     win32::Window* window = win32::GetForegroundWindow();
@@ -209,8 +209,8 @@ win32::Window* SystemServices::GetMainWindow() {
 }
 
 win32::Window* SystemServices::GetMainWindowValue() {
-    const auto* record =
-        reinterpret_cast<const StartupRecord*>(TbLayerOption(OptionAccess::Get, kMainWindowOption));
+    const auto* record = reinterpret_cast<const StartupRecord*>(
+        toolbox::LayerOption(OptionAccess::Get, kMainWindowOption));
     return record != nullptr ? record->client : nullptr;
 }
 
@@ -228,11 +228,11 @@ Rect SystemServices::GetMainClientArea() {
 
 Rect SystemServices::GetScreenRectAt(const Point* where) {
     if (where == nullptr) {
-        const Port* desktop = TbGetWMgrPort();
+        const Port* desktop = toolbox::GetDesktopPort();
         return desktop != nullptr ? desktop->portRect : Rect();
     }
-    for (const ScreenDevice* device = TbGetDeviceList(); device != nullptr;
-         device = TbGetNextDevice(device)) {
+    for (const ScreenDevice* device = toolbox::GetDeviceList(); device != nullptr;
+         device = toolbox::GetNextDevice(device)) {
         if (device->bounds.Contains(*where)) return device->bounds;
     }
     return {};
@@ -273,12 +273,12 @@ void SystemServices::FontNameOfNumber(int16_t number, String& name) {
 }
 
 char SystemServices::GetDecimalPoint() {
-    const char point = TbIUGetIntl().decimalPoint;
+    const char point = toolbox::GetInternationalFormats().decimalPoint;
     return point != 0 ? point : '.';
 }
 
 char SystemServices::GetThousandsSeparator() {
-    const char separator = TbIUGetIntl().thousandsSeparator;
+    const char separator = toolbox::GetInternationalFormats().thousandsSeparator;
     return separator != 0 ? separator : ',';
 }
 

@@ -213,9 +213,9 @@ CharsetConverter::~CharsetConverter() {
 }
 
 Handle CharsetConverter::LoadTable(FourCharCode type, int16_t id) {
-    const Handle resource = TbGetResource(type, id);
+    const Handle resource = toolbox::GetResource(type, id);
     if (resource == nullptr) return nullptr;
-    TbDetachResource(resource);
+    toolbox::DetachResource(resource);
     return HandleManager::AdoptHandle(resource);
 }
 

@@ -25,7 +25,7 @@ constexpr int32_t kDefaultRealDigits = 14;
 constexpr size_t kParsedLength = 79;
 
 char DecimalSeparator() {
-    const char separator = TbIUGetIntl().decimalPoint;
+    const char separator = toolbox::GetInternationalFormats().decimalPoint;
     return separator != 0 ? separator : '.';
 }
 

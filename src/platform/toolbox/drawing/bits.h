@@ -16,4 +16,18 @@ void TbCopyBits(const Surface& source, const Surface& destination, const Rect& s
 // returns it.
 Region TbScrollRect(const Rect& rect, int dh, int dv);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void CopyBits(const Surface& source, const Surface& destination, const Rect& sourceRect,
+                     const Rect& destinationRect, TransferMode mode = TransferMode::SourceCopy,
+                     const Region* mask = nullptr) {
+    TbCopyBits(source, destination, sourceRect, destinationRect, mode, mask);
+}
+inline Region ScrollRect(const Rect& rect, int dh, int dv) {
+    return TbScrollRect(rect, dh, dv);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

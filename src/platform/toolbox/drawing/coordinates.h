@@ -35,4 +35,28 @@ inline bool TbPtInRgn(Point point, const Region& region) {
     return region.Contains(point);
 }
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void OffsetRect(Rect& rect, int dh, int dv) {
+    TbOffsetRect(rect, dh, dv);
+}
+inline void InsetRect(Rect& rect, int dh, int dv) {
+    TbInsetRect(rect, dh, dv);
+}
+inline bool PointInRect(Point point, const Rect& rect) {
+    return TbPtInRect(point, rect);
+}
+inline bool IntersectRect(const Rect& a, const Rect& b, Rect& result) {
+    return TbSectRect(a, b, result);
+}
+inline int PointToAngle(const Rect& rect, Point point) {
+    return TbPtToAngle(rect, point);
+}
+inline bool PointInRegion(Point point, const Region& region) {
+    return TbPtInRgn(point, region);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -33,4 +33,34 @@ const Cursor* TbGetCursor(int id);
 [[nodiscard]] ColorCursor* TbGetCCursor(int id);
 void TbDisposeCCursor(ColorCursor* cursor);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline ColorIcon* GetColorIcon(int id) {
+    return TbGetColorIcon(id);
+}
+inline void DisposeColorIcon(ColorIcon* icon) {
+    TbDisposeColorIcon(icon);
+}
+inline void PlotColorIcon(const Rect& rect, const ColorIcon* icon) {
+    TbPlotColorIcon(rect, icon);
+}
+inline std::optional<Image> GetPixelPattern(int id) {
+    return TbGetPixPat(id);
+}
+inline void FillColorRect(const Rect& rect, const Surface& tile) {
+    TbFillCRect(rect, tile);
+}
+inline const Cursor* GetCursor(int id) {
+    return TbGetCursor(id);
+}
+[[nodiscard]] inline ColorCursor* GetColorCursor(int id) {
+    return TbGetCCursor(id);
+}
+inline void DisposeColorCursor(ColorCursor* cursor) {
+    TbDisposeCCursor(cursor);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

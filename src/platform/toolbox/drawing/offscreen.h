@@ -37,4 +37,32 @@ inline bool TbLockPixels(const Surface& surface) {
 // The pixels of an indexed surface, one byte each, row after row without padding.
 ByteVector TbConvertPictureBits(const Surface& surface);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline GraphicsWorld* NewGraphicsWorld(
+    int depth, const Rect& bounds, std::shared_ptr<const ColorTable> colorTable = nullptr) {
+    return TbNewGWorld(depth, bounds, std::move(colorTable));
+}
+inline void DisposeGraphicsWorld(GraphicsWorld* world) {
+    TbDisposeGWorld(world);
+}
+inline Port* GetGraphicsWorld() {
+    return TbGetGWorld();
+}
+inline void SetGraphicsWorld(Port* port) {
+    TbSetGWorld(port);
+}
+inline Surface& GetGraphicsWorldPixelMap(GraphicsWorld& world) {
+    return TbGetGWorldPixMap(world);
+}
+inline bool LockPixels(const Surface& surface) {
+    return TbLockPixels(surface);
+}
+inline ByteVector ConvertPictureBits(const Surface& surface) {
+    return TbConvertPictureBits(surface);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -59,4 +59,28 @@ inline RGBColor TbGetLowMemColor() {
     return TbGetSysColorRGB(SystemColor::Highlight);
 }
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline Palette GetNewPalette(int id) {
+    return TbGetNewPalette(id);
+}
+inline RGBColor GetPaletteEntryColor(const Palette& palette, int index) {
+    return TbGetEntryColor(palette, index);
+}
+inline void SetForegroundFromPalette(int index) {
+    TbPmForeColor(index);
+}
+inline void SetBackgroundFromPalette(int index) {
+    TbPmBackColor(index);
+}
+inline RGBColor GetSystemColor(SystemColor color) {
+    return TbGetSysColorRGB(color);
+}
+inline RGBColor GetHighlightColor() {
+    return TbGetLowMemColor();
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -34,4 +34,31 @@ void TbKillPicture(Handle picture);
 // Empty for a null or empty handle.
 Rect PictureFrame(Handle picture);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+[[nodiscard]] inline Handle OpenPicture(const Rect& frame) {
+    return TbOpenPicture(frame);
+}
+inline void ClosePicture() {
+    TbClosePicture();
+}
+inline void AddPictureComment(int kind, ByteSpan data = {}) {
+    TbPicComment(kind, data);
+}
+inline void DrawPicture(Handle picture, const Rect& rect) {
+    TbDrawPicture(picture, rect);
+}
+inline PictureDrawMode SetPictureDrawMode(PictureDrawMode mode) {
+    return TbSetPictureDrawMode(mode);
+}
+inline Handle GetPicture(int id) {
+    return TbGetPicture(id);
+}
+inline void KillPicture(Handle picture) {
+    TbKillPicture(picture);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -116,4 +116,67 @@ void TbStdBits(const BitsTransfer& transfer);
 void TbStdComment(int16_t kind, ByteSpan data);
 void TbStdPutPicture(ByteSpan bytes);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline Port* GetPort() {
+    return TbGetPort();
+}
+inline void SetPort(Port* port) {
+    TbSetPort(port);
+}
+inline DeviceContext* GetCurrentDeviceContext() {
+    return TbGetCurrentHDC();
+}
+inline void ReleaseCurrentDeviceContext() {
+    TbReleaseCurrentHDC();
+}
+inline void OpenPort(Port& port) {
+    TbOpenPort(port);
+}
+inline Port* GetDesktopPort() {
+    return TbGetWMgrPort();
+}
+inline void SetOrigin(int h, int v) {
+    TbSetOrigin(h, v);
+}
+[[nodiscard]] inline Point LocalToGlobal(Point local) {
+    return TbLocalToGlobal(local);
+}
+[[nodiscard]] inline Point GlobalToLocal(Point global) {
+    return TbGlobalToLocal(global);
+}
+inline void ClipRect(const Rect& rect) {
+    TbClipRect(rect);
+}
+inline void SetClip(const Region& clip) {
+    TbSetClip(clip);
+}
+inline Region GetClip() {
+    return TbGetClip();
+}
+[[nodiscard]] inline ResultCode DrawingError() {
+    return TbQDError();
+}
+inline void GetStandardDrawingProcs(DrawingProcs& procs) {
+    TbSetStdCProcs(procs);
+}
+inline void SetStandardDrawingProcs(const DrawingProcs& procs) {
+    TbSetStdProcs(procs);
+}
+inline void StandardFigure(DrawingVerb verb, const Figure& figure) {
+    TbStdFigure(verb, figure);
+}
+inline void StandardLine(Point to) {
+    TbStdLine(to);
+}
+inline void StandardText(std::string_view text) {
+    TbStdText(text);
+}
+inline void StandardBits(const BitsTransfer& transfer) {
+    TbStdBits(transfer);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

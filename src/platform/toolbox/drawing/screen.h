@@ -28,4 +28,19 @@ const ScreenDevice* TbGetNextDevice(const ScreenDevice* device);
 // The deepest device under a global rectangle, or else the main one.
 const ScreenDevice* TbGetMaxDevice(const Rect& globalRect);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline const ScreenDevice* GetDeviceList() {
+    return TbGetDeviceList();
+}
+inline const ScreenDevice* GetNextDevice(const ScreenDevice* device) {
+    return TbGetNextDevice(device);
+}
+inline const ScreenDevice* GetDeepestDevice(const Rect& globalRect) {
+    return TbGetMaxDevice(globalRect);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -38,4 +38,49 @@ int16_t TbGetFNum(PStringView name);
 // Empty for an unknown number.
 PString255 TbGetFontName(int font);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void SetTextFont(int font) {
+    TbTextFont(font);
+}
+inline void SetTextSize(int size) {
+    TbTextSize(size);
+}
+inline void SetTextFace(TextFace face) {
+    TbTextFace(face);
+}
+inline void SetTextMode(TransferMode mode) {
+    TbTextMode(mode);
+}
+inline FontInfo GetFontInfo() {
+    return TbGetFontInfo();
+}
+inline void DrawText(std::string_view text) {
+    TbDrawText(text);
+}
+inline void DrawString(PStringView text) {
+    TbDrawString(text);
+}
+inline int TextWidth(std::string_view text) {
+    return TbTextWidth(text);
+}
+inline int StringWidth(PStringView text) {
+    return TbStringWidth(text);
+}
+inline int CharacterWidth(char character) {
+    return TbCharWidth(character);
+}
+inline std::vector<int> MeasureTextWidths(std::string_view text) {
+    return TbMeasureTextWidths(text);
+}
+inline int16_t GetFontNumber(PStringView name) {
+    return TbGetFNum(name);
+}
+inline PString255 GetFontName(int font) {
+    return TbGetFontName(font);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

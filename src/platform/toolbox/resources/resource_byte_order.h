@@ -42,4 +42,13 @@ void SwapColorTable(ByteSwapper& table);
 void ConvertLayerResource(SwapDirection direction, FourCharCode type, MutableByteSpan data,
                           ResourceFileProc fileProc);
 
+// The routines above under whole-word names, which the folders above the platform layer call.
+namespace toolbox {
+
+inline void SetResourceFileConverter(ResourceFileRef file, ResourceFileProc convert) {
+    TbSetResFileProc(file, convert);
+}
+
+}  // namespace toolbox
+
 }  // namespace kz

@@ -47,7 +47,7 @@ void SetTexts(FormController& dialog, const char* name, const std::vector<std::s
 // The items of a string list of the resources; none without the list.
 std::vector<std::string> ResourceTexts(int16_t list) {
     std::vector<std::string> items;
-    const Handle resource = TbGetResource("STR#"_code, list);
+    const Handle resource = toolbox::GetResource("STR#"_code, list);
     if (resource == nullptr) return items;
     const ByteSpan bytes = HandleBytes(resource);
     for (int item = 1; item <= StringListCount(bytes); ++item) {
@@ -137,7 +137,7 @@ void LabelsEditor::ReactTo(const std::string& object) {
             document_.tool = tool;
         }
     } else if (object == kBeepButton) {
-        if (GetLong(kBeepButton) == 1) TbSysBeep(kRefusalBeepTicks);
+        if (GetLong(kBeepButton) == 1) toolbox::SystemBeep(kRefusalBeepTicks);
         return;
     } else if (object == kPreviewPages) {
         // The page turned shows its preview, drawn below.
@@ -165,7 +165,7 @@ namespace {
 // The editor whose design area takes the events meant for it, while it runs, and the event
 // routine it wraps: the engine's dialog hands a picture variable's presses to nobody.
 LabelsEditor* RunningEditor = nullptr;
-decltype(&TbWaitNextEvent) WrappedWait = nullptr;
+decltype(&toolbox::WaitNextEvent) WrappedWait = nullptr;
 
 }  // namespace
 

@@ -37,12 +37,12 @@ Point LabelsEditor::FreeCorner() const {
 // The form shows the picture whenever it updates the window; it is drawn at once as well.
 template <typename Drawing>
 void LabelsEditor::ShowDrawing(const char* name, const Rect& area, Drawing drawing) {
-    if (const Handle picture = TbOpenPicture(area)) {
+    if (const Handle picture = toolbox::OpenPicture(area)) {
         drawing();
-        TbClosePicture();
+        toolbox::ClosePicture();
         SuspendRedraw();
-        SetPictureFromHandle(name, picture, TbGetHandleSize(picture));
-        TbDisposeHandle(picture);
+        SetPictureFromHandle(name, picture, toolbox::GetHandleSize(picture));
+        toolbox::DisposeHandle(picture);
     }
     drawing();
 }
@@ -96,11 +96,11 @@ void LabelsEditor::AdjustPreviewCursor(Point local) {
     }
     if (wanted == previewCursor_) return;
     previewCursor_ = wanted;
-    const Cursor* cursor = wanted ? TbGetCursor(*wanted) : nullptr;
+    const Cursor* cursor = wanted ? toolbox::GetCursor(*wanted) : nullptr;
     if (cursor != nullptr) {
-        TbSetCursor(*cursor);
+        toolbox::SetCursor(*cursor);
     } else {
-        TbInitCursor();
+        toolbox::SetArrowCursor();
     }
 }
 
@@ -123,8 +123,8 @@ namespace {
 
 // Whether the mouse, held down, goes further than the threshold from the press.
 bool MouseLeaves(Point press) {
-    while (TbStillDown()) {
-        const Point now = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point now = toolbox::GetMouse();
         if (std::abs(now.h - press.h) > kDragThreshold ||
             std::abs(now.v - press.v) > kDragThreshold) {
             return true;
@@ -142,10 +142,11 @@ void FrameDropTarget(const LabelDocument& document, std::optional<int> target) {
     if (!target) return;
     const LabelElement& element = document.elements[static_cast<size_t>(*target)];
     const ScopedPen pen;
-    TbPenMode(TransferMode::SourceXor);
-    TbPenPat(kGrayPattern);
-    TbPenSize(kDropFrameWidth, kDropFrameWidth);
-    TbFrameRect(ZoomToScreen(document, element.rect).Inset(-kDropFrameOutset, -kDropFrameOutset));
+    toolbox::SetPenMode(TransferMode::SourceXor);
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::SetPenSize(kDropFrameWidth, kDropFrameWidth);
+    toolbox::FrameRect(
+        ZoomToScreen(document, element.rect).Inset(-kDropFrameOutset, -kDropFrameOutset));
 }
 
 }  // namespace
@@ -159,16 +160,16 @@ template <typename TargetAt>
 Point TrackDraggedOutline(const LabelDocument& document, Point press, const Rect& source,
                           TargetAt targetAt) {
     const ScopedPen pen;
-    TbPenMode(TransferMode::SourceXor);
+    toolbox::SetPenMode(TransferMode::SourceXor);
     const auto show = [&](Point at, std::optional<int> target) {
-        TbFrameRect(source.Moved(at.h - press.h, at.v - press.v));
+        toolbox::FrameRect(source.Moved(at.h - press.h, at.v - press.v));
         FrameDropTarget(document, target);
     };
-    Point shown = TbGetMouse();
+    Point shown = toolbox::GetMouse();
     std::optional<int> target = targetAt(shown);
     show(shown, target);
-    while (TbStillDown()) {
-        const Point now = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point now = toolbox::GetMouse();
         if (now == shown) continue;
         show(shown, target);
         shown = now;
@@ -195,7 +196,7 @@ bool LabelsEditor::DragField(Point press) {
     });
     if (!area.Contains(drop)) return true;
     document_.designAreaActive = true;
-    DropField(document_, drop, field->table, field->field, TbGetKeys().Modifiers(),
+    DropField(document_, drop, field->table, field->field, toolbox::GetKeys().Modifiers(),
               NewElementLook());
     return true;
 }
@@ -234,14 +235,14 @@ bool IsAreaKey(const EventRecord& event) {
 
 bool LabelsEditor::TakeEvent(const EventRecord& event) {
     WindowRecord* window = GetWindow();
-    if (window == nullptr || TbFrontWindow() != window) return false;
+    if (window == nullptr || toolbox::FrontWindow() != window) return false;
     const ScopedPort port(window);
-    AdjustPreviewCursor(TbGlobalToLocal(event.where));
+    AdjustPreviewCursor(toolbox::GlobalToLocal(event.where));
     if (IsAreaKey(event) && document_.designAreaActive) return TakeAreaKey(event);
     if (event.what != EventKind::MouseDown) return false;
-    const WindowHit hit = TbFindWindow(event.where);
+    const WindowHit hit = toolbox::FindWindow(event.where);
     if (hit.window != window || hit.part != WindowPart::Content) return false;
-    return TakePress(TbGlobalToLocal(event.where), event.modifiers);
+    return TakePress(toolbox::GlobalToLocal(event.where), event.modifiers);
 }
 
 bool LabelsEditor::TakeAreaKey(const EventRecord& event) {

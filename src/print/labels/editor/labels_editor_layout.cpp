@@ -33,12 +33,12 @@ std::vector<Sheet> StandardSheets() {
     std::vector<Sheet> sheets;
     constexpr size_t kNameAt = 16;
     for (ResourceId id = kFirstSheet; id < kFirstSheet + kMostSheets; ++id) {
-        const Handle resource = TbGetResource(kStandardSheetType, id);
+        const Handle resource = toolbox::GetResource(kStandardSheetType, id);
         if (resource == nullptr) continue;
         ByteReader reader(HandleBytes(resource));
         reader.Skip(kNameAt);
         sheets.push_back({id, std::string(reader.ReadPString())});
-        TbReleaseResource(resource);
+        toolbox::ReleaseResource(resource);
     }
     return sheets;
 }
@@ -88,7 +88,7 @@ void LabelsEditor::TakeLayoutForm(int32_t item) {
     if (Handle picture = MakeFormPicture(TableFields(table_), document_.layoutForm)) {
         const std::span<const uint8_t> bytes = HandleBytes(picture);
         document_.layoutFormPicture.assign(bytes.begin(), bytes.end());
-        TbKillPicture(picture);
+        toolbox::KillPicture(picture);
     }
 }
 
@@ -117,7 +117,7 @@ LabelUnit LabelsEditor::Unit() {
 void LabelsEditor::StepCount(const CountButton& button) {
     LabelDocument stepped = document_;
     if (!StepLabelCount(stepped, button.line, button.step)) {
-        TbSysBeep(kRefusalBeepTicks);
+        toolbox::SystemBeep(kRefusalBeepTicks);
         return;
     }
     SaveLabelUndo(document_);
@@ -126,7 +126,7 @@ void LabelsEditor::StepCount(const CountButton& button) {
 }
 
 void LabelsEditor::FitChangedSheet() {
-    if (GetLong("b_AutoResize") == 1 || (TbGetKeys().Modifiers() & kShiftKey) != 0) {
+    if (GetLong("b_AutoResize") == 1 || (toolbox::GetKeys().Modifiers() & kShiftKey) != 0) {
         AutoResizeLabels(document_);
     }
     ShowNoStandardSheet();

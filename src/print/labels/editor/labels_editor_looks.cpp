@@ -21,7 +21,7 @@ namespace kz::labels_editor {
 // The pictures are drawn from the patterns and the palette that the elements are drawn with, so
 // that each cell is what it gives the label.
 void LabelsEditor::FillLookPictures() {
-    const ScopedPort port(TbGetWMgrPort());
+    const ScopedPort port(toolbox::GetDesktopPort());
     const std::pair<const char*, Handle (*)()> pictures[] = {
         {kPalettePicture, MakeLabelPalettePicture},
         {kPatternPicture, MakeLabelPatternPicture},
@@ -29,8 +29,8 @@ void LabelsEditor::FillLookPictures() {
     };
     for (const auto& [name, make] : pictures) {
         if (const Handle picture = make()) {
-            SetPictureFromHandle(name, picture, TbGetHandleSize(picture));
-            TbDisposeHandle(picture);
+            SetPictureFromHandle(name, picture, toolbox::GetHandleSize(picture));
+            toolbox::DisposeHandle(picture);
         }
     }
 }
@@ -83,7 +83,7 @@ bool LabelsEditor::ReactToLook(const std::string& object) {
     for (const auto& [popUp, attribute] : kPopUps) {
         if (object != popUp) continue;
         ApplyAttributeToSelection(document_, attribute, static_cast<int16_t>(GetLong(popUp)),
-                                  TbGetKeys().Modifiers());
+                                  toolbox::GetKeys().Modifiers());
         return true;
     }
     if (object == kPenPopUp) {

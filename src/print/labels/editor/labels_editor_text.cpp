@@ -39,7 +39,7 @@ void LabelsEditor::FillTextLists() {
 // leaves each element's own.
 void LabelsEditor::ShowTextLook(const LabelElement& element) {
     const std::string font = element.fontName.empty()
-                                 ? std::string(TbGetFontName(element.fontNumber).View())
+                                 ? std::string(toolbox::GetFontName(element.fontNumber).View())
                                  : element.fontName;
     SetLong(kFontPopUp, ItemOf(fonts_, font, 0));
     SetLong(kSizePopUp, ItemOf(sizes_, std::to_string(element.fontSize), GetLong(kSizePopUp)));
@@ -68,7 +68,8 @@ uint8_t LabelsEditor::ShownStyle() {
 std::optional<int16_t> LabelsEditor::ShownFont() {
     const int32_t item = GetLong(kFontPopUp);
     if (item < 1 || static_cast<size_t>(item) > fonts_.size()) return std::nullopt;
-    const int16_t number = TbGetFNum(PString255(fonts_[static_cast<size_t>(item) - 1]));
+    const int16_t number =
+        toolbox::GetFontNumber(PString255(fonts_[static_cast<size_t>(item) - 1]));
     return number != 0 ? std::optional(number) : std::nullopt;
 }
 

@@ -77,19 +77,19 @@ struct Band {
 
 // The font numbers of the items of the program's font menu, in the menu's order.
 std::vector<int16_t> FontMenuNumbers(std::vector<std::string>& names) {
-    MenuHandle menu = TbGetMHandle(kFontMenu);
+    MenuHandle menu = toolbox::GetMenuHandle(kFontMenu);
     const bool own = menu == nullptr;
     if (own) {
-        menu = TbNewMenu(kFontMenu, "");
-        TbAddResMenu(menu, "FONT"_code);
+        menu = toolbox::NewMenu(kFontMenu, "");
+        toolbox::AddResourceMenu(menu, "FONT"_code);
     }
     std::vector<int16_t> numbers;
-    for (int item = 1; item <= TbCountMItems(menu); ++item) {
-        const PString255 name = TbGetItem(menu, item);
+    for (int item = 1; item <= toolbox::CountMenuItems(menu); ++item) {
+        const PString255 name = toolbox::GetMenuItemText(menu, item);
         names.emplace_back(name.View());
-        numbers.push_back(TbGetFNum(name));
+        numbers.push_back(toolbox::GetFontNumber(name));
     }
-    if (own) TbDisposeMenu(menu);
+    if (own) toolbox::DisposeMenu(menu);
     return numbers;
 }
 
@@ -182,15 +182,16 @@ void HeaderFooterDialog::FillSizes() {
     SetDialogTextArrayEmpty(dialog, "arSize403");
     // The editor's menu bar holds the style menu's resource itself: only a copy loaded here for
     // want of it is released.
-    MenuHandle menu = TbGetMHandle(kStyleMenu);
+    MenuHandle menu = toolbox::GetMenuHandle(kStyleMenu);
     const bool own = menu == nullptr;
-    if (own) menu = TbGetMenu(kStyleMenu);
+    if (own) menu = toolbox::GetMenu(kStyleMenu);
     for (int item = kFirstSizeItem; item <= kFirstSizeItem + kOtherSizeChoice - 1; ++item) {
-        const PString255 text = menu != nullptr ? TbGetItem(menu, item) : PString255();
+        const PString255 text =
+            menu != nullptr ? toolbox::GetMenuItemText(menu, item) : PString255();
         SetDialogArrayText(dialog, "arSize403", -1, text.View());
         otherSizeText_ = text;
     }
-    if (own && menu != nullptr) TbReleaseResource(reinterpret_cast<Handle>(menu));
+    if (own && menu != nullptr) toolbox::ReleaseResource(reinterpret_cast<Handle>(menu));
 }
 
 void HeaderFooterDialog::ShowHeight() {
@@ -328,70 +329,70 @@ int32_t HeaderFooterDialog::OnObjectEvent(int16_t /*page*/, PStringView object, 
 }
 
 void HeaderFooterDialog::DrawBand(const Band& band, int baseline) {
-    TbTextFont(band.look.font);
-    TbTextSize(band.look.size);
-    TbTextFace(band.look.face);
+    toolbox::SetTextFont(band.look.font);
+    toolbox::SetTextSize(band.look.size);
+    toolbox::SetTextFace(band.look.face);
     const int width = page_.Width();
     for (size_t place = 0; place < band.texts.size(); ++place) {
         const PStringView text = band.texts[place];
         if (text.empty()) continue;
-        const int textWidth = TbTextWidth(text);
+        const int textWidth = toolbox::TextWidth(text);
         const int x = place == 0   ? definition_.leftMargin
                       : place == 1 ? definition_.leftMargin +
                                          (width - 2 * definition_.rightMargin - textWidth) / 2
                                    : width - definition_.rightMargin - textWidth;
-        TbMoveTo(x, baseline);
-        TbDrawText(text);
+        toolbox::MoveTo(x, baseline);
+        toolbox::DrawText(text);
     }
 }
 
 // The page with both bands, the codes as typed, and grey guides where the bands and margins end.
 void HeaderFooterDialog::DrawPreview() {
     if (page_.IsEmpty()) return;
-    GraphicsWorld* world = TbNewGWorld(32, page_);
+    GraphicsWorld* world = toolbox::NewGraphicsWorld(32, page_);
     if (world == nullptr) return;
     Handle picture = nullptr;
     {
         const ScopedPort port(world);
         const ScopedColors colours;
-        TbRGBBackColor(kPreviewBackground);
-        TbForeColor(ClassicColor::Black);
-        picture = TbOpenPicture(page_);
+        toolbox::SetBackgroundColor(kPreviewBackground);
+        toolbox::SetClassicForegroundColor(ClassicColor::Black);
+        picture = toolbox::OpenPicture(page_);
         if (picture != nullptr) {
-            TbEraseRect(page_);
-            TbFrameRect(page_);
+            toolbox::EraseRect(page_);
+            toolbox::FrameRect(page_);
             const int height = page_.Height();
             const int width = page_.Width();
             const Band header{definition_.headerHeight, definition_.headerTexts,
                               definition_.headerLook};
             const Band footer{definition_.footerHeight, definition_.footerTexts,
                               definition_.footerLook};
-            TbTextFont(header.look.font);
-            TbTextSize(header.look.size);
-            TbTextFace(header.look.face);
-            FontInfo font = TbGetFontInfo();
+            toolbox::SetTextFont(header.look.font);
+            toolbox::SetTextSize(header.look.size);
+            toolbox::SetTextFace(header.look.face);
+            FontInfo font = toolbox::GetFontInfo();
             DrawBand(header, font.ascent + (header.height - font.LineHeight()) / 2);
-            TbTextFont(footer.look.font);
-            TbTextSize(footer.look.size);
-            TbTextFace(footer.look.face);
-            font = TbGetFontInfo();
+            toolbox::SetTextFont(footer.look.font);
+            toolbox::SetTextSize(footer.look.size);
+            toolbox::SetTextFace(footer.look.face);
+            font = toolbox::GetFontInfo();
             DrawBand(footer, height - font.descent - font.leading -
                                  (footer.height - font.LineHeight()) / 2);
-            TbRGBForeColor(kGuideColour);
+            toolbox::SetForegroundColor(kGuideColour);
             const int headerLine = header.height;
             const int footerLine = height - footer.height - 1;
-            TbMoveTo(0, headerLine);
-            TbLineTo(width - 1, headerLine);
-            TbMoveTo(0, footerLine);
-            TbLineTo(width - 1, footerLine);
-            TbMoveTo(width - definition_.rightMargin - 1, 0);
-            TbLineTo(width - definition_.rightMargin - 1, height - 1);
-            TbMoveTo(definition_.leftMargin, 0);
-            TbLineTo(definition_.leftMargin, height - 1);
-            TbClosePicture();
+            toolbox::MoveTo(0, headerLine);
+            toolbox::LineTo(width - 1, headerLine);
+            toolbox::MoveTo(0, footerLine);
+            toolbox::LineTo(width - 1, footerLine);
+            toolbox::MoveTo(width - definition_.rightMargin - 1, 0);
+            toolbox::LineTo(width - definition_.rightMargin - 1, height - 1);
+            toolbox::MoveTo(definition_.leftMargin, 0);
+            toolbox::LineTo(definition_.leftMargin, height - 1);
+            toolbox::ClosePicture();
         }
     }
-    TbDisposeGWorld(world);
+    toolbox::DisposeGraphicsWorld(world);
     if (picture != nullptr) SetDialogVariablePicture(Dialog(), "vPreview", picture);
 }
 

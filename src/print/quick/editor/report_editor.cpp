@@ -142,24 +142,24 @@ QuickReportDefinition LastReportOf(TableNumber table) {
 // the process's, comes to the front.
 class EditorMenus {
 public:
-    EditorMenus() : saved_(TbGetMenuBar()) {
-        TbClearMenuBar();
+    EditorMenus() : saved_(toolbox::GetMenuBar()) {
+        toolbox::ClearMenuBar();
         for (const int16_t id : {kReportMenu, kLayoutMenu}) {
-            if (MenuHandle menu = TbGetMenu(id)) TbInsertMenu(menu, 0);
+            if (MenuHandle menu = toolbox::GetMenu(id)) toolbox::InsertMenu(menu, 0);
         }
-        fonts_ = TbNewMenu(kFontMenu, GetIndStringCached(kFontMenuTitleList, 1));
-        TbAddResMenu(fonts_, "FONT"_code);
-        TbInsertMenu(fonts_, 0);
+        fonts_ = toolbox::NewMenu(kFontMenu, GetIndStringCached(kFontMenuTitleList, 1));
+        toolbox::AddResourceMenu(fonts_, "FONT"_code);
+        toolbox::InsertMenu(fonts_, 0);
         for (const int16_t id : {kStyleMenu, kDestinationMenu}) {
-            if (MenuHandle menu = TbGetMenu(id)) TbInsertMenu(menu, 0);
+            if (MenuHandle menu = toolbox::GetMenu(id)) toolbox::InsertMenu(menu, 0);
         }
-        TbDrawMenuBar();
+        toolbox::DrawMenuBar();
     }
     ~EditorMenus() {
-        TbClearMenuBar();
-        TbDisposeMenu(fonts_);
-        if (saved_ != nullptr) TbSetMenuBar(saved_);
-        TbDrawMenuBar();
+        toolbox::ClearMenuBar();
+        toolbox::DisposeMenu(fonts_);
+        if (saved_ != nullptr) toolbox::SetMenuBar(saved_);
+        toolbox::DrawMenuBar();
     }
     EditorMenus(const EditorMenus&) = delete;
     EditorMenus& operator=(const EditorMenus&) = delete;
@@ -239,7 +239,7 @@ private:
 PaneBase* QuickReportWindow::Caption(int16_t item) {
     int index = -1;
     return NewStaticText({0, 0, kCaptionHeight, kPlaceholderLength}, true,
-                         TbGetIndString(kEditorTexts, item), nullptr, index);
+                         toolbox::GetIndexedString(kEditorTexts, item), nullptr, index);
 }
 
 LookItem* QuickReportWindow::Switch(PStringView title, int32_t command) {
@@ -282,14 +282,15 @@ void QuickReportWindow::AddFieldList() {
 
 void QuickReportWindow::AddSwitches() {
     for (size_t kind = 0; kind < kinds_.size(); ++kind) {
-        kinds_[kind] = Switch(TbGetIndString(kTotalKindNames, static_cast<int16_t>(kind + 1)),
-                              grid_command::kFirstTotalKind + static_cast<int32_t>(kind));
+        kinds_[kind] =
+            Switch(toolbox::GetIndexedString(kTotalKindNames, static_cast<int16_t>(kind + 1)),
+                   grid_command::kFirstTotalKind + static_cast<int32_t>(kind));
     }
-    automaticWidth_ = Switch(TbGetIndString(kEditorTexts, kAutomaticWidthItem),
+    automaticWidth_ = Switch(toolbox::GetIndexedString(kEditorTexts, kAutomaticWidthItem),
                              grid_command::kToggleAutomaticWidth);
-    repeatValues_ =
-        Switch(TbGetIndString(kEditorTexts, kRepeatValuesItem), grid_command::kToggleRepeatValues);
-    sorted_ = Switch(TbGetIndString(kEditorTexts, kSortItem), grid_command::kSortColumn);
+    repeatValues_ = Switch(toolbox::GetIndexedString(kEditorTexts, kRepeatValuesItem),
+                           grid_command::kToggleRepeatValues);
+    sorted_ = Switch(toolbox::GetIndexedString(kEditorTexts, kSortItem), grid_command::kSortColumn);
 }
 
 bool QuickReportWindow::AddGrid() {
@@ -379,7 +380,7 @@ void QuickReportWindow::Layout() {
         verticalBar_->SetFrame({area.top, barsLeft, barsTop + 1, area.right}, FrameRedraw::None);
     }
     grid_->UpdateScrollBars();
-    TbInvalRect(port);
+    toolbox::InvalidateRect(port);
 }
 
 void QuickReportWindow::UpdateButtons() {
@@ -415,9 +416,11 @@ void QuickReportWindow::FillSortList() {
         const bool descending = definition_.sortEntries[entry - 1] < 0;
         lines.push_back(
             std::to_string(entry) + ". " + ColumnReference(definition_, *column) + " " +
-            TbGetIndString(kEditorTexts, descending ? kDescendingItem : kAscendingItem).ToString());
+            toolbox::GetIndexedString(kEditorTexts, descending ? kDescendingItem : kAscendingItem)
+                .ToString());
     }
-    if (lines.empty()) lines.push_back(TbGetIndString(kEditorTexts, kNoSortText).ToString());
+    if (lines.empty())
+        lines.push_back(toolbox::GetIndexedString(kEditorTexts, kNoSortText).ToString());
     sortOrder_->SetLines(std::move(lines));
 }
 
@@ -440,7 +443,7 @@ void QuickReportWindow::Refresh() {
     MarkDestination();
     if (window_ != nullptr) {
         const ScopedPort port(window_);
-        TbInvalRect(window_->portRect);
+        toolbox::InvalidateRect(window_->portRect);
     }
 }
 
@@ -469,7 +472,7 @@ void QuickReportWindow::RunReport(ReportPreview preview) {
 void QuickReportWindow::PageSetup() {
     if (OpenPrinting() != kNoError) return;
     StorePrintRecord(definition_.printRecord);
-    static_cast<void>(TbPrValidate(EnginePrintRecord()));
+    static_cast<void>(toolbox::ValidatePrintRecord(EnginePrintRecord()));
     if (definition_.destination == ReportDestination::Printer) {
         static_cast<void>(PageSetupDialog(EnginePrintRecord()));
     }
@@ -479,10 +482,11 @@ void QuickReportWindow::PageSetup() {
 }
 
 void QuickReportWindow::MarkDestination() {
-    MenuHandle menu = TbGetMHandle(kDestinationMenu);
+    MenuHandle menu = toolbox::GetMenuHandle(kDestinationMenu);
     if (menu == nullptr) return;
     const auto mark = [&](int16_t item, ReportDestination destination) {
-        TbSetItemMark(menu, item, definition_.destination == destination ? kCheckMark : 0);
+        toolbox::SetMenuItemMark(menu, item,
+                                 definition_.destination == destination ? kCheckMark : 0);
     };
     mark(destination_item::kPrinter, ReportDestination::Printer);
     mark(destination_item::kTextFile, ReportDestination::TextFile);
@@ -492,7 +496,7 @@ void QuickReportWindow::MarkDestination() {
 // The column commands want a whole column, the total row commands a total row, and hiding a whole
 // row or column, whose item says which of the two it does.
 void QuickReportWindow::AdjustLayoutMenu() {
-    MenuHandle menu = TbGetMHandle(kLayoutMenu);
+    MenuHandle menu = toolbox::GetMenuHandle(kLayoutMenu);
     if (menu == nullptr) return;
     const GridSelection selection = grid_->Selection();
     ReportLayout& layout = grid_->Layout();
@@ -502,9 +506,9 @@ void QuickReportWindow::AdjustLayoutMenu() {
     const bool grandTotal = selection.row == LayoutRowOfTotal(definition_.totalRowCount);
     const auto enable = [menu](int16_t item, bool enabled) {
         if (enabled) {
-            TbEnableItem(menu, item);
+            toolbox::EnableMenuItem(menu, item);
         } else {
-            TbDisableItem(menu, item);
+            toolbox::DisableMenuItem(menu, item);
         }
     };
     enable(layout_item::kDeleteColumn, column);
@@ -514,7 +518,7 @@ void QuickReportWindow::AdjustLayoutMenu() {
     enable(layout_item::kDeleteTotalRow, totalRow && !grandTotal);
     enable(layout_item::kHideOrShow, column || selection.IsRow());
     enable(layout_item::kPageBreakAfterRow, totalRow);
-    TbSetItem(
+    toolbox::SetMenuItemText(
         menu, layout_item::kHideOrShow,
         GetIndStringCached(kProgramTextsList, layout.IsHidden(selection) ? kShowItem : kHideItem));
 }
@@ -560,30 +564,33 @@ void QuickReportWindow::AdjustMenus() {
     const GridSelection selection = grid_->Selection();
     const ReportTextLook* look = grid_->Layout().SelectionLook(selection);
     const ReportJustification* justification = grid_->Layout().SelectionJustification(selection);
-    if (MenuHandle fonts = TbGetMHandle(kFontMenu)) {
-        for (int item = 1; item <= TbCountMItems(fonts); ++item) {
-            TbCheckItem(fonts, item,
-                        look != nullptr && TbGetFNum(TbGetItem(fonts, item)) == look->font);
+    if (MenuHandle fonts = toolbox::GetMenuHandle(kFontMenu)) {
+        for (int item = 1; item <= toolbox::CountMenuItems(fonts); ++item) {
+            toolbox::CheckMenuItem(
+                fonts, item,
+                look != nullptr &&
+                    toolbox::GetFontNumber(toolbox::GetMenuItemText(fonts, item)) == look->font);
         }
     }
     AdjustLayoutMenu();
-    MenuHandle styles = TbGetMHandle(kStyleMenu);
+    MenuHandle styles = toolbox::GetMenuHandle(kStyleMenu);
     if (styles == nullptr) return;
-    TbCheckItem(styles, kPlain, look != nullptr && look->face == 0);
+    toolbox::CheckMenuItem(styles, kPlain, look != nullptr && look->face == 0);
     for (int16_t item = kFirstFace; item <= kLastFace; ++item) {
-        TbCheckItem(styles, item,
-                    look != nullptr && (look->face & (1 << (item - kFirstFace))) != 0);
+        toolbox::CheckMenuItem(styles, item,
+                               look != nullptr && (look->face & (1 << (item - kFirstFace))) != 0);
     }
     for (size_t index = 0; index < kJustifications.size(); ++index) {
-        TbCheckItem(styles, kFirstJustification + static_cast<int>(index),
-                    justification != nullptr && *justification == kJustifications[index]);
+        toolbox::CheckMenuItem(
+            styles, kFirstJustification + static_cast<int>(index),
+            justification != nullptr && *justification == kJustifications[index]);
     }
     const auto listed = look != nullptr ? std::ranges::find(kSizes, look->size) : kSizes.end();
     for (size_t index = 0; index < kSizes.size(); ++index) {
-        TbCheckItem(styles, kFirstSize + static_cast<int>(index),
-                    look != nullptr && look->size == kSizes[index]);
+        toolbox::CheckMenuItem(styles, kFirstSize + static_cast<int>(index),
+                               look != nullptr && look->size == kSizes[index]);
     }
-    TbCheckItem(styles, kOtherSize, look != nullptr && listed == kSizes.end());
+    toolbox::CheckMenuItem(styles, kOtherSize, look != nullptr && listed == kSizes.end());
 }
 
 bool QuickReportWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers modifiers) {
@@ -599,7 +606,8 @@ bool QuickReportWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers
 }
 
 void QuickReportWindow::ChangeFont(int16_t item) {
-    const int16_t font = TbGetFNum(TbGetItem(TbGetMHandle(kFontMenu), item));
+    const int16_t font =
+        toolbox::GetFontNumber(toolbox::GetMenuItemText(toolbox::GetMenuHandle(kFontMenu), item));
     ChangeLook({.part = ReportLayout::LookChange::Part::Font, .value = font});
 }
 
@@ -686,15 +694,15 @@ struct QuickReportEditorRecord {
 // as they were, when the window could not be made.
 bool OpenQuickReportEditor(QuickReportEditorRecord& record) {
     record.menus.emplace();
-    record.savedWindow = TbFrontWindow();
-    record.window =
-        TbNewCWindow(nullptr, kDefaultPlace, TbGetIndString(kEditorTexts, kWindowTitleItem), true,
-                     kZoomDocumentWindow, kInFrontOfAll, true, 0);
+    record.savedWindow = toolbox::FrontWindow();
+    record.window = toolbox::NewColorWindow(
+        nullptr, kDefaultPlace, toolbox::GetIndexedString(kEditorTexts, kWindowTitleItem),
+        WindowShown::Yes, kZoomDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     if (record.window != nullptr) {
         record.editor = std::make_unique<QuickReportWindow>(record.table, record.definition);
         if (record.editor->AttachWindow(record.window) == kNoError) return true;
         record.editor.reset();
-        TbDisposeWindow(record.window);
+        toolbox::DisposeWindow(record.window);
         record.window = nullptr;
     }
     record.menus.reset();
@@ -705,8 +713,8 @@ bool OpenQuickReportEditor(QuickReportEditorRecord& record) {
 // definition as the table's last report.
 void CloseQuickReportEditor(QuickReportEditorRecord& record) {
     record.editor.reset();
-    if (record.window != nullptr) TbDisposeWindow(record.window);
-    if (record.savedWindow != nullptr) TbSelectWindow(record.savedWindow);
+    if (record.window != nullptr) toolbox::DisposeWindow(record.window);
+    if (record.savedWindow != nullptr) toolbox::SelectWindow(record.savedWindow);
     record.menus.reset();
     TableStateOf(record.table).quickReport = EncodeQuickReport(record.definition);
 }

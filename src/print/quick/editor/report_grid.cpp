@@ -55,24 +55,24 @@ void QuickReportGridPane::Select(GridSelection selection) {
 
 int QuickReportGridPane::HeaderHeight() const {
     const ScopedTextState text;
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
     return LineHeight() + kCellPadding;
 }
 
 int QuickReportGridPane::RowLabelWidth() const {
     const ScopedTextState text;
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
-    TbTextFace(kBoldFace);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
+    toolbox::SetTextFace(kBoldFace);
     int widest = 0;
     for (int16_t item = kTitlesRowItem; item <= kGrandTotalItem; ++item) {
-        std::string label = TbGetIndString(kRowLabelTexts, item).ToString();
+        std::string label = toolbox::GetIndexedString(kRowLabelTexts, item).ToString();
         if (item == kLevelRowItem)
             label +=
                 "\xCA"
                 "88";
-        widest = std::max(widest, TbTextWidth(label));
+        widest = std::max(widest, toolbox::TextWidth(label));
     }
     return widest + 10;
 }
@@ -148,10 +148,10 @@ int QuickReportGridPane::MeasureCell(int column, int row) const {
 
 int QuickReportGridPane::AutomaticWidth(int column) const {
     const QuickReportColumn& shown = definition_.columns[column - 1];
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
-    TbTextFace(kBoldFace);
-    int widest = TbTextWidth(ColumnReference(definition_, shown));
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
+    toolbox::SetTextFace(kBoldFace);
+    int widest = toolbox::TextWidth(ColumnReference(definition_, shown));
     widest = std::max(widest, WidestLine(shown.titleLook, shown.title));
     widest = std::max(widest, WidestLine(shown.valueLook, shown.displayFormat));
     for (const QuickReportTotalCell& cell : shown.totals) {
@@ -159,8 +159,8 @@ int QuickReportGridPane::AutomaticWidth(int column) const {
         if (!cell.label.empty()) continue;
         for (const TotalKinds kind : total_kind::kInOrder) {
             if ((cell.kinds & kind) == 0) continue;
-            const PString255 name = TbGetIndString(kTotalKindNames, KindNumber(kind));
-            widest = std::max(widest, TbStringWidth(name) + kKindIconRoom);
+            const PString255 name = toolbox::GetIndexedString(kTotalKindNames, KindNumber(kind));
+            widest = std::max(widest, toolbox::StringWidth(name) + kKindIconRoom);
         }
     }
     return widest + kAutomaticWidthRoom;
@@ -178,8 +178,8 @@ void QuickReportGridPane::Recompute() {
                 static_cast<int16_t>(MeasureCell(column, row));
         }
     }
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
     for (int row = 1; row <= RowCount(); ++row) {
         int height = row <= kDetailRow ? LineHeight() + kCellPadding : kEmptyTotalRowHeight;
         if (!definition_.columns.empty()) height = 0;

@@ -40,9 +40,9 @@ TextJustification JustificationOf(ReportJustification code, bool numeric) {
 void QuickReportGridPane::DrawHeader(int column) const {
     const Rect box = HeaderRect(column);
     const QuickReportColumn& shown = definition_.columns[column - 1];
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
-    TbTextFace(kBoldFace);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
+    toolbox::SetTextFace(kBoldFace);
     DrawTextBox(ColumnReference(definition_, shown),
                 Rect(box.top + kTextInset, box.left + kTextInset, box.bottom, box.right - 1),
                 TextJustification::System);
@@ -54,21 +54,22 @@ void QuickReportGridPane::DrawRowLabel(int row) const {
     const int totalRow = row - LayoutRowOfTotal(0);
     const int level = definition_.totalRowCount - totalRow;
     if (row == kTitleRow) {
-        label = TbGetIndString(kRowLabelTexts, kTitlesRowItem).ToString();
+        label = toolbox::GetIndexedString(kRowLabelTexts, kTitlesRowItem).ToString();
     } else if (row == kDetailRow) {
-        label = TbGetIndString(kRowLabelTexts, kDetailRowItem).ToString();
+        label = toolbox::GetIndexedString(kRowLabelTexts, kDetailRowItem).ToString();
     } else if (level == 0) {
-        label = TbGetIndString(kRowLabelTexts, kGrandTotalItem).ToString();
+        label = toolbox::GetIndexedString(kRowLabelTexts, kGrandTotalItem).ToString();
     } else {
-        label = TbGetIndString(kRowLabelTexts, kLevelRowItem).ToString() + "\xCA" +
+        label = toolbox::GetIndexedString(kRowLabelTexts, kLevelRowItem).ToString() + "\xCA" +
                 std::to_string(level);
     }
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
     const bool pageBreak = row > kDetailRow && level != 0 && level == definition_.pageBreakLevel;
-    TbTextFace(pageBreak ? kBoldFace | kUnderlineFace : kBoldFace);
+    toolbox::SetTextFace(pageBreak ? kBoldFace | kUnderlineFace : kBoldFace);
     const ScopedColors colours;
-    if (row > kDetailRow && level > definition_.SortCount()) TbRGBForeColor(kWarningColor);
+    if (row > kDetailRow && level > definition_.SortCount())
+        toolbox::SetForegroundColor(kWarningColor);
     DrawTextBox(label, Rect(box.top + kTextInset, box.left + kTextInset, box.bottom, box.right),
                 TextJustification::System);
 }
@@ -80,10 +81,10 @@ void QuickReportGridPane::DrawTotals(const QuickReportTotalCell& cell, const Rec
     for (const TotalKinds kind : total_kind::kInOrder) {
         if ((cell.kinds & kind) == 0) continue;
         const Rect mark(top + 2, box.left + kTextInset, top + 12, box.left + kTextInset + 10);
-        TbFrameRect(mark);
-        TbMoveTo(mark.left + 2, mark.top + 5);
-        TbLineTo(mark.right - 3, mark.top + 5);
-        DrawTextBox(TbGetIndString(kTotalKindNames, KindNumber(kind)),
+        toolbox::FrameRect(mark);
+        toolbox::MoveTo(mark.left + 2, mark.top + 5);
+        toolbox::LineTo(mark.right - 3, mark.top + 5);
+        DrawTextBox(toolbox::GetIndexedString(kTotalKindNames, KindNumber(kind)),
                     Rect(top, box.left + kKindIconRoom - 1, top + lineHeight, box.right - 1),
                     TextJustification::System);
         top += lineHeight;
@@ -111,9 +112,9 @@ void QuickReportGridPane::DrawCell(int column, int row) const {
     }
     if (shown.hidden || definition_.IsRowHidden(row)) {
         const ScopedPen pen;
-        TbPenMode(TransferMode::PatternOr);
-        TbPenPat(kLightGrayPattern);
-        TbPaintRect(cell);
+        toolbox::SetPenMode(TransferMode::PatternOr);
+        toolbox::SetPenPattern(kLightGrayPattern);
+        toolbox::PaintRect(cell);
     }
 }
 
@@ -121,22 +122,22 @@ void QuickReportGridPane::DrawRuler() const {
     const Rect cells = CellRect(1, 1);
     const int top = RowLabelRect(RowCount()).bottom;
     const Rect band(top, cells.left, top + kRulerHeight, frame_.right);
-    TbEraseRect(band);
-    TbTextFont(kApplicationFont);
-    TbTextSize(kRulerTextSize);
-    TbTextFace(kPlainFace);
+    toolbox::EraseRect(band);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kRulerTextSize);
+    toolbox::SetTextFace(kPlainFace);
     for (int at = 0; cells.left + at < frame_.right; at += kRulerTickStep) {
         const int x = cells.left + at;
-        TbMoveTo(x, band.top);
-        TbLineTo(x, band.top + 1);
-        TbMoveTo(x, band.bottom - 2);
-        TbLineTo(x, band.bottom - 1);
+        toolbox::MoveTo(x, band.top);
+        toolbox::LineTo(x, band.top + 1);
+        toolbox::MoveTo(x, band.bottom - 2);
+        toolbox::LineTo(x, band.bottom - 1);
         if (at % kRulerLabelStep != 0) continue;
         // Each number is centred on its tick, but the first starts at it, inside the band.
         const std::string number = std::to_string(at);
-        const int left = at == 0 ? x + 1 : x - TbTextWidth(number) / 2;
-        TbMoveTo(left, band.top + TbGetFontInfo().ascent + 3);
-        TbDrawText(number);
+        const int left = at == 0 ? x + 1 : x - toolbox::TextWidth(number) / 2;
+        toolbox::MoveTo(left, band.top + toolbox::GetFontInfo().ascent + 3);
+        toolbox::DrawText(number);
     }
     if (definition_.destination != ReportDestination::Printer) return;
     const Rect page = DecodePrintRecord(definition_.printRecord).page;
@@ -146,12 +147,12 @@ void QuickReportGridPane::DrawRuler() const {
     const bool automatic = std::ranges::any_of(definition_.columns, [](const auto& column) {
         return column.automaticWidth && !column.hidden;
     });
-    if (automatic) TbRGBForeColor(kWarningColor);
-    TbPenSize(2, 1);
-    TbPenPat(kDarkGrayPattern);
+    if (automatic) toolbox::SetForegroundColor(kWarningColor);
+    toolbox::SetPenSize(2, 1);
+    toolbox::SetPenPattern(kDarkGrayPattern);
     const int x = cells.left + (usable < 10 ? 600 : usable);
-    TbMoveTo(x, frame_.top);
-    TbLineTo(x, band.top);
+    toolbox::MoveTo(x, frame_.top);
+    toolbox::LineTo(x, band.top);
 }
 
 // The cells and the header band scroll across, the cells and the labels down: each part is drawn
@@ -159,8 +160,8 @@ void QuickReportGridPane::DrawRuler() const {
 void QuickReportGridPane::DrawSelf() {
     const ScopedTextState text;
     const ScopedClip clip(frame_);
-    TbEraseRect(frame_);
-    TbPenNormal();
+    toolbox::EraseRect(frame_);
+    toolbox::ResetPen();
     const int rows = RowCount();
     const Bands bands{.rows = rows,
                       .bottomRight = CellRect(definition_.ColumnCount(), rows),
@@ -192,9 +193,9 @@ void QuickReportGridPane::DrawHeaders(const Bands& bands) const {
         DrawHeader(column);
         const Rect header = HeaderRect(column);
         const ScopedPen pen;
-        if (!definition_.columns[column - 1].automaticWidth) TbPenPat(kGrayPattern);
-        TbMoveTo(header.right - 1, frame_.top);
-        TbLineTo(header.right - 1, bands.bottomRight.bottom - 1);
+        if (!definition_.columns[column - 1].automaticWidth) toolbox::SetPenPattern(kGrayPattern);
+        toolbox::MoveTo(header.right - 1, frame_.top);
+        toolbox::LineTo(header.right - 1, bands.bottomRight.bottom - 1);
     }
 }
 
@@ -203,17 +204,18 @@ void QuickReportGridPane::DrawRowLabels(const Bands& bands) const {
     for (int row = 1; row <= bands.rows; ++row) {
         DrawRowLabel(row);
         const Rect label = RowLabelRect(row);
-        TbMoveTo(frame_.left, label.bottom - 1);
-        TbLineTo(std::max<int>(bands.bottomRight.right, label.right) - 1, label.bottom - 1);
+        toolbox::MoveTo(frame_.left, label.bottom - 1);
+        toolbox::LineTo(std::max<int>(bands.bottomRight.right, label.right) - 1, label.bottom - 1);
     }
 }
 
 // The lines under the headers and right of the labels.
 void QuickReportGridPane::DrawBandEdges(const Bands& bands) const {
-    TbMoveTo(frame_.left, bands.headerBottom - 1);
-    TbLineTo(std::max<int>(bands.bottomRight.right, bands.labelsRight) - 1, bands.headerBottom - 1);
-    TbMoveTo(bands.labelsRight - 1, frame_.top);
-    TbLineTo(bands.labelsRight - 1, RowLabelRect(bands.rows).bottom - 1);
+    toolbox::MoveTo(frame_.left, bands.headerBottom - 1);
+    toolbox::LineTo(std::max<int>(bands.bottomRight.right, bands.labelsRight) - 1,
+                    bands.headerBottom - 1);
+    toolbox::MoveTo(bands.labelsRight - 1, frame_.top);
+    toolbox::LineTo(bands.labelsRight - 1, RowLabelRect(bands.rows).bottom - 1);
 }
 
 // A cell, a column from its header down, or a row across: red while a cell is typed into.
@@ -231,10 +233,10 @@ void QuickReportGridPane::DrawSelectionFrame(const Bands& bands) const {
                         std::max(bands.bottomRight.right, label.right));
     }
     const ScopedPen pen;
-    TbPenSize(2, 2);
+    toolbox::SetPenSize(2, 2);
     const ScopedColors colours;
-    TbRGBForeColor(editing_ ? kWarningColor : kSelectionColor);
-    TbFrameRect(selected);
+    toolbox::SetForegroundColor(editing_ ? kWarningColor : kSelectionColor);
+    toolbox::FrameRect(selected);
 }
 
 }  // namespace kz

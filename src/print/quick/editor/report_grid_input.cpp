@@ -26,8 +26,8 @@ constexpr uint8_t kFirstPrintable = 32;
 void QuickReportGridPane::TrackResize(int column) {
     EndEdit();
     const int left = HeaderRect(column).left;
-    while (TbStillDown()) {
-        const Point mouse = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point mouse = toolbox::GetMouse();
         const int width = std::max(kMinimumColumnWidth, mouse.h - left);
         if (width != definition_.columns[column - 1].width) {
             layout_.SetColumnWidth(column, width);
@@ -57,8 +57,8 @@ void QuickReportGridPane::Click(Point point, EventModifiers modifiers, bool isRe
         // A press of the right button asks for the menu, never for the column's content.
         const bool twice = column == lastHeaderColumn_ && selection_ == GridSelection{column, 0} &&
                            (modifiers & kControlKey) == 0 &&
-                           TbTickCount() - lastHeaderClick_ <= TbGetDblTime();
-        lastHeaderClick_ = TbTickCount();
+                           toolbox::TickCount() - lastHeaderClick_ <= toolbox::GetDoubleClickTime();
+        lastHeaderClick_ = toolbox::TickCount();
         lastHeaderColumn_ = column;
         if (twice) return static_cast<void>(ObeyCommand(grid_command::kEditColumn, 0, this));
         Select({column, 0});
@@ -88,9 +88,9 @@ void QuickReportGridPane::OfferContextMenu(Point point, EventModifiers modifiers
     if (selection_ == GridSelection{}) return;
     if ((modifiers & kControlKey) == 0) {
         if (!pressChanged) return;
-        const uint32_t pressed = TbTickCount();
-        while (TbTickCount() - pressed < kHoldTicks) {
-            if (!TbStillDown()) return;
+        const uint32_t pressed = toolbox::TickCount();
+        while (toolbox::TickCount() - pressed < kHoldTicks) {
+            if (!toolbox::StillDown()) return;
             YieldToScheduler();
         }
     }
@@ -160,7 +160,7 @@ void QuickReportGridPane::TypeIntoCell(uint8_t character) {
     if (character == key::kBackspace) {
         if (!text.empty()) text.SetLength(text.size() - 1);
     } else if (text.size() >= kLongestCellText) {
-        TbSysBeep(1);
+        toolbox::SystemBeep(1);
     } else {
         text.Append(static_cast<char>(character));
     }

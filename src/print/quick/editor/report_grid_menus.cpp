@@ -65,9 +65,9 @@ constexpr int16_t kWithoutFormats = 5;
 
 void EnableItem(MenuHandle menu, int16_t item, bool enabled) {
     if (enabled) {
-        TbEnableItem(menu, item);
+        toolbox::EnableMenuItem(menu, item);
     } else {
-        TbDisableItem(menu, item);
+        toolbox::DisableMenuItem(menu, item);
     }
 }
 
@@ -106,24 +106,25 @@ void QuickReportGridPane::PrepareFormatMenu() {
     if (selection.IsColumn()) {
         const QuickReportColumn& column = layout_.Column(selection.column);
         const bool hasContent = column.IsFormula() || column.field != 0;
-        TbSetItem(menu, column_item::kHideOrShow, hideOrShow);
+        toolbox::SetMenuItemText(menu, column_item::kHideOrShow, hideOrShow);
         EnableItem(menu, column_item::kSort, hasContent && ReportLayout::CanSort(column));
         EnableItem(menu, column_item::kRepeatValues, hasContent);
         EnableItem(menu, column_item::kAutomaticWidth, hasContent);
-        TbCheckItem(menu, column_item::kSort, layout_.SortEntryOf(selection.column) != 0);
-        TbCheckItem(menu, column_item::kRepeatValues, column.repeatValues);
-        TbCheckItem(menu, column_item::kAutomaticWidth, column.automaticWidth);
+        toolbox::CheckMenuItem(menu, column_item::kSort,
+                               layout_.SortEntryOf(selection.column) != 0);
+        toolbox::CheckMenuItem(menu, column_item::kRepeatValues, column.repeatValues);
+        toolbox::CheckMenuItem(menu, column_item::kAutomaticWidth, column.automaticWidth);
     } else if (selection.IsRow()) {
         const bool totalRow = layout_.IsTotalRow(selection.row);
         const bool grandTotal = selection.row == LayoutRowOfTotal(definition_.totalRowCount);
-        TbSetItem(menu, row_item::kHideOrShow, hideOrShow);
+        toolbox::SetMenuItemText(menu, row_item::kHideOrShow, hideOrShow);
         EnableItem(menu, row_item::kInsert, totalRow && layout_.ColumnCount() > 0);
         EnableItem(menu, row_item::kDelete, totalRow && !grandTotal);
     } else {
         const bool totalRow = layout_.IsTotalRow(selection.row);
         for (int16_t item = 1; item <= kTotalKindItems; ++item) {
             EnableItem(menu, item, totalRow);
-            TbCheckItem(
+            toolbox::CheckMenuItem(
                 menu, item,
                 totalRow && layout_.HasTotalKind(selection, total_kind::kInOrder[item - 1]));
         }

@@ -27,13 +27,13 @@ constexpr int kKindIconRoom = 20;
 constexpr int kSmallestKindLine = 15;
 
 inline void UseLook(const ReportTextLook& look) {
-    TbTextFont(look.font);
-    TbTextSize(look.size);
-    TbTextFace(look.face);
+    toolbox::SetTextFont(look.font);
+    toolbox::SetTextSize(look.size);
+    toolbox::SetTextFace(look.face);
 }
 
 inline int LineHeight() {
-    return TbGetFontInfo().LineHeight();
+    return toolbox::GetFontInfo().LineHeight();
 }
 
 // A kind's place in the order of the kinds, from 1.

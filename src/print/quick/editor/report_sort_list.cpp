@@ -30,9 +30,9 @@ void QuickReportSortList::SetLines(std::vector<std::string> lines) {
 
 int QuickReportSortList::RowStep() {
     const ScopedTextState text;
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
-    return TbGetFontInfo().LineHeight() + 2;
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
+    return toolbox::GetFontInfo().LineHeight() + 2;
 }
 
 int QuickReportSortList::RowAt(Point point) const {
@@ -52,15 +52,15 @@ bool QuickReportSortList::InDirection(Point point) const {
 
 void QuickReportSortList::DrawSelf() {
     const ScopedTextState text;
-    TbEraseRect(frame_.Inset(kBorderRoom, kBorderRoom));
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
+    toolbox::EraseRect(frame_.Inset(kBorderRoom, kBorderRoom));
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
     for (size_t line = 0; line < lines_.size(); ++line) {
         const Rect row = RowRect(static_cast<int>(line) + 1);
         DrawTextBox(lines_[line], Rect(row.top, row.left + 1, row.bottom, row.right),
                     TextJustification::System);
     }
-    if (selected_ != 0) TbInvertRect(RowRect(selected_));
+    if (selected_ != 0) toolbox::InvertRect(RowRect(selected_));
 }
 
 void QuickReportSortList::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
@@ -74,8 +74,8 @@ void QuickReportSortList::Click(Point point, EventModifiers /*modifiers*/, bool 
         return changed_();
     }
     Point mouse = point;
-    while (TbStillDown()) {
-        mouse = TbGetMouse();
+    while (toolbox::StillDown()) {
+        mouse = toolbox::GetMouse();
         YieldToScheduler();
     }
     const int target = RowAt(mouse);

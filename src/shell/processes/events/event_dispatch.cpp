@@ -49,14 +49,16 @@ ProcessNumber ClickContent(const EventRecord& event, WindowHit hit) {
     const ProcessNumber owner = GetWindowProcess(window);
     if (const ProcessRecord* record = FindLiveProcess(owner)) {
         const WindowPtr front = record->frontWindow;
-        if (TbIsWindow(front) && !front->visible) TbShowWindow(front);
+        if (toolbox::IsWindow(front) && !front->visible) toolbox::ShowWindow(front);
     }
     if (window != GetFrontNonFloatingWindow()) {
         // The background window lies behind every document window: a click in it is its
         // process's, but does not bring it over the windows that it would hide.
-        if (hit.part != WindowPart::Grow && window != BackgroundWindow) TbSelectWindow(window);
+        if (hit.part != WindowPart::Grow && window != BackgroundWindow)
+            toolbox::SelectWindow(window);
     } else if (window->kind == kModelessDialogWindowKind) {
-        if (SendModelessDialogEvent(window, event) == kDefaultDialogItem) TbDisposeWindow(window);
+        if (SendModelessDialogEvent(window, event) == kDefaultDialogItem)
+            toolbox::DisposeWindow(window);
         return kNobody;
     }
     if (hit.part == WindowPart::Content) ActivateWindowForProcess(window);
@@ -76,14 +78,14 @@ void DragWindow(WindowPtr window, Point start) {
     {
         const ScopedTrapPatch keys(GetKeysTrap,
                                    comesForward ? KeysWithCommand<false> : KeysWithCommand<true>);
-        TbDragWindow(window, start, DragBounds);
+        toolbox::DragWindow(window, start, DragBounds);
     }
     if (comesForward && GetWindowLayer(window) != WindowLayer::Tool)
         ActivateWindowForProcess(window);
 }
 
 ProcessNumber RouteClick(EventRecord& event) {
-    const WindowHit hit = TbFindWindow(event.where);
+    const WindowHit hit = toolbox::FindWindow(event.where);
     if (event.where.h == kResizedWindowClick.h && hit.window != nullptr)
         event.SetWindow(hit.window);
     if (hit.window != nullptr && hit.window == ToolBarWindow) {
@@ -100,8 +102,8 @@ ProcessNumber RouteClick(EventRecord& event) {
         // A form dialog closes itself, once its form has let it.
         if (FindEventContext(hit.window) != nullptr) {
             SendModelessDialogEvent(hit.window, event);
-        } else if (TbTrackGoAway(hit.window, event.where)) {
-            TbDisposeWindow(hit.window);
+        } else if (toolbox::TrackGoAway(hit.window, event.where)) {
+            toolbox::DisposeWindow(hit.window);
         }
         return kNobody;
     }
@@ -110,7 +112,7 @@ ProcessNumber RouteClick(EventRecord& event) {
 
 ProcessNumber DispatchMouseDown(EventRecord& event) {
     ForgetTypedKeys();
-    const WindowPtr clicked = TbFindWindow(event.where).window;
+    const WindowPtr clicked = toolbox::FindWindow(event.where).window;
     CloseDropDownOnClick(clicked);
     if (Holds(event, kControlKey | kOptionKey | kShiftKey) && UserMayUseDesignerTools()) {
         ShowProcessMenu(event.where, GetWindowProcess(clicked));
@@ -154,7 +156,7 @@ ProcessNumber DispatchKey(const EventRecord& event) {
 
 ProcessNumber DispatchWindowEvent(const EventRecord& event) {
     const WindowPtr window = event.Window();
-    if (!TbIsWindow(window)) return kNobody;
+    if (!toolbox::IsWindow(window)) return kNobody;
     if (event.what == EventKind::Activate && !WindowMayComeForward(window)) return kNobody;
     if (window->kind != kModelessDialogWindowKind) return GetWindowProcess(window);
     SendModelessDialogEvent(window, event);
@@ -168,7 +170,7 @@ ProcessNumber DispatchSuspendOrResume(EventRecord& event) {
     ForgetLastActivatedWindow();
     const WindowPtr front = GetFrontNonFloatingWindow();
     const ProcessNumber owner = GetWindowProcess(front);
-    if (front != nullptr) TbHiliteWindow(front, resuming);
+    if (front != nullptr) toolbox::HighlightWindow(front, resuming);
     event =
         MakeWindowEvent(EventKind::Activate, front, resuming ? kButtonUp | kActivating : kButtonUp);
     if (!resuming) {
@@ -219,7 +221,7 @@ ProcessNumber DispatchEventToProcess(EventRecord& event) {
     if (IsSuspendOrResume(event)) return DispatchSuspendOrResume(event);
     switch (event.what) {
         case EventKind::MouseDown: return DispatchMouseDown(event);
-        case EventKind::MouseUp: return GetWindowProcess(TbFindWindow(event.where).window);
+        case EventKind::MouseUp: return GetWindowProcess(toolbox::FindWindow(event.where).window);
         case EventKind::KeyDown:
         case EventKind::AutoKey: return DispatchKey(event);
         case EventKind::Update:

@@ -35,7 +35,7 @@ auto IsUpdateOf(WindowPtr window) {
 // The desktop and the registry may both report one change of the front; it is passed on once.
 void RecordActivation(const EventRecord& event) {
     const WindowPtr window = event.Window();
-    if (!TbIsWindow(window) || !WindowTakesActivation(window)) return;
+    if (!toolbox::IsWindow(window) || !WindowTakesActivation(window)) return;
     const bool isFront = window == GetFrontNonFloatingWindow();
     if ((event.modifiers & kActivating) == 0) {
         if (window == LastDeactivatedWindow || (isFront && !ApplicationSuspended)) return;
@@ -96,7 +96,7 @@ bool EventMatchesMask(EventKind kind, EventMask mask) {
 }
 
 EventRecord MakeWindowEvent(EventKind kind, WindowRecord* window, EventModifiers modifiers) {
-    EventRecord event{.what = kind, .when = TbTickCount(), .modifiers = modifiers};
+    EventRecord event{.what = kind, .when = toolbox::TickCount(), .modifiers = modifiers};
     event.SetWindow(window);
     return event;
 }
@@ -112,7 +112,7 @@ void PostProcessEvent(const EventRecord& event, int process) {
             if (std::ranges::count(queue, EventKind::AutoKey, &EventRecord::what) > 0) return;
             break;
         case EventKind::Update:
-            if (!TbIsWindow(event.Window())) return;
+            if (!toolbox::IsWindow(event.Window())) return;
             std::erase_if(queue, IsUpdateOf(event.Window()));
             TrackUpdateRegion(event.Window());
             break;
@@ -160,7 +160,7 @@ void AnswerEventWait(ProcessSlot& slot, const EventRecord& event) {
 
 void FlushProcessInputEvents() {
     if (CurrentSlot != nullptr) std::erase_if(CurrentSlot->desktop->queue, IsInput);
-    if (DesktopIsAttached) TbFlushEvents(kMouseAndKeyMask);
+    if (DesktopIsAttached) toolbox::FlushEvents(kMouseAndKeyMask);
 }
 
 void RemoveUpdateEvents(WindowRecord* window, int process) {

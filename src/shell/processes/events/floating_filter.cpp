@@ -24,12 +24,12 @@ FilterState Filter;
 bool BelongsToFilter(const EventRecord& event) {
     switch (event.what) {
         case EventKind::MouseDown: {
-            const WindowHit hit = TbFindWindow(event.where);
+            const WindowHit hit = toolbox::FindWindow(event.where);
             return hit.part >= WindowPart::Content && IsFloatingFilterWindow(hit.window);
         }
         case EventKind::KeyDown:
         case EventKind::AutoKey:
-        case EventKind::Idle: return IsFloatingFilterWindow(TbFrontWindow());
+        case EventKind::Idle: return IsFloatingFilterWindow(toolbox::FrontWindow());
         case EventKind::Update:
         case EventKind::Activate: return IsFloatingFilterWindow(event.Window());
         // These are addressed to the process, which must not lose them to a plug-in.
@@ -84,7 +84,7 @@ void SendFilterMemoryRequest() {
 }
 
 bool IsFloatingFilterWindow(const WindowRecord* window) {
-    return TbIsWindow(window) && window->kind >= kFirstFilterWindowKind &&
+    return toolbox::IsWindow(window) && window->kind >= kFirstFilterWindowKind &&
            window->kind <= kLastFilterWindowKind;
 }
 

@@ -46,48 +46,50 @@ MenuItemData ProcessMenuItem(const ProcessRecord& record, ProcessNumber marked) 
 
 // 0 when none is chosen.
 ProcessNumber ChooseProcess(Point where, ProcessNumber marked) {
-    const MenuHandle menu = TbNewMenu(kProcessMenuId, "");
+    const MenuHandle menu = toolbox::NewMenu(kProcessMenuId, "");
     if (menu == nullptr) return 0;
     const PString255 heading = GetIndStringCached(kProcessTextsList, kProcessMenuHeading);
-    TbAppendMenuItem(menu, {.text = heading.ToString(), .enabled = false});
-    TbAppendMenuItem(menu, {.text = "-", .enabled = false});
+    toolbox::AppendMenuItem(menu, {.text = heading.ToString(), .enabled = false});
+    toolbox::AppendMenuItem(menu, {.text = "-", .enabled = false});
     std::vector<ProcessNumber> listed;
     for (const ProcessRecord* record : ProcessList) {
         if (record->ended) continue;
-        TbAppendMenuItem(menu, ProcessMenuItem(*record, marked));
+        toolbox::AppendMenuItem(menu, ProcessMenuItem(*record, marked));
         listed.push_back(record->number);
     }
-    TbInsertMenu(menu, kAsSubmenu);
-    const int position = TbPopUpMenuSelect(menu, where.v, where.h, 0).item - kItemsBeforeProcesses;
-    TbDeleteMenu(kProcessMenuId);
-    TbDisposeMenu(menu);
+    toolbox::InsertMenu(menu, kAsSubmenu);
+    const int position =
+        toolbox::PopUpMenuSelect(menu, where.v, where.h, 0).item - kItemsBeforeProcesses;
+    toolbox::DeleteMenu(kProcessMenuId);
+    toolbox::DisposeMenu(menu);
     return position > 0 ? listed[static_cast<size_t>(position) - 1] : ProcessNumber{0};
 }
 
 void ShowPictureWhileShiftIsHeld(Handle picture) {
     const Rect frame = PictureFrame(picture);
-    const Point shift = TbGetDeviceList()->bounds.Center() - frame.Center();
+    const Point shift = toolbox::GetDeviceList()->bounds.Center() - frame.Center();
     SetNextWindowLayer(WindowLayer::Overlay);
-    const WindowPtr window = TbNewWindow(nullptr, frame.Moved(shift.h, shift.v), "", true,
-                                         kPlainBoxWindow, kInFrontOfAll, false, 0);
+    const WindowPtr window =
+        toolbox::NewWindow(nullptr, frame.Moved(shift.h, shift.v), "", WindowShown::Yes,
+                           kPlainBoxWindow, kInFrontOfAll, CloseBox::Without, 0);
     if (window == nullptr) return;
     {
         const ScopedPort port(window);
-        TbDrawPicture(picture, window->portRect);
+        toolbox::DrawPicture(picture, window->portRect);
     }
-    while (TbGetKeys().IsDown(kShiftKeyCode)) {
+    while (toolbox::GetKeys().IsDown(kShiftKeyCode)) {
     }
-    TbDisposeWindow(window);
+    toolbox::DisposeWindow(window);
 }
 
 void ShowHiddenPicture() {
-    const Handle picture = TbGetResource(kPictureType, kPictureId);
+    const Handle picture = toolbox::GetResource(kPictureType, kPictureId);
     if (picture == nullptr) return;
     // Its type is not one that is converted on loading, so it is converted in a copy.
-    TbDetachResource(picture);
+    toolbox::DetachResource(picture);
     SwapPictureHeader(HandleBytes(picture));
     ShowPictureWhileShiftIsHeld(picture);
-    TbDisposeHandle(picture);
+    toolbox::DisposeHandle(picture);
 }
 
 }  // namespace
@@ -97,14 +99,14 @@ void ShowProcessMenu(Point where, ProcessNumber clickedOwner) {
     if (chosen == nullptr) return;
     if (chosen->number != clickedOwner) {
         BringProcessToFront(chosen->number);
-    } else if (TbIsWindow(chosen->frontWindow)) {
-        TbSelectWindow(chosen->frontWindow);
+    } else if (toolbox::IsWindow(chosen->frontWindow)) {
+        toolbox::SelectWindow(chosen->frontWindow);
     }
 }
 
 void NoteTypedKey(const EventRecord& event) {
     TypedKeys.Append(static_cast<char>(event.Character()));
-    if ((event.modifiers & kShiftKey) != 0 && TbEqualText(TypedKeys, kPictureWord)) {
+    if ((event.modifiers & kShiftKey) != 0 && toolbox::EqualText(TypedKeys, kPictureWord)) {
         ShowHiddenPicture();
     }
 }

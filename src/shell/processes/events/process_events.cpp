@@ -68,11 +68,11 @@ void CountPoll(ProcessSlot& slot) {
 }
 
 void DescribeInputState(EventRecord& event) {
-    event.when = TbTickCount();
+    event.when = toolbox::TickCount();
     if (!DesktopIsAttached) return;
     const ScopedValue waiting(InToolboxWait, true);
-    event.where = TbGetGlobalMouse();
-    event.modifiers = TbGetKeys().Modifiers();
+    event.where = toolbox::GetGlobalMouse();
+    event.modifiers = toolbox::GetKeys().Modifiers();
 }
 
 // Answers the requests that do not depend on the queue.
@@ -82,7 +82,7 @@ bool AnswerSpecialRequest(EventMask mask, EventRecord& event) {
         return true;
     }
     if (CurrentSlot->modalDepth == 0 || !CurrentProcess->abortRequested) return false;
-    event = {.what = EventKind::KeyDown, .message = key::kReturn, .when = TbTickCount()};
+    event = {.what = EventKind::KeyDown, .message = key::kReturn, .when = toolbox::TickCount()};
     return true;
 }
 
@@ -126,7 +126,7 @@ bool ProcessGetNextEvent(EventMask mask, EventRecord& event) {
     }
     // The caller is looping for an activation that the main loop has already taken.
     ActivatePollsInARow = 0;
-    event = MakeWindowEvent(EventKind::Activate, TbFrontWindow(), kActivating);
+    event = MakeWindowEvent(EventKind::Activate, toolbox::FrontWindow(), kActivating);
     return true;
 }
 
@@ -161,7 +161,7 @@ bool PollForEvent(EventMask mask, EventRecord& event, bool (*wait)(EventMask, Ev
 void EndBusySpell(ProcessRecord& process) {
     process.busyStartTick = 0;
     if (std::exchange(process.showsWaitCursor, false) && !process.keepCursor) {
-        TbSetCursor(ArrowCursor());
+        toolbox::SetCursor(ArrowCursor());
     }
 }
 

@@ -64,8 +64,8 @@ void DeactivateInFavourOf(WindowPtr successor, ActivationDelivery delivery) {
 }
 
 void PostActivateEvent(WindowPtr window, bool activating) {
-    if (!TbIsWindow(window)) return;
-    TbHiliteWindow(window, activating);
+    if (!toolbox::IsWindow(window)) return;
+    toolbox::HighlightWindow(window, activating);
     const EventModifiers modifiers = activating ? kButtonUp | kActivating : kButtonUp;
     PostProcessEvent(MakeWindowEvent(EventKind::Activate, window, modifiers),
                      GetWindowProcess(window));
@@ -84,7 +84,8 @@ void ShowMenusOf(const ProcessRecord& record) {
 std::vector<WindowPtr> WindowsOf(int process) {
     std::vector<WindowPtr> windows;
     for (const SchedulerWindowEntry& entry : WindowRegistry) {
-        if (entry.owner == process && TbIsWindow(entry.window)) windows.push_back(entry.window);
+        if (entry.owner == process && toolbox::IsWindow(entry.window))
+            windows.push_back(entry.window);
     }
     return windows;
 }
@@ -190,13 +191,13 @@ void UpdateFrontProcess() {
 
 void UpdateWindowHiliting() {
     bool passedFront = false;
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         const WindowLayer layer = GetWindowLayer(window);
         if (!window->visible || layer == WindowLayer::None) continue;
         if (ApplicationSuspended || layer == WindowLayer::Tool) {
-            TbHiliteWindow(window, !ApplicationSuspended);
+            toolbox::HighlightWindow(window, !ApplicationSuspended);
         } else if (LayerTakesActivation(layer)) {
-            TbHiliteWindow(window, !std::exchange(passedFront, true));
+            toolbox::HighlightWindow(window, !std::exchange(passedFront, true));
         }
     }
     RefreshWindowStates();
@@ -221,7 +222,7 @@ ResultCode HideProcess(int number) {
     }
     slot->hidden = true;
     for (const WindowPtr window : windows) {
-        if (TbIsWindow(window)) TbHideWindow(window);
+        if (toolbox::IsWindow(window)) toolbox::HideWindow(window);
     }
     return LastError = kNoError;
 }
@@ -231,7 +232,8 @@ void ShowProcess(int number) {
     if (slot == nullptr) return;
     slot->hidden = false;
     for (const WindowPtr window : WindowsOf(number)) {
-        if (TbIsWindow(window) && window->kind != kUnshownProcessWindowKind) TbShowWindow(window);
+        if (toolbox::IsWindow(window) && window->kind != kUnshownProcessWindowKind)
+            toolbox::ShowWindow(window);
     }
 }
 
@@ -239,9 +241,9 @@ void BringProcessToFront(int number) {
     const ProcessSlot* const slot = FindSlot(number);
     if (slot == nullptr || slot->hidden) return;
     const WindowPtr ownWindow = FindProcessRecord(number)->ownWindow;
-    if (ownWindow != nullptr && TbIsWindow(ownWindow)) TbShowWindow(ownWindow);
+    if (ownWindow != nullptr && toolbox::IsWindow(ownWindow)) toolbox::ShowWindow(ownWindow);
     for (const WindowPtr window : WindowsOf(number)) {
-        if (TbIsWindow(window)) TbSelectWindow(window);
+        if (toolbox::IsWindow(window)) toolbox::SelectWindow(window);
     }
 }
 

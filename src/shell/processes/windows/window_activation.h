@@ -19,7 +19,7 @@ extern ProcessNumber FrontProcessNumber;
 // The frontmost visible window that meets the condition; null when there is none.
 template <typename Condition>
 WindowPtr FindFrontWindow(Condition condition) {
-    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+    for (WindowPtr window = toolbox::GetWindowList(); window != nullptr; window = window->next) {
         if (window->visible && condition(window)) return window;
     }
     return nullptr;

@@ -62,7 +62,7 @@ void UnregisterWindow(WindowPtr window) {
 void PruneWindowRegistry() {
     for (auto entry = WindowRegistry.begin(); entry != WindowRegistry.end();) {
         const WindowPtr window = entry++->window;
-        if (!TbIsWindow(window)) UnregisterWindow(window);
+        if (!toolbox::IsWindow(window)) UnregisterWindow(window);
     }
 }
 
@@ -75,7 +75,8 @@ void RemoveProcessWindows(ProcessNumber process) {
         const auto entry = std::ranges::find(WindowRegistry, process, &SchedulerWindowEntry::owner);
         if (entry == WindowRegistry.end()) return;
         const WindowPtr window = entry->window;
-        if (window != BackgroundWindow && !IsFloatingFilterWindow(window)) TbDisposeWindow(window);
+        if (window != BackgroundWindow && !IsFloatingFilterWindow(window))
+            toolbox::DisposeWindow(window);
         UnregisterWindow(window);
     }
 }
@@ -141,7 +142,7 @@ WindowPtr FindLayerInsertPoint(const WindowRecord* window, WindowPtr behind, Win
     if (behind == nullptr) return nullptr;
     WindowPtr lastPassed = kInFrontOfAll;
     bool reachedPlace = behind == kInFrontOfAll;
-    for (WindowPtr other = TbGetWindowList(); other != nullptr; other = other->next) {
+    for (WindowPtr other = toolbox::GetWindowList(); other != nullptr; other = other->next) {
         if (other == window) continue;
         const WindowLayer otherLayer = GetWindowLayer(other);
         if (otherLayer != WindowLayer::None) {
@@ -155,9 +156,9 @@ WindowPtr FindLayerInsertPoint(const WindowRecord* window, WindowPtr behind, Win
 
 void PlaceWindowBehind(WindowPtr window, WindowPtr behind) {
     if (behind == kInFrontOfAll) {
-        TbBringToFront(window);
+        toolbox::BringToFront(window);
     } else {
-        TbSendBehind(window, behind);
+        toolbox::SendBehind(window, behind);
     }
 }
 

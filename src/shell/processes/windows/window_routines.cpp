@@ -37,7 +37,7 @@ bool NextWindowKeepsPosition = false;
 int16_t MainLoopModalDepth = 0;
 
 bool IsLeftToToolbox(const WindowRecord* window) {
-    return InToolboxCreation || !TbIsWindow(window) || window->kind == kNativeWindowKind;
+    return InToolboxCreation || !toolbox::IsWindow(window) || window->kind == kNativeWindowKind;
 }
 
 bool IsHiddenProcess(ProcessNumber process) {
@@ -85,8 +85,8 @@ WindowPtr ProcessNewWindow(WindowRecord* storage, const Rect& wanted, PStringVie
     const WindowLayer layer = GetWindowLayerForType(definition);
     const WindowPtr window = create(bounds, false, FindLayerInsertPoint(nullptr, behind, layer));
     if (window == nullptr) return nullptr;
-    if (TbGetWindowBounds(window).TopLeft() != bounds.TopLeft()) {
-        TbMoveWindow(window, bounds.left, bounds.top, false);
+    if (toolbox::GetWindowBounds(window).TopLeft() != bounds.TopLeft()) {
+        toolbox::MoveWindow(window, bounds.left, bounds.top, WindowSelection::Unchanged);
     }
     RegisterWindow(window, definition);
     if (layer == WindowLayer::Tool) window->kind = kToolWindowKind;
@@ -111,10 +111,10 @@ void ProcessCloseWindow(WindowPtr window) {
     if (window == ToolBarWindow) ToolBarWindow = nullptr;
     if (window == ToolTipWindow) ToolTipWindow = nullptr;
     const WindowPtr formerFront = FrontRegisteredWindow();
-    const bool wasCurrentPort = TbGetPort() == window;
+    const bool wasCurrentPort = toolbox::GetPort() == window;
     UnregisterWindow(window);
     CloseWindowTrap.BuiltIn()(window);
-    if (wasCurrentPort) TbSetPort(GetFrontSelectableWindow());
+    if (wasCurrentPort) toolbox::SetPort(GetFrontSelectableWindow());
     SettleAfterRemoval(formerFront);
 }
 
@@ -131,7 +131,7 @@ void ProcessSelectWindow(WindowPtr window) {
     if (place == kInFrontOfAll) {
         SelectWindowTrap.BuiltIn()(window);
     } else {
-        TbSendBehind(window, place);
+        toolbox::SendBehind(window, place);
     }
     if (layer != WindowLayer::Tool) ActivateWindowForProcess(window);
     NoteFrontChange(formerFront);
@@ -142,7 +142,7 @@ void ProcessShowWindow(WindowPtr window) {
     if (IsLeftToToolbox(window)) return ShowWindowTrap.BuiltIn()(window);
     if (window->kind == kUnshownProcessWindowKind) window->kind = kUserWindowKind;
     if (IsHiddenProcess(GetWindowProcess(window))) return;
-    if (TbGetWindowBounds(window).left < kLeftmostShownEdge) return;
+    if (toolbox::GetWindowBounds(window).left < kLeftmostShownEdge) return;
     const WindowPtr formerFront = FrontRegisteredWindow();
     ShowWindowTrap.BuiltIn()(window);
     if (FrontRegisteredWindow() != formerFront) ActivateWindowForProcess(FrontRegisteredWindow());
@@ -154,7 +154,7 @@ void ProcessHideWindow(WindowPtr window) {
     if (IsLeftToToolbox(window)) return HideWindowTrap.BuiltIn()(window);
     const WindowPtr formerFront = FrontRegisteredWindow();
     if (window == formerFront) {
-        TbSelectWindow(FindFrontWindow(
+        toolbox::SelectWindow(FindFrontWindow(
             [window](WindowPtr other) { return other != window && WindowTakesActivation(other); }));
     }
     HideWindowTrap.BuiltIn()(window);
@@ -174,7 +174,7 @@ WindowPtr ProcessFrontWindow() {
 // --- What only the front process may do
 
 bool MaySetCursor() {
-    const WindowPtr underMouse = TbFindWindow(TbGetGlobalMouse()).window;
+    const WindowPtr underMouse = toolbox::FindWindow(toolbox::GetGlobalMouse()).window;
     if (GetWindowLayer(underMouse) == WindowLayer::Tool) {
         return GetWindowProcess(underMouse) == CurrentProcessNumber;
     }

@@ -29,7 +29,7 @@ void InvalidateOnDesktop(WindowPtr window, const Region& fromCorner) {
 }
 
 void ProcessInvalRgn(const Region& region) {
-    const WindowPtr window = TbWindowFromPort(TbGetPort());
+    const WindowPtr window = toolbox::WindowFromPort(toolbox::GetPort());
     SchedulerWindowEntry* const entry = FindSchedulerWindow(window);
     const ProcessNumber owner = GetWindowProcess(window);
     if (entry == nullptr || owner == 0 || window == ToolBarWindow) {
@@ -125,7 +125,8 @@ void DeferWindowClick() {
     GetNextEventTrap.BuiltIn()(kMouseDownMask, event);
     CallInProcess(*slot, slot->inClickProcedure,
                   [click, event] { click.procedure(event, click.data); });
-    if (TbIsWindow(window)) InvalidateOnDesktop(window, FromLocal(window->portRect, *window));
+    if (toolbox::IsWindow(window))
+        InvalidateOnDesktop(window, FromLocal(window->portRect, *window));
 }
 
 bool IsTiedUp(ProcessNumber process) {
@@ -144,11 +145,11 @@ void TrackUpdateRegion(WindowPtr window) {
     if (SchedulerWindowEntry* entry = FindSchedulerWindow(window)) {
         entry->pendingUpdate |= FromLocal(invalid, *window);
     }
-    TbValidRgn(invalid);
+    toolbox::ValidateRegion(invalid);
 }
 
 void DeliverWindowUpdate(WindowPtr window, ProcessNumber owner) {
-    if (!TbIsWindow(window)) return;
+    if (!toolbox::IsWindow(window)) return;
     TrackUpdateRegion(window);
     if (window == ToolBarWindow) return RequestToolBarRedraw();
     if (!window->visible) return;

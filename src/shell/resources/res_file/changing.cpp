@@ -19,7 +19,8 @@ void Notify(ResourceKey key, Change change) {
 }
 
 void Touch(Entry& entry, ResourceTime time = kResourceTimeNow) {
-    entry.modified = time == kResourceTimeNow ? static_cast<ResourceTime>(TbReadDateTime()) : time;
+    entry.modified =
+        time == kResourceTimeNow ? static_cast<ResourceTime>(toolbox::ReadDateTime()) : time;
     entry.file->needsUpdate = true;
 }
 
@@ -40,7 +41,7 @@ void TakeOver(Entry& entry, Handle data) {
         return;
     }
     SetHandle(entry, data);
-    TbHNoPurge(data);
+    toolbox::MakeHandleUnpurgeable(data);
     entry.changed = true;
 }
 
@@ -48,7 +49,7 @@ void TakeOver(Entry& entry, Handle data) {
 // left to them.
 void RefreshHandle(Entry& entry, ByteSpan contents) {
     if (entry.handle == nullptr) return;
-    if (TbSetHandleSize(entry.handle, static_cast<int32_t>(contents.size())) == kNoError) {
+    if (toolbox::SetHandleSize(entry.handle, static_cast<int32_t>(contents.size())) == kNoError) {
         std::ranges::copy(contents, *entry.handle);
     } else {
         SetHandle(entry, nullptr);
@@ -87,7 +88,7 @@ ResultCode res_file::AddResource(OpenFile& file, Handle data, ResourceKey key) {
     Notify(key, Change::Added);
     if (data != nullptr) {
         TakeOver(*entry, data);
-    } else if (TbGetHandleSize(entry->handle) > 0) {
+    } else if (toolbox::GetHandleSize(entry->handle) > 0) {
         entry->changed = true;
     }
     Touch(*entry);

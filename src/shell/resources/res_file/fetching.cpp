@@ -31,28 +31,28 @@ ResultCode ReadContents(const Entry& entry, MutableByteSpan contents) {
 // Others may hold a handle that was emptied, so it is filled again rather than replaced.
 ResultCode Fill(Entry& entry, Handle handle) {
     const int32_t size = entry.unwritten ? entry.Size() : entry.StoredSize();
-    if (TbReallocateHandle(handle, size) != kNoError) return kMemoryFull;
+    if (toolbox::ReallocateHandle(handle, size) != kNoError) return kMemoryFull;
     if (entry.unwritten) {
         std::ranges::copy(*entry.unwritten, *handle);
         return kNoError;
     }
     const ResultCode result = ReadContents(entry, HandleBytes(handle));
     if (result != kNoError)
-        DiscardResult(TbSetHandleSize(handle, 0),
+        DiscardResult(toolbox::SetHandleSize(handle, 0),
                       "emptying a block cannot fail; the read's failure is answered");
     return result;
 }
 
 bool IsLoaded(const Entry& entry) {
     if (!IsLiveHandle(entry.handle) || *entry.handle == nullptr) return false;
-    return TbGetHandleSize(entry.handle) > 0 || entry.Size() == 0;
+    return toolbox::GetHandleSize(entry.handle) > 0 || entry.Size() == 0;
 }
 
 ResultCode Load(Entry& entry) {
     entry.fetchCount = kFetchCountWhenRead;
     entry.changed = entry.purgeable = false;
 
-    OwnedHandle fresh(IsLiveHandle(entry.handle) ? nullptr : TbNewHandle(0));
+    OwnedHandle fresh(IsLiveHandle(entry.handle) ? nullptr : toolbox::NewHandle(0));
     const Handle handle = fresh ? fresh.get() : entry.handle;
     if (!IsLiveHandle(handle)) return kMemoryFull;
     if (Table().loading) {
@@ -72,7 +72,7 @@ Entry* FindByIndex(FourCharCode type, int index) {
 
 template <typename Reader>
 Handle ReadIntoNewHandle(int32_t size, Reader read) {
-    OwnedHandle copy(TbNewHandle(size));
+    OwnedHandle copy(toolbox::NewHandle(size));
     const ResultCode result = copy ? read(HandleBytes(copy.get())) : kMemoryFull;
     return Reported(result) == kNoError ? copy.release() : nullptr;
 }
@@ -80,7 +80,7 @@ Handle ReadIntoNewHandle(int32_t size, Reader read) {
 bool MayPurge(const Entry& entry, int level, Handle beingAllocated) {
     return entry.handle != nullptr && entry.purgeable && entry.fetchCount <= level &&
            !entry.changed && entry.handle != beingAllocated &&
-           (TbHGetState(entry.handle) & kHandleLocked) == 0;
+           (toolbox::GetHandleState(entry.handle) & kHandleLocked) == 0;
 }
 
 }  // namespace
@@ -136,10 +136,10 @@ Handle ResFileReadCopy(FourCharCode type, ResourceId id, ResourceTime* modified)
 }
 
 int32_t HandlePopLong(Handle handle) {
-    const int32_t rest = TbGetHandleSize(handle) - static_cast<int32_t>(sizeof(int32_t));
+    const int32_t rest = toolbox::GetHandleSize(handle) - static_cast<int32_t>(sizeof(int32_t));
     if (rest <= 0) return 0;
     const auto value = LoadInteger<int32_t>(*handle + rest);
-    DiscardResult(TbSetHandleSize(handle, rest), "shrinking a block cannot fail");
+    DiscardResult(toolbox::SetHandleSize(handle, rest), "shrinking a block cannot fail");
     return value;
 }
 
@@ -149,11 +149,11 @@ bool ResFileSetLoad(bool load) {
 }
 
 void ResFileLockResource(Handle resource) {
-    if (FindOwner(resource)) TbLockHandle(resource);
+    if (FindOwner(resource)) toolbox::LockHandle(resource);
 }
 
 void ResFileUnlockResource(Handle resource) {
-    if (FindOwner(resource)) TbUnlockHandle(resource);
+    if (FindOwner(resource)) toolbox::UnlockHandle(resource);
 }
 
 void ResFileMarkPurgeable(Handle resource) {
@@ -181,13 +181,13 @@ void ResFileDetachResource(Handle resource) {
 int32_t ResFilePurge(int32_t bytesWanted) {
     if (!Table().initialised) return bytesWanted;
 
-    const Handle beingAllocated = TbGetZone();
+    const Handle beingAllocated = toolbox::GetZone();
     int32_t freed = 0;
     for (const int level : {1, 2, UINT8_MAX}) {
         for (const auto& file : Table().files) {
             for (Entry* entry : file->map.All()) {
                 if (!MayPurge(*entry, level, beingAllocated)) continue;
-                freed += TbGetHandleSize(entry->handle);
+                freed += toolbox::GetHandleSize(entry->handle);
                 DisposeLoadedHandle(*entry);
                 if (freed > kPurgeOvershoot * bytesWanted) return freed;
             }

@@ -22,7 +22,7 @@ ResultCode LoadMap(OpenFile& file) {
         entry->file = &file;
         entry->committed = true;
         if (entry->modified == kUnknownTime) {
-            entry->modified = static_cast<ResourceTime>(TbReadDateTime());
+            entry->modified = static_cast<ResourceTime>(toolbox::ReadDateTime());
         }
     }
     return kNoError;
@@ -32,7 +32,7 @@ enum class Contents { Existing, New };
 
 ResFileRef Open(std::string_view name, VolumeRef volume, FilePermission permission,
                 Contents contents) {
-    const auto [code, reference] = TbPBHOpen(name, volume, permission);
+    const auto [code, reference] = toolbox::OpenFileWithPermission(name, volume, permission);
     if (Reported(code) != kNoError) return kNoResFile;
 
     auto file = std::make_unique<OpenFile>(reference);
@@ -103,7 +103,7 @@ ResFileRef ResFileOpenPath(PStringView path, ResFileSharing sharing) {
 
 ResFileRef ResFileCreate(PStringView name, VolumeRef volume, FourCharCode creator,
                          FourCharCode fileType) {
-    const ResultCode created = Reported(TbCreate(name, volume, creator, fileType));
+    const ResultCode created = Reported(toolbox::CreateFile(name, volume, creator, fileType));
     if (created == kFileExists) {
         const ResFileRef existing = ResFileOpen(name, volume);
         if (existing != kNoResFile) Report(kFileExists);
@@ -113,7 +113,7 @@ ResFileRef ResFileCreate(PStringView name, VolumeRef volume, FourCharCode creato
 
     const ResFileRef file = Open(name, volume, FilePermission::ReadWrite, Contents::New);
     if (file == kNoResFile)
-        DiscardResult(TbFSDelete(name, volume),
+        DiscardResult(toolbox::DeleteFile(name, volume),
                       "the creation failed already, which is what is told");
     return file;
 }

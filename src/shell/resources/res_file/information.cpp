@@ -76,7 +76,7 @@ std::vector<ResourceId> ResFileGetIDList(FourCharCode type) {
 
 ResourceId ResFileUniqueID(FourCharCode type) {
     Report(kNoError);
-    const int start = static_cast<uint16_t>(TbRandom());
+    const int start = static_cast<uint16_t>(toolbox::Random());
     for (int tried = 0; tried < INT16_MAX; ++tried) {
         const auto id = static_cast<ResourceId>((start + tried) % INT16_MAX + 1);
         if (CurrentMap().Find({type, id}) == nullptr) return id;

@@ -55,7 +55,7 @@ public:
         const ByteVector bytes = Encode();
         if (handle_ == nullptr) return AddTo(file, bytes);
 
-        if (TbSetHandleSize(handle_, static_cast<int32_t>(bytes.size())) != kNoError) {
+        if (toolbox::SetHandleSize(handle_, static_cast<int32_t>(bytes.size())) != kNoError) {
             return Reported(kMemoryFull);
         }
         std::ranges::copy(bytes, *handle_);
@@ -67,7 +67,7 @@ private:
         const Handle added = NewHandleFrom(bytes);
         if (added == nullptr) return Reported(kMemoryFull);
         const ResultCode result = AddResource(file, added, kNameListKey);
-        if (result != kNoError) TbDisposeHandle(added);
+        if (result != kNoError) toolbox::DisposeHandle(added);
         return result;
     }
 

@@ -6,30 +6,33 @@
 namespace kz::res_file {
 
 Store::~Store() {
-    DiscardResult(TbFSClose(file_), "what the file holds was written by its update before");
+    DiscardResult(toolbox::CloseFile(file_),
+                  "what the file holds was written by its update before");
 }
 
 int32_t Store::Length() const {
-    return static_cast<int32_t>(std::min<int64_t>(TbGetEOF(file_).value, INT32_MAX));
+    return static_cast<int32_t>(std::min<int64_t>(toolbox::GetEndOfFile(file_).value, INT32_MAX));
 }
 
 ResultCode Store::Read(int32_t offset, MutableByteSpan bytes) const {
-    if (const ResultCode result = TbSetFPos(file_, PositionMode::FromStart, offset)) return result;
+    if (const ResultCode result = toolbox::SetFilePosition(file_, PositionMode::FromStart, offset))
+        return result;
     return ReadFileRetry(bytes, file_);
 }
 
 ResultCode Store::Write(int32_t offset, ByteSpan bytes) {
-    ResultCode result = TbSetFPos(file_, PositionMode::FromStart, offset);
+    ResultCode result = toolbox::SetFilePosition(file_, PositionMode::FromStart, offset);
     if (result == kEndOfFile) {
         result = WriteFileRetry(ByteVector(RoundUp(offset - Length(), kPageSize)), file_);
-        if (result == kNoError) result = TbSetFPos(file_, PositionMode::FromStart, offset);
+        if (result == kNoError)
+            result = toolbox::SetFilePosition(file_, PositionMode::FromStart, offset);
     }
     return result == kNoError ? WriteFileRetry(bytes, file_) : result;
 }
 
 ResultCode Store::Format() {
     if (const ResultCode result = Write(0, NewFileImage())) return result;
-    return TbFlushVol(TbGetVRefNum(file_).value);
+    return toolbox::FlushVolume(toolbox::GetVolumeReference(file_).value);
 }
 
 // Loading ----------------------------------------------------------------------------------------
@@ -187,7 +190,7 @@ ResultCode Store::Commit(std::span<const ResReference> references) {
     // The pages now mark the blocks of both the old contents and the new.
     ResultCode result = WriteChangedPages();
     if (result == kNoError) result = WritePageTable();
-    if (result == kNoError) result = TbFlushFile(file_);
+    if (result == kNoError) result = toolbox::FlushFile(file_);
     if (result != kNoError) {
         space_.blocks.Clear(next.MapSpace());
         return result;
@@ -195,7 +198,7 @@ ResultCode Store::Commit(std::span<const ResReference> references) {
 
     // After a failure here either header may be the one on disk, so both maps keep their space.
     result = Write(0, EncodeHeader(next));
-    if (result == kNoError) result = TbFlushFile(file_);
+    if (result == kNoError) result = toolbox::FlushFile(file_);
     if (result != kNoError) return result;
 
     header_ = next;

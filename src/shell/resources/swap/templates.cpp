@@ -92,7 +92,7 @@ SwapResult Convert(SwapDirection direction, const Item* root, MutableByteSpan da
 void Parse(ByteSpan text) {
     std::vector<std::string> keywords;
     for (int kind = 0; kind <= static_cast<int>(ItemKind::Align4); ++kind) {
-        keywords.push_back(TbGetIndString(kKeywordList, kind + 1).ToString());
+        keywords.push_back(toolbox::GetIndexedString(kKeywordList, kind + 1).ToString());
     }
     templates = ParseTemplates(AsText(text), keywords);
 }
@@ -100,13 +100,13 @@ void Parse(ByteSpan text) {
 // Adding takes the place of the text that the current file had, and only the update makes it so.
 bool StoreText(ByteSpan text) {
     const Handle resource = NewHandleFrom(text);
-    TbAddResource(resource, kTextType, kTextId);
-    if (TbResError() != kNoError) {
-        TbDisposeHandle(resource);
+    toolbox::AddResource(resource, kTextType, kTextId);
+    if (toolbox::ResourceError() != kNoError) {
+        toolbox::DisposeHandle(resource);
         return false;
     }
-    TbUpdateResFile(TbHomeResFile(resource));
-    return TbResError() == kNoError;
+    toolbox::UpdateResourceFile(toolbox::HomeResourceFile(resource));
+    return toolbox::ResourceError() == kNoError;
 }
 
 bool ImportText(VolumeRef folder) {
@@ -117,7 +117,7 @@ bool ImportText(VolumeRef folder) {
 
     Parse(text.value);
     if (StoreText(text.value))
-        DiscardResult(TbFSDelete(kImportFileName, folder),
+        DiscardResult(toolbox::DeleteFile(kImportFileName, folder),
                       "a leftover import file is read again and replaced next time");
     return true;
 }
@@ -128,10 +128,10 @@ ResultCode LoadSwapTemplates(VolumeRef folder) {
     templates.clear();
     if (ImportText(folder)) return kNoError;
 
-    const Handle text = TbGetResource(kTextType, kTextId);
-    if (text == nullptr) return TbResError();
+    const Handle text = toolbox::GetResource(kTextType, kTextId);
+    if (text == nullptr) return toolbox::ResourceError();
     Parse(HandleBytes(text));
-    TbReleaseResource(text);
+    toolbox::ReleaseResource(text);
     return kNoError;
 }
 

@@ -187,7 +187,7 @@ void CommandTarget::TabToNext(Direction direction) {
 KeyDispatch CommandTarget::DispatchKey(const KeyEvent& key, bool tabMoves) {
     if (focus_ != nullptr) {
         WindowRecord* window = focus_->GetNativeWindow();
-        const ScopedPort inWindow(window != nullptr ? window : TbGetPort());
+        const ScopedPort inWindow(window != nullptr ? window : toolbox::GetPort());
         if (Pane::PassKeyDown(focus_, key)) return KeyDispatch::Handled;
     }
     if (key.GetKey() != kTabKey) return KeyDispatch::NotHandled;
@@ -236,7 +236,7 @@ void CommandTarget::FocusIdle() {
         return;
     }
     const ScopedPort inWindow(window);
-    TbClipRect(window->portRect);
+    toolbox::ClipRect(window->portRect);
     focus_->Hook82();
 }
 

@@ -106,11 +106,11 @@ constexpr EventModifiers kAnyModifier = 0x1F00;
 
 std::unique_ptr<KeyEvent> TakeQueuedKey(SystemServices::IfModified modified) {
     EventRecord event;
-    if (!TbEventAvail(kKeyDownMask, event) || event.message == 0) return nullptr;
+    if (!toolbox::EventAvailable(kKeyDownMask, event) || event.message == 0) return nullptr;
     if (modified == SystemServices::IfModified::Leave && (event.modifiers & kAnyModifier) != 0) {
         return nullptr;
     }
-    if (!TbGetNextEvent(kKeyDownMask | kAutoKeyMask, event)) return nullptr;
+    if (!toolbox::GetNextEvent(kKeyDownMask | kAutoKeyMask, event)) return nullptr;
     return std::unique_ptr<KeyEvent>(new KeyEvent(event));
 }
 

@@ -658,7 +658,7 @@ void GdiPort::CopyBitsToPane(const RectShape& source, Pane& pane, const RectShap
     WindowRecord* window = pane.GetNativeWindow();
     if (window == nullptr) return;
     const ScopedPort inWindow(window);
-    DeviceContext* context = TbGetCurrentHDC();
+    DeviceContext* context = toolbox::GetCurrentDeviceContext();
     if (context == nullptr) return;
     // The window's clip, or its having none, comes back as it was.
     std::optional<Region> saved = context->GetClip();
@@ -666,7 +666,7 @@ void GdiPort::CopyBitsToPane(const RectShape& source, Pane& pane, const RectShap
     BlitWithRop(*context, drawingDc_->GetSurface(), from, to, *rop, ToPixel(copyForeColor_),
                 ToPixel(copyBackColor_));
     context->SelectClip(std::move(saved));
-    TbReleaseCurrentHDC();
+    toolbox::ReleaseCurrentDeviceContext();
 }
 
 }  // namespace kz

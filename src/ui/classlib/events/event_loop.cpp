@@ -25,7 +25,7 @@ WindowRecord* PressedWindow = nullptr;
 
 Point LocalTo(WindowRecord* window, Point global) {
     const ScopedPort inWindow(window);
-    return TbGlobalToLocal(global);
+    return toolbox::GlobalToLocal(global);
 }
 
 // An update can yield, and another process can close a window meanwhile: each root is asked
@@ -42,17 +42,17 @@ void UpdateEveryRoot() {
 void RenderWindow(NativeControlPane& root) {
     root.UpdateContentsAll(1);
     WindowRecord* window = root.GetNativeWindow();
-    TbBeginUpdate(window);
+    toolbox::BeginUpdate(window);
     {
         const ScopedPort inWindow(window);
-        OffscreenPort port(TbGetCurrentHDC());
+        OffscreenPort port(toolbox::GetCurrentDeviceContext());
         port.SetLook(TheBridge != nullptr ? TheBridge->GetInterfaceLook() : int16_t{-1});
         port.AttachPane(&root);
         root.Render(port);
         port.BlitAll(AfterBlit::BackToWindow);
-        TbReleaseCurrentHDC();
+        toolbox::ReleaseCurrentDeviceContext();
     }
-    TbEndUpdate(window);
+    toolbox::EndUpdate(window);
 }
 
 // A click into a window behind, or one without the focus, brings it to the front with the focus
@@ -62,7 +62,7 @@ void BringForward(NativeControlPane& root) {
         if (other != &root && NativeControlPane::IsLive(other) && other->IsFocused())
             other->OnLoseFocus(&root);
     }
-    TbSelectWindow(root.GetNativeWindow());
+    toolbox::SelectWindow(root.GetNativeWindow());
     root.OnGainFocus();
 }
 
@@ -77,7 +77,7 @@ void RecordClick(const TimedPoint& point) {
 
 bool MouseDown(const EventRecord& event) {
     UpdateEveryRoot();
-    const WindowHit hit = TbFindWindow(event.where);
+    const WindowHit hit = toolbox::FindWindow(event.where);
     NativeControlPane* root = NativeControlPane::FromWindow(hit.window);
     if (root == nullptr) return false;
     switch (hit.part) {
@@ -112,11 +112,11 @@ bool MouseUp(const EventRecord& event) {
 // While the button is held the pane under the mouse that wants drags follows it.
 void FollowDrag() {
     NativeControlPane* root = NativeControlPane::FromWindow(PressedWindow);
-    if (root == nullptr || !TbButton()) return;
+    if (root == nullptr || !toolbox::IsButtonDown()) return;
     Point local;
     {
         const ScopedPort inWindow(PressedWindow);
-        local = TbGetMouse();
+        local = toolbox::GetMouse();
     }
     const PanePoint inWindow(local.h, local.v);
     Pane* pane = root->FindPaneAt(inWindow);
@@ -128,7 +128,7 @@ void FollowDrag() {
 }
 
 bool Key(const EventRecord& event) {
-    NativeControlPane* root = NativeControlPane::FromWindow(TbFrontWindow());
+    NativeControlPane* root = NativeControlPane::FromWindow(toolbox::FrontWindow());
     if (root == nullptr) return false;
     EventRecord copy = event;
     KeyEvent key(copy);
@@ -155,11 +155,11 @@ bool ScrollPanesByWheel(WindowRecord* window, Point where, int notchesAway) {
 }
 
 void InstallWheelHandler() {
-    TbSetWheelHandler(&ScrollPanesByWheel);
+    toolbox::SetWheelHandler(&ScrollPanesByWheel);
 }
 
 void RemoveWheelHandler() {
-    TbSetWheelHandler(nullptr);
+    toolbox::SetWheelHandler(nullptr);
 }
 
 bool ClassLibraryEventLoop(const EventRecord& event) {

@@ -71,15 +71,15 @@ void CursorManager::Install() {
     if (cursorId_ == cursor_id::kStartUp) cursorId_ = cursor_id::kWatch;
     const auto unsignedId = static_cast<uint32_t>(cursorId_);
     if (cursorId_ == cursor_id::kArrow) {
-        TbInitCursor();
+        toolbox::SetArrowCursor();
         return;
     }
     if (unsignedId >= kFirstLayerCursor && unsignedId <= kLastLayerCursor) {
-        const Cursor* layer = TbGetCursor(cursorId_);
+        const Cursor* layer = toolbox::GetCursor(cursorId_);
         if (layer != nullptr) {
-            TbSetCursor(*layer);
+            toolbox::SetCursor(*layer);
         } else {
-            TbInitCursor();
+            toolbox::SetArrowCursor();
         }
         return;
     }
@@ -91,10 +91,10 @@ void CursorManager::Install() {
         if (!bytes.empty()) cursor = DecodeCursor(bytes);
     }
     if (cursor) {
-        TbSetCursor(*cursor);
+        toolbox::SetCursor(*cursor);
         return;
     }
-    TbInitCursor();
+    toolbox::SetArrowCursor();
 }
 
 // --- Tips
@@ -144,27 +144,27 @@ FourCharCode Clipboard::GetAvailableType(int32_t n) const {
 }
 
 bool Clipboard::HasType(FourCharCode type) const {
-    return TbGetScrap(nullptr, type) > 0;
+    return toolbox::GetScrap(nullptr, type) > 0;
 }
 
 Handle Clipboard::GetData(FourCharCode type) const {
-    const int32_t length = TbGetScrap(nullptr, type);
+    const int32_t length = toolbox::GetScrap(nullptr, type);
     if (length <= 0) return nullptr;
-    Handle data = TbNewHandle(length);
+    Handle data = toolbox::NewHandle(length);
     if (data == nullptr) return nullptr;
-    if (TbGetScrap(data, type) > 0) return data;
-    TbDisposeHandle(data);
+    if (toolbox::GetScrap(data, type) > 0) return data;
+    toolbox::DisposeHandle(data);
     return nullptr;
 }
 
 bool Clipboard::PutData(FourCharCode type, const void* data, int32_t length) {
     if (length < 0 || (data == nullptr && length > 0)) return false;
     const ByteSpan bytes(static_cast<const uint8_t*>(data), static_cast<size_t>(length));
-    return TbPutScrap(type, bytes) == kNoError;
+    return toolbox::PutScrap(type, bytes) == kNoError;
 }
 
 ResultCode Clipboard::Clear() {
-    return TbZeroScrap();
+    return toolbox::ClearScrap();
 }
 
 }  // namespace kz

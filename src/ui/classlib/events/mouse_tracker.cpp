@@ -87,15 +87,15 @@ Rect MouseTracker::LimitRect() const {
         case TrackerLimit::SourcePane: return FrameOnScreen(*source_);
         case TrackerLimit::SourceWindow: return FrameOnScreen(root_ != nullptr ? *root_ : *source_);
         case TrackerLimit::MainClientArea: return SystemServices::GetMainClientArea();
-        case TrackerLimit::Desktop: return TbGetWMgrPort()->portRect;
+        case TrackerLimit::Desktop: return toolbox::GetDesktopPort()->portRect;
     }
     return {};
 }
 
 void MouseTracker::RunLoop() {
     if (source_ == nullptr) return;
-    const ScopedPort desktop(TbGetWMgrPort());
-    GdiPort port(TbGetCurrentHDC());
+    const ScopedPort desktop(toolbox::GetDesktopPort());
+    GdiPort port(toolbox::GetCurrentDeviceContext());
     int32_t sourceH = 0;
     int32_t sourceV = 0;
     source_->GetScreenOrigin(sourceH, sourceV);
@@ -115,7 +115,7 @@ void MouseTracker::RunLoop() {
     DrawFeedback(port, Feedback::Hide);
     End(port, target_);
     port.PopOrigin();
-    TbReleaseCurrentHDC();
+    toolbox::ReleaseCurrentDeviceContext();
 }
 
 void MouseTracker::Follow(GdiPort& port, Point mouse) {
@@ -136,12 +136,13 @@ void MouseTracker::FindTarget(Point mouse) {
     SetTarget(nullptr, -1, -1);
     targetRoot_ = nullptr;
     WindowRecord* window = source_->GetNativeWindow();
-    if (window == nullptr || TbFindWindow(mouse).window != window || root_ == nullptr) return;
+    if (window == nullptr || toolbox::FindWindow(mouse).window != window || root_ == nullptr)
+        return;
     targetRoot_ = root_;
     Point local;
     {
         const ScopedPort inWindow(window);
-        local = TbGlobalToLocal(mouse);
+        local = toolbox::GlobalToLocal(mouse);
     }
     Pane* found = root_->FindPaneAt(PanePoint(local.h, local.v));
     if (found == nullptr) return;

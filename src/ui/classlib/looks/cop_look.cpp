@@ -332,7 +332,7 @@ WindowsColor CopLook::GetColor(int16_t role) {
         case color_role::kMenuText:
         case cop_role::kThumbFrame: return Grey(0);
         case color_role::kSelectedText: {
-            const RGBColor stored = TbGetLowMemColor();
+            const RGBColor stored = toolbox::GetHighlightColor();
             const bool black = stored.red == 0 && stored.green == 0 && stored.blue == 0;
             const bool white =
                 stored.red == 0xFFFF && stored.green == 0xFFFF && stored.blue == 0xFFFF;

@@ -298,7 +298,7 @@ bool DrawFlatPart(GdiPort& port, Flavour flavour, LookIcons& arrows, LookIcons* 
 }
 
 WindowsColor SysColor(SystemColor color) {
-    return ToWindowsColor(TbGetSysColorRGB(color).Packed());
+    return ToWindowsColor(toolbox::GetSystemColor(color).Packed());
 }
 
 }  // namespace

@@ -239,9 +239,9 @@ void ResourceMenu::RefreshItems() {
 int32_t Menu::TrackPopup(int32_t screenH, int32_t screenV) {
     SetLook(look_);
     {
-        OffscreenPort port(TbGetCurrentHDC());
+        OffscreenPort port(toolbox::GetCurrentDeviceContext());
         BuildNative(&port, true);
-        TbReleaseCurrentHDC();
+        toolbox::ReleaseCurrentDeviceContext();
     }
     if (native_ == nullptr) return 0;
 

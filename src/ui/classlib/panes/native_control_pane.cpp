@@ -76,7 +76,7 @@ WindowType TypeOf(int16_t type, WindowFeatures features) {
 NativeControlPane::NativeControlPane(Pane* ownerPane, WindowRecord* window)
     : ContainerPane(nullptr), ownerPane_(ownerPane), adopted_(true), window_(window) {
     InitCommon();
-    hwnd_ = window_ != nullptr ? TbGetWindowHWND(window_) : nullptr;
+    hwnd_ = window_ != nullptr ? toolbox::GetNativeWindow(window_) : nullptr;
     SyncBounds();
     ReadAdoptedKind();
 }
@@ -100,7 +100,7 @@ NativeControlPane::~NativeControlPane() {
     ReleaseTarget();
     if (!adopted_) {
         port_.reset();
-        if (window_ != nullptr) TbDisposeWindow(window_);
+        if (window_ != nullptr) toolbox::DisposeWindow(window_);
         window_ = nullptr;
         hwnd_ = nullptr;
         SetOwnerTask(nullptr);
@@ -180,16 +180,17 @@ void NativeControlPane::MakeWindow(int16_t type, WindowFeatures features) {
     if (TheBridge != nullptr && (type == kNativeControlType || type == kOtherNativeControlType))
         TheBridge->SetNextWindowType(kNativePaneWindowKind);
     const Rect offScreen(-500, -500, -400, -400);
-    window_ = TbNewCWindow(nullptr, offScreen, PStringView(), true, shape.definition, kInFrontOfAll,
-                           closeBox_, Ref32<NativeControlPane>(this).Value());
-    hwnd_ = window_ != nullptr ? TbGetWindowHWND(window_) : nullptr;
+    window_ = toolbox::NewColorWindow(
+        nullptr, offScreen, PStringView(), WindowShown::Yes, shape.definition, kInFrontOfAll,
+        closeBox_ ? CloseBox::With : CloseBox::Without, Ref32<NativeControlPane>(this).Value());
+    hwnd_ = window_ != nullptr ? toolbox::GetNativeWindow(window_) : nullptr;
     if (TheBridge != nullptr) TheBridge->SetWindowActivatable(*this, IsActive());
     SyncBounds();
     if (TheBridge != nullptr) TheBridge->SetNextWindowType(kDefaultWindowKind);
     if (window_ == nullptr) return;
-    TbHideWindow(window_);
-    TbSetPort(window_);
-    TbClipRect(window_->portRect);
+    toolbox::HideWindow(window_);
+    toolbox::SetPort(window_);
+    toolbox::ClipRect(window_->portRect);
 }
 
 void NativeControlPane::SyncBounds() {
@@ -246,7 +247,7 @@ void NativeControlPane::MoveTo(int32_t x, int32_t y) {
         SyncBounds();
         return;
     }
-    if (window_ != nullptr) TbMoveWindow(window_, x, y, false);
+    if (window_ != nullptr) toolbox::MoveWindow(window_, x, y, WindowSelection::Unchanged);
     ContainerPane::MoveTo(x, y);
 }
 
@@ -255,7 +256,7 @@ void NativeControlPane::ResizeTo(int32_t width, int32_t height) {
         SyncBounds();
         return;
     }
-    if (window_ != nullptr) TbSizeWindow(window_, width, height, false);
+    if (window_ != nullptr) toolbox::SizeWindow(window_, width, height, NewArea::Valid);
     if (CountChildren() > 1) {
         ContainerPane::ResizeTo(width, height);
         return;
@@ -279,11 +280,11 @@ void NativeControlPane::SetShown(bool shown) {
     Pane::SetShown(shown);
     if (window_ == nullptr) return;
     if (shown) {
-        TbShowWindow(window_);
+        toolbox::ShowWindow(window_);
         OnGainFocus();
     } else {
         if (IsFocused()) OnLoseFocus(nullptr);
-        TbHideWindow(window_);
+        toolbox::HideWindow(window_);
     }
 }
 
@@ -426,7 +427,7 @@ GdiPort* NativeControlPane::GetPort() {
         // Getting the context binds it to the window's pixels and visible region as they are now,
         // not as an update that ended since left them.
         const ScopedPort inWindow(window_);
-        DeviceContext* context = TbGetCurrentHDC();
+        DeviceContext* context = toolbox::GetCurrentDeviceContext();
         if (!port_) port_ = std::make_unique<OffscreenPort>(context);
     }
     port_->ResetDrawingState();
@@ -443,7 +444,7 @@ void NativeControlPane::ReleasePort() {
     port_->EndDrawing();
     {
         const ScopedPort inWindow(window_);
-        TbReleaseCurrentHDC();
+        toolbox::ReleaseCurrentDeviceContext();
     }
     portHolders_ = 0;
     if (adopted_) {

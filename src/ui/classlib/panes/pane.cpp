@@ -130,7 +130,7 @@ void Pane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, R
         return;
     }
     const ScopedPort inWindow(window);
-    TbInvalRect(ToRect(windowH_ + x, windowV_ + y, width, height));
+    toolbox::InvalidateRect(ToRect(windowH_ + x, windowV_ + y, width, height));
 }
 
 // Draws the area at once: the pane (or its parent, for panes drawn through it) renders into the
@@ -145,7 +145,7 @@ void Pane::RedrawNow(int32_t x, int32_t y, int32_t width, int32_t height) {
     const Rect area = ToRect(windowH_ + x, windowV_ + y, width, height);
     if (port == nullptr) {
         const ScopedPort inWindow(window);
-        TbInvalRect(area);
+        toolbox::InvalidateRect(area);
         return;
     }
     port->SaveClip(ClipSuppression::None);
@@ -169,7 +169,7 @@ void Pane::RedrawNow(int32_t x, int32_t y, int32_t width, int32_t height) {
     port->RestoreClip();
     drawn->ReleasePort();
     const ScopedPort inWindow(window);
-    TbValidRect(area);
+    toolbox::ValidateRect(area);
 }
 
 void Pane::InvalidateChild(Pane* child) {
@@ -533,10 +533,10 @@ void Pane::ScrollContent(int32_t dh, int32_t dv, RegionShape& update) {
     RegionShape visible;
     ClipToVisible(visible);
     const ScopedPort inWindow(window);
-    DeviceContext* context = TbGetCurrentHDC();
+    DeviceContext* context = toolbox::GetCurrentDeviceContext();
     update.Assign(ScrollDeviceContext(*context, visible.GetRegion(),
                                       ToRect(windowH_, windowV_, width_, height_), dh, dv));
-    TbReleaseCurrentHDC();
+    toolbox::ReleaseCurrentDeviceContext();
     update.MoveTo(update.GetLeft() - windowH_, update.GetTop() - windowV_);
 }
 

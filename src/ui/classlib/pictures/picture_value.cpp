@@ -77,7 +77,8 @@ PictureValue::PictureValue(const uint8_t* bytes, int32_t count) {
 }
 
 PictureValue::PictureValue(const PictureValue& other) : ValueBase(other) {
-    if (other.handle_ != nullptr) Store(TbHandToHand(other.handle_), PictureOwnership::Owned);
+    if (other.handle_ != nullptr)
+        Store(toolbox::CopyHandle(other.handle_), PictureOwnership::Owned);
 }
 
 std::unique_ptr<ValueBase> PictureValue::Clone() const {
@@ -85,7 +86,7 @@ std::unique_ptr<ValueBase> PictureValue::Clone() const {
 }
 
 void PictureValue::ReleaseHandle() {
-    if (owned_ && handle_ != nullptr) TbDisposeHandle(handle_);
+    if (owned_ && handle_ != nullptr) toolbox::DisposeHandle(handle_);
     handle_ = nullptr;
     owned_ = false;
 }
@@ -109,14 +110,14 @@ void PictureValue::SetHandle(Handle handle, PictureOwnership ownership) {
 void PictureValue::SetFromData(const uint8_t* bytes, int32_t count) {
     ReleaseHandle();
     if (bytes == nullptr || count < 0) return;
-    Store(TbPtrToHand(bytes, count), PictureOwnership::Owned);
+    Store(toolbox::CopyPointerToHandle(bytes, count), PictureOwnership::Owned);
 }
 
 void PictureValue::CopyFrom(const PictureValue& other) {
     if (&other == this) return;
     ReleaseHandle();
     if (other.GetPictureFormat() == PictureFormat::Pict && other.GetHandle() != nullptr) {
-        Store(TbHandToHand(other.GetHandle()), PictureOwnership::Owned);
+        Store(toolbox::CopyHandle(other.GetHandle()), PictureOwnership::Owned);
         return;
     }
     // A metafile is played into a picture of its size; a damaged one gives nothing.
@@ -166,10 +167,10 @@ ResultCode PictureValue::ReadFrom(Stream& stream, int32_t) {
     if (handle_ != nullptr && !owned_) handle_ = nullptr;
     owned_ = true;
     if (handle_ != nullptr) {
-        DiscardResult(TbSetHandleSize(handle_, count), "shrinking a block cannot fail");
-        if (TbGetHandleSize(handle_) != count) return kNoMemoryForStream;
+        DiscardResult(toolbox::SetHandleSize(handle_, count), "shrinking a block cannot fail");
+        if (toolbox::GetHandleSize(handle_) != count) return kNoMemoryForStream;
     } else {
-        handle_ = TbNewHandle(count);
+        handle_ = toolbox::NewHandle(count);
         if (handle_ == nullptr) return kNoMemoryForStream;
     }
     const std::span<uint8_t> bytes = HandleBytes(handle_);

@@ -245,7 +245,7 @@ void ScrollBarPane::Click(const PanePoint& point) {
     const ScrollBarPart held = HitTest(point);
     if (!enabled_ || held == ScrollBarPart::None) return;
     drag_ = {.startAlong = IsHorizontal() ? point.GetH() : point.GetV(), .startValue = value_};
-    const uint32_t pressTick = TbTickCount();
+    const uint32_t pressTick = toolbox::TickCount();
     int pass = 0;
     // The pass that would step again waits until the repeat delay has gone by.
     constexpr int kFirstRepeatPass = 2;
@@ -262,7 +262,7 @@ void ScrollBarPane::Click(const PanePoint& point) {
             continue;
         }
         ++pass;
-        if (pass == kFirstRepeatPass && TbTickCount() - pressTick < kRepeatDelayTicks) {
+        if (pass == kFirstRepeatPass && toolbox::TickCount() - pressTick < kRepeatDelayTicks) {
             pass = kFirstRepeatPass - 1;
             continue;
         }

@@ -106,12 +106,12 @@ void ScrollPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t hei
             port->RestoreClip();
             ReleasePort();
             const ScopedPort inWindow(window);
-            TbValidRect(area);
+            toolbox::ValidateRect(area);
             return;
         }
     }
     const ScopedPort inWindow(window);
-    TbInvalRect(area);
+    toolbox::InvalidateRect(area);
 }
 
 void ScrollPane::ScrollContent(int32_t dh, int32_t dv, RegionShape& update) {

@@ -172,7 +172,7 @@ void LineShape::SetSize(int32_t width, int32_t height) {
 }
 
 IconShape::IconShape(const char* resourceName) {
-    const Handle handle = TbGetNamedResource(kColorIconType, PStringView(resourceName));
+    const Handle handle = toolbox::GetNamedResource(kColorIconType, PStringView(resourceName));
     if (handle == nullptr) return;
     const std::span<uint8_t> bytes = HandleBytes(handle);
     Adopt(ByteSpan(bytes.data(), bytes.size()));

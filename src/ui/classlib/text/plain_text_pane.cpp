@@ -49,7 +49,7 @@ TextStyle EditFontStyle() {
     uint8_t italic = 0;
     if (look == nullptr || !look->GetFont(nullptr, font_role::kField, name, size, bold, italic))
         return style;
-    style.font = TbGetFNum(name.ToPascal(TextEncoding::Mac));
+    style.font = toolbox::GetFontNumber(name.ToPascal(TextEncoding::Mac));
     if (size > 0) style.size = PixelsOfPoints(size);
     style.face =
         static_cast<TextFace>((bold != 0 ? kBoldFace : 0) | (italic != 0 ? kItalicFace : 0));
@@ -69,23 +69,25 @@ Control* OwningControl(const Pane& pane) {
 PlainTextPane::PlainTextPane(ContainerPane* parent, const RectShape* frame) : Pane(parent, frame) {
     SetCursorId(kTextCursorId);
     if (frame == nullptr) ResizeTo(kSmallestSide, kSmallestSide);
-    const ScopedPort inWindow(GetNativeWindow() != nullptr ? GetNativeWindow() : TbGetPort());
+    const ScopedPort inWindow(GetNativeWindow() != nullptr ? GetNativeWindow()
+                                                           : toolbox::GetPort());
     const ScopedTextState font;
     const TextStyle style = EditFontStyle();
-    TbTextFont(style.font);
-    TbTextSize(style.size);
-    TbTextFace(style.face);
+    toolbox::SetTextFont(style.font);
+    toolbox::SetTextSize(style.size);
+    toolbox::SetTextFace(style.face);
     const Rect rect = WindowRect();
-    textEdit_ = TbTEStyleNew(rect, rect);
-    TbTECalText(textEdit_);
-    TbTESetSelect(0, 0, textEdit_);
-    TbTESetStyle(kWholeStyle, {.font = style.font, .face = kPlainFace, .size = style.size},
-                 StyleRedraw::No, textEdit_);
-    TbTEDeactivate(textEdit_);
+    textEdit_ = toolbox::TextEditStyleNew(rect, rect);
+    toolbox::TextEditCalculateText(textEdit_);
+    toolbox::TextEditSetSelection(0, 0, textEdit_);
+    toolbox::TextEditSetStyle(kWholeStyle,
+                              {.font = style.font, .face = kPlainFace, .size = style.size},
+                              StyleRedraw::No, textEdit_);
+    toolbox::TextEditDeactivate(textEdit_);
 }
 
 PlainTextPane::~PlainTextPane() {
-    TbTEDispose(textEdit_);
+    toolbox::TextEditDispose(textEdit_);
 }
 
 Rect PlainTextPane::WindowRect() const {
@@ -101,10 +103,10 @@ void PlainTextPane::SetText(const String* text) {
     if (textEdit_ == nullptr) return;
     {
         const ScopedPort inRecord((*textEdit_)->port);
-        TbTESetSelect(0, kMaxEditLength, textEdit_);
-        TbTEDelete(textEdit_);
-        if (text != nullptr) TbTEInsert(text->ToBytes(TextEncoding::Mac), textEdit_);
-        TbTESetSelect(0, 0, textEdit_);
+        toolbox::TextEditSetSelection(0, kMaxEditLength, textEdit_);
+        toolbox::TextEditDelete(textEdit_);
+        if (text != nullptr) toolbox::TextEditInsert(text->ToBytes(TextEncoding::Mac), textEdit_);
+        toolbox::TextEditSetSelection(0, 0, textEdit_);
     }
     InvalidateAll(Redraw::Later);
 }
@@ -131,7 +133,7 @@ void PlainTextPane::SetSelection(int32_t start, int32_t end) {
     if (!IsLive() || textEdit_ == nullptr) return;
     const ScopedPort inRecord((*textEdit_)->port);
     const ViewClip inView(**textEdit_);
-    TbTESetSelect(start, end, textEdit_);
+    toolbox::TextEditSetSelection(start, end, textEdit_);
 }
 
 void PlainTextPane::SelectAll() {
@@ -149,7 +151,7 @@ int32_t PlainTextPane::GetSelStart() const {
 
 void PlainTextPane::SetAlignment(int16_t alignment) {
     if (textEdit_ == nullptr) return;
-    TbTESetAlignment(ToTextAlignment(alignment), textEdit_);
+    toolbox::TextEditSetAlignment(ToTextAlignment(alignment), textEdit_);
     if (IsDisplayed()) InvalidateAll(Redraw::Later);
 }
 
@@ -164,7 +166,7 @@ void PlainTextPane::MoveTo(int32_t h, int32_t v) {
     const int dv = rect.top - record.destRect.top;
     record.destRect = record.destRect.Moved(dh, dv);
     record.viewRect = record.viewRect.Moved(dh, dv);
-    TbTECalText(textEdit_);
+    toolbox::TextEditCalculateText(textEdit_);
 }
 
 void PlainTextPane::ResizeTo(int32_t width, int32_t height) {
@@ -175,7 +177,7 @@ void PlainTextPane::ResizeTo(int32_t width, int32_t height) {
         rect->right = static_cast<int16_t>(rect->left + width);
         rect->bottom = static_cast<int16_t>(rect->top + height);
     }
-    TbTECalText(textEdit_);
+    toolbox::TextEditCalculateText(textEdit_);
 }
 
 void PlainTextPane::Draw(GdiPort& port) {
@@ -199,10 +201,10 @@ void PlainTextPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t 
     const ScopedPort inRecord((*textEdit_)->port);
     const ViewClip inView(**textEdit_);
     const ScopedColors colors;
-    TbBackColor(ClassicColor::White);
-    TbEraseRect(area);
-    TbTEUpdate(area, textEdit_);
-    TbValidRect(area);
+    toolbox::SetClassicBackgroundColor(ClassicColor::White);
+    toolbox::EraseRect(area);
+    toolbox::TextEditUpdate(area, textEdit_);
+    toolbox::ValidateRect(area);
 }
 
 // --- Mouse and keys
@@ -214,7 +216,7 @@ void PlainTextPane::Click(const PanePoint& point) {
     GetAbsoluteOrigin(absH, absV);
     const ScopedPort inRecord((*textEdit_)->port);
     const ViewClip inView(**textEdit_);
-    TbTEClick(
+    toolbox::TextEditClick(
         Point(static_cast<int16_t>(absV + point.GetV()), static_cast<int16_t>(absH + point.GetH())),
         SystemServices::IsShiftDown(), textEdit_);
 }
@@ -238,12 +240,12 @@ bool PlainTextPane::HandleKey(const KeyEvent& key) {
         case extended_char::kForwardDelete:
             if (record.selStart == record.selEnd) {
                 if (record.selStart >= record.length) return true;
-                TbTESetSelect(record.selStart + 1, record.selStart + 1, textEdit_);
+                toolbox::TextEditSetSelection(record.selStart + 1, record.selStart + 1, textEdit_);
             }
             [[fallthrough]];
         case extended_char::kDelete:
             extendFromStart_ = false;
-            TbTEKey(key::kBackspace, textEdit_);
+            toolbox::TextEditKey(key::kBackspace, textEdit_);
             handled = true;
             break;
         default: handled = TypeCharacter(key); break;
@@ -258,8 +260,8 @@ bool PlainTextPane::HandleArrow(int16_t key, bool shift) {
     int32_t end = record.selEnd;
     const bool left = key == extended_char::kLeft;
     if (!shift) {
-        if (left && start > 0) TbTESetSelect(start - 1, start - 1, textEdit_);
-        if (!left) TbTESetSelect(end + 1, end + 1, textEdit_);
+        if (left && start > 0) toolbox::TextEditSetSelection(start - 1, start - 1, textEdit_);
+        if (!left) toolbox::TextEditSetSelection(end + 1, end + 1, textEdit_);
         return true;
     }
     if (start == end) extendFromStart_ = left;
@@ -269,7 +271,7 @@ bool PlainTextPane::HandleArrow(int16_t key, bool shift) {
     } else {
         end += step;
     }
-    TbTESetSelect(start, std::max(start, end), textEdit_);
+    toolbox::TextEditSetSelection(start, std::max(start, end), textEdit_);
     return true;
 }
 
@@ -279,7 +281,7 @@ bool PlainTextPane::TypeCharacter(const KeyEvent& key) {
     bool typed = false;
     for (const char byte : CharacterBytes(key)) {
         if (!IsTypedByte(static_cast<uint8_t>(byte))) continue;
-        TbTEKey(static_cast<uint8_t>(byte), textEdit_);
+        toolbox::TextEditKey(static_cast<uint8_t>(byte), textEdit_);
         typed = true;
     }
     return typed;
@@ -301,16 +303,16 @@ void PlainTextPane::SetHighlightedAll(bool highlighted) {
     if (!IsLive() || textEdit_ == nullptr) return;
     const ScopedPort inRecord((*textEdit_)->port);
     if (highlighted) {
-        TbTEActivate(textEdit_);
+        toolbox::TextEditActivate(textEdit_);
     } else {
-        TbTEDeactivate(textEdit_);
+        toolbox::TextEditDeactivate(textEdit_);
     }
 }
 
 void PlainTextPane::UpdateContentsAll(int32_t) {
     if (!IsLive() || textEdit_ == nullptr) return;
     const ScopedPort inRecord((*textEdit_)->port);
-    TbTEIdle(textEdit_);
+    toolbox::TextEditIdle(textEdit_);
 }
 
 Pane* PlainTextPane::Clone(ContainerPane* parent, GdiPort* port) {
@@ -348,22 +350,24 @@ bool PlainTextPane::DoEditCommand(int32_t code) {
     const ScopedPort inRecord((*textEdit_)->port);
     switch (code) {
         case CommandTable::kCut:
-            TbTECut(textEdit_);
+            toolbox::TextEditCut(textEdit_);
             modified_ = true;
             break;
-        case CommandTable::kCopy: TbTECopy(textEdit_); break;
+        case CommandTable::kCopy: toolbox::TextEditCopy(textEdit_); break;
         case CommandTable::kPaste:
             if (!ClipboardTextFits(**textEdit_)) break;
-            TbTEPaste(textEdit_);
+            toolbox::TextEditPaste(textEdit_);
             modified_ = true;
             break;
         case CommandTable::kClear:
             if ((*textEdit_)->selStart == (*textEdit_)->selEnd)
-                TbTESetSelect(0, kMaxEditLength, textEdit_);
-            TbTEDelete(textEdit_);
+                toolbox::TextEditSetSelection(0, kMaxEditLength, textEdit_);
+            toolbox::TextEditDelete(textEdit_);
             modified_ = true;
             break;
-        case CommandTable::kSelectAll: TbTESetSelect(0, kMaxEditLength, textEdit_); break;
+        case CommandTable::kSelectAll:
+            toolbox::TextEditSetSelection(0, kMaxEditLength, textEdit_);
+            break;
         default: break;
     }
     return true;

@@ -70,22 +70,23 @@ StyledTextPane::StyledTextPane(ContainerPane* parent, StyledTextFlags flags)
     if (ControlLook* look = GetLook())
         backColor_ = RgbFromWindowsColor(look->GetColor(kTextBackRole));
     {
-        const ScopedPort inWindow(GetNativeWindow() != nullptr ? GetNativeWindow() : TbGetPort());
+        const ScopedPort inWindow(GetNativeWindow() != nullptr ? GetNativeWindow()
+                                                               : toolbox::GetPort());
         const ScopedColors colors;
-        TbRGBBackColor(backColor_);
-        TbForeColor(ClassicColor::Black);
+        toolbox::SetBackgroundColor(backColor_);
+        toolbox::SetClassicForegroundColor(ClassicColor::Black);
         int32_t absH = 0;
         int32_t absV = 0;
         GetAbsoluteOrigin(absH, absV);
         const Rect view = InsetPaneRect(absH, absV, GetWidth(), GetHeight());
         Rect destination = view;
         destination.bottom = kDestinationBottom;
-        textEdit_ = TbTEStyleNew(destination, view);
-        TbTECalText(textEdit_);
-        TbTESetSelect(1, 1, textEdit_);
+        textEdit_ = toolbox::TextEditStyleNew(destination, view);
+        toolbox::TextEditCalculateText(textEdit_);
+        toolbox::TextEditSetSelection(1, 1, textEdit_);
         const TextStyle plain{.font = kDefaultFont, .face = kPlainFace, .size = kDefaultSize};
-        TbTESetStyle(kWholeStyle, plain, StyleRedraw::No, textEdit_);
-        TbTEDeactivate(textEdit_);
+        toolbox::TextEditSetStyle(kWholeStyle, plain, StyleRedraw::No, textEdit_);
+        toolbox::TextEditDeactivate(textEdit_);
     }
     const bool takesFocus = flags.userFlagA || flags.userFlagB;
     SetActive(takesFocus);
@@ -94,7 +95,7 @@ StyledTextPane::StyledTextPane(ContainerPane* parent, StyledTextFlags flags)
 
 StyledTextPane::~StyledTextPane() {
     if (clickingPane == this) clickingPane = nullptr;
-    TbTEDispose(textEdit_);
+    toolbox::TextEditDispose(textEdit_);
 }
 
 // --- Rectangles
@@ -121,7 +122,7 @@ void StyledTextPane::FollowScroll() {
     record.destRect.bottom = kDestinationBottom;
     if (old.left != record.destRect.left || old.top != record.destRect.top ||
         old.right != record.destRect.right)
-        TbTECalText(textEdit_);
+        toolbox::TextEditCalculateText(textEdit_);
 }
 
 void StyledTextPane::MoveTo(int32_t h, int32_t v) {
@@ -133,7 +134,7 @@ void StyledTextPane::ResizeTo(int32_t width, int32_t height) {
     if (width == GetWidth() && height == GetHeight()) return;
     ScrollPane::ResizeTo(width, height);
     PlaceRectangles();
-    TbTECalText(textEdit_);
+    toolbox::TextEditCalculateText(textEdit_);
     AdjustContentSize(ResizeRepaint::None);
 }
 
@@ -161,13 +162,13 @@ void StyledTextPane::AdjustContentSize(ResizeRepaint repaint) {
     const TextEditRecord& record = **textEdit_;
     int32_t height = 0;
     if (record.lineCount > 0) {
-        height = TbTEGetHeight(1, record.lineCount, textEdit_) + 2;
+        height = toolbox::TextEditGetHeight(1, record.lineCount, textEdit_) + 2;
         if (height > kContentHeightLimit) height = kTallestContent;
         const std::string_view text = EditedText(textEdit_);
         if (!text.empty() && text.back() == '\r')
-            height += TbTEGetHeight(record.lineCount, record.lineCount, textEdit_);
+            height += toolbox::TextEditGetHeight(record.lineCount, record.lineCount, textEdit_);
     } else {
-        height = TbTEGetHeight(1, 1, textEdit_) + 2;
+        height = toolbox::TextEditGetHeight(1, 1, textEdit_) + 2;
     }
     height = std::max(height, GetHeight());
     if (width == GetContentWidth() && height == GetContentHeight()) return;
@@ -180,9 +181,10 @@ int32_t StyledTextPane::GetVLineStep(StepToward toward) {
     const TextEditRecord& record = **textEdit_;
     const int16_t probe = static_cast<int16_t>(
         record.viewRect.top + (toward == StepToward::Start ? -kLineProbe : kLineProbe));
-    const int offset = TbTEGetOffset(Point(probe, record.viewRect.left), textEdit_);
+    const int offset = toolbox::TextEditGetOffset(Point(probe, record.viewRect.left), textEdit_);
     for (int line = 0; line < record.lineCount; ++line) {
-        if (record.lineStarts[line] >= offset) return TbTEGetHeight(line + 1, line + 1, textEdit_);
+        if (record.lineStarts[line] >= offset)
+            return toolbox::TextEditGetHeight(line + 1, line + 1, textEdit_);
     }
     return kDefaultLineStep;
 }
@@ -191,9 +193,9 @@ void StyledTextPane::ScrollSelectionIntoView() {
     if (textEdit_ == nullptr) return;
     const ScopedPort inRecord((*textEdit_)->port);
     const Rect before = (*textEdit_)->destRect;
-    TbTEAutoView(true, textEdit_);
-    TbTESelView(textEdit_);
-    TbTEAutoView(false, textEdit_);
+    toolbox::TextEditAutoView(true, textEdit_);
+    toolbox::TextEditScrollToSelection(textEdit_);
+    toolbox::TextEditAutoView(false, textEdit_);
     const Rect& after = (*textEdit_)->destRect;
     if (after.left == before.left && after.top == before.top) return;
     ScrollPane::ScrollTo(GetScrollH() + before.left - after.left,
@@ -217,16 +219,17 @@ void StyledTextPane::SetText(const String& text, TextPlacement placement) {
 void StyledTextPane::SetTextBytes(std::string_view bytes, TextPlacement placement) {
     if (textEdit_ == nullptr) return;
     const ScopedPort inRecord((*textEdit_)->port);
-    if (placement == TextPlacement::ReplaceAll) TbTESetSelect(0, kMaxEditLength, textEdit_);
-    TbTEDelete(textEdit_);
+    if (placement == TextPlacement::ReplaceAll)
+        toolbox::TextEditSetSelection(0, kMaxEditLength, textEdit_);
+    toolbox::TextEditDelete(textEdit_);
     // Offsets of the record are 16 bits: what would pass the limit is left out.
     const auto room = static_cast<size_t>(std::max(0, kMaxStyledTextLength - (*textEdit_)->length));
     bytes = bytes.substr(0, std::min(bytes.size(), room));
     if (placement == TextPlacement::ReplaceAll) {
-        TbTESetText(bytes, textEdit_);
+        toolbox::TextEditSetText(bytes, textEdit_);
         ScrollTo(0, 0, TellScroller::Yes);
     } else {
-        TbTEInsert(bytes, textEdit_);
+        toolbox::TextEditInsert(bytes, textEdit_);
     }
     AdjustContentSize(ResizeRepaint::None);
 }
@@ -235,10 +238,10 @@ void StyledTextPane::ClearText(TextScope scope) {
     if (textEdit_ == nullptr) return;
     {
         const ScopedPort inRecord((*textEdit_)->port);
-        if (scope == TextScope::All) TbTESetSelect(0, kMaxEditLength, textEdit_);
-        TbTEDelete(textEdit_);
+        if (scope == TextScope::All) toolbox::TextEditSetSelection(0, kMaxEditLength, textEdit_);
+        toolbox::TextEditDelete(textEdit_);
         if (scope == TextScope::All) ScrollTo(0, 0, TellScroller::Yes);
-        TbTECalText(textEdit_);
+        toolbox::TextEditCalculateText(textEdit_);
     }
     AdjustContentSize(ResizeRepaint::None);
     modified_ = true;
@@ -285,12 +288,12 @@ void StyledTextPane::SetSelection(int32_t start, int32_t end) {
     selectionPending_ = !IsLive();
     if (selectionPending_) return;
     const ScopedPort inRecord((*textEdit_)->port);
-    TbTESetSelect(savedSelStart_, savedSelEnd_, textEdit_);
+    toolbox::TextEditSetSelection(savedSelStart_, savedSelEnd_, textEdit_);
 }
 
 void StyledTextPane::SetAlignment(int16_t alignment) {
     if (textEdit_ == nullptr) return;
-    TbTESetAlignment(ToTextAlignment(alignment), textEdit_);
+    toolbox::TextEditSetAlignment(ToTextAlignment(alignment), textEdit_);
     if (IsDisplayed()) InvalidateAll(Redraw::Later);
 }
 
@@ -302,27 +305,27 @@ void StyledTextPane::ApplyStyle(StyleMode mode, const TextStyle& style, TextScop
     const ScopedPort inRecord((*textEdit_)->port);
     TextEditRecord& record = **textEdit_;
     if (scope == TextScope::Selection) {
-        TbTESetStyle(mode, style, redraw, textEdit_);
+        toolbox::TextEditSetStyle(mode, style, redraw, textEdit_);
         return;
     }
     savedSelStart_ = record.selStart;
     savedSelEnd_ = record.selEnd;
     record.selStart = 0;
     record.selEnd = record.length;
-    TbTESetStyle(mode, style, redraw, textEdit_);
+    toolbox::TextEditSetStyle(mode, style, redraw, textEdit_);
     (*textEdit_)->selStart = savedSelStart_;
     (*textEdit_)->selEnd = savedSelEnd_;
 }
 
 void StyledTextPane::FullFollowUp() {
-    TbTECalText(textEdit_);
+    toolbox::TextEditCalculateText(textEdit_);
     AdjustContentSize(ResizeRepaint::Now);
     ScrollSelectionIntoView();
     InvalidateAll(Redraw::Later);
 }
 
 void StyledTextPane::SetFontNameP(PStringView name, TextScope scope) {
-    ApplyStyle(kStyleFont, {.font = TbGetFNum(name)}, scope, StyleRedraw::No);
+    ApplyStyle(kStyleFont, {.font = toolbox::GetFontNumber(name)}, scope, StyleRedraw::No);
     FullFollowUp();
     modified_ = true;
 }
@@ -396,14 +399,15 @@ void StyledTextPane::SetPlain(TextScope scope) {
 }
 
 void StyledTextPane::SetDefaultStyle() {
-    ApplyStyle(kStyleFont | kStyleSize | kStyleFace,
-               {.font = TbGetFNum(kDialogFontName), .face = kPlainFace, .size = kDialogSize},
-               TextScope::Selection, StyleRedraw::No);
+    ApplyStyle(
+        kStyleFont | kStyleSize | kStyleFace,
+        {.font = toolbox::GetFontNumber(kDialogFontName), .face = kPlainFace, .size = kDialogSize},
+        TextScope::Selection, StyleRedraw::No);
     ApplyStyle(kStyleFace | kToggleFace, {.face = kBoldFace}, TextScope::Selection,
                StyleRedraw::No);
     ApplyStyle(kStyleFace | kToggleFace, {.face = kItalicFace}, TextScope::Selection,
                StyleRedraw::No);
-    TbTECalText(textEdit_);
+    toolbox::TextEditCalculateText(textEdit_);
     AdjustContentSize(ResizeRepaint::None);
 }
 
@@ -426,13 +430,13 @@ void StyledTextPane::QueryRange(int32_t start, int32_t end, StyleMode mode,
     const int32_t from = start == -1 ? oldStart : std::clamp<int32_t>(start, 0, record.length);
     if (end == 0) {
         answer.mode = mode;
-        answer.style = TbTEGetStyle(from, textEdit_).style;
+        answer.style = toolbox::TextEditGetStyle(from, textEdit_).style;
         return;
     }
     const int32_t to = end == -1 ? oldEnd : std::clamp<int32_t>(end, from, record.length);
     record.selStart = static_cast<int16_t>(from);
     record.selEnd = static_cast<int16_t>(to);
-    answer = TbTEContinuousStyle(mode, textEdit_);
+    answer = toolbox::TextEditContinuousStyle(mode, textEdit_);
     (*textEdit_)->selStart = oldStart;
     (*textEdit_)->selEnd = oldEnd;
 }
@@ -452,7 +456,7 @@ int16_t StyledTextPane::GetTextSize(int32_t start, int32_t end) {
 void StyledTextPane::GetFontName(String& name, int32_t start, int32_t end) {
     ContinuousStyle answer;
     QueryRange(start, end, kStyleFont, answer);
-    name.SetPascalEnc(TbGetFontName(answer.style.font), TextEncoding::Mac);
+    name.SetPascalEnc(toolbox::GetFontName(answer.style.font), TextEncoding::Mac);
 }
 
 TextFace StyledTextPane::GetTextFace(int32_t start, int32_t end) {
@@ -487,15 +491,15 @@ void StyledTextPane::Click(const PanePoint& point) {
     GetAbsoluteOrigin(absH, absV);
     const Point mouse(static_cast<int16_t>(absV + point.GetV() - GetScrollV()),
                       static_cast<int16_t>(absH + point.GetH() - GetScrollH()));
-    TbTESetClickLoop(ClickLoop, textEdit_);
+    toolbox::TextEditSetClickLoop(ClickLoop, textEdit_);
     clickingPane = this;
     {
         const ViewClip inView(**textEdit_);
-        TbTEClick(mouse, SystemServices::IsShiftDown(), textEdit_);
+        toolbox::TextEditClick(mouse, SystemServices::IsShiftDown(), textEdit_);
     }
     clickingPane = nullptr;
     if (textEdit_ == nullptr) return;
-    TbTESetClickLoop(nullptr, textEdit_);
+    toolbox::TextEditSetClickLoop(nullptr, textEdit_);
     InvalidateAll(Redraw::Now);
 }
 
@@ -505,7 +509,7 @@ bool StyledTextPane::ClickLoop() {
     if (pane == nullptr || pane->textEdit_ == nullptr) return true;
     const auto* scroller = dynamic_cast<ScrollerPane*>(pane->GetParent());
     if (scroller == nullptr) return true;
-    const Point mouse = TbGetMouse();
+    const Point mouse = toolbox::GetMouse();
     const Rect view = (*pane->textEdit_)->viewRect;
     int32_t h = pane->GetScrollH();
     int32_t v = pane->GetScrollV();
@@ -550,7 +554,7 @@ bool StyledTextPane::HandleKey(const KeyEvent& key) {
         case extended_char::kDelete:
             extendFromStart_ = extendUpward_ = false;
             modified_ = true;
-            TbTEKey(key::kBackspace, textEdit_);
+            toolbox::TextEditKey(key::kBackspace, textEdit_);
             handled = true;
             break;
         case extended_char::kForwardDelete:
@@ -578,7 +582,7 @@ bool StyledTextPane::HandleArrow(int16_t key, bool shift) {
         case extended_char::kLeft:
             if (!shift) {
                 extendFromStart_ = false;
-                if (start > 0) TbTESetSelect(start - 1, start - 1, textEdit_);
+                if (start > 0) toolbox::TextEditSetSelection(start - 1, start - 1, textEdit_);
                 return true;
             }
             if (empty) extendFromStart_ = true;
@@ -587,12 +591,12 @@ bool StyledTextPane::HandleArrow(int16_t key, bool shift) {
             } else {
                 --end;
             }
-            TbTESetSelect(start, std::max(start, end), textEdit_);
+            toolbox::TextEditSetSelection(start, std::max(start, end), textEdit_);
             return true;
         case extended_char::kRight:
             if (!shift) {
                 extendFromStart_ = false;
-                TbTESetSelect(end + 1, end + 1, textEdit_);
+                toolbox::TextEditSetSelection(end + 1, end + 1, textEdit_);
                 return true;
             }
             if (empty) extendFromStart_ = false;
@@ -601,11 +605,11 @@ bool StyledTextPane::HandleArrow(int16_t key, bool shift) {
             } else {
                 ++end;
             }
-            TbTESetSelect(start, std::max(start, end), textEdit_);
+            toolbox::TextEditSetSelection(start, std::max(start, end), textEdit_);
             return true;
         case extended_char::kUp:
             if (!shift) {
-                TbTEKey(key::kUp, textEdit_);
+                toolbox::TextEditKey(key::kUp, textEdit_);
                 extendUpward_ = false;
             } else {
                 ShiftUp(empty);
@@ -613,7 +617,7 @@ bool StyledTextPane::HandleArrow(int16_t key, bool shift) {
             return true;
         default:
             if (!shift) {
-                TbTEKey(key::kDown, textEdit_);
+                toolbox::TextEditKey(key::kDown, textEdit_);
                 extendUpward_ = false;
             } else {
                 ShiftDown(empty);
@@ -627,19 +631,19 @@ void StyledTextPane::ShiftUp(bool empty) {
     const int16_t oldStart = (*textEdit_)->selStart;
     const int16_t oldEnd = (*textEdit_)->selEnd;
     if (extendUpward_ && !empty) {
-        TbTESetSelect(oldStart, oldStart, textEdit_);
-        TbTEKey(key::kUp, textEdit_);
-        TbTESetSelect((*textEdit_)->selStart, oldEnd, textEdit_);
+        toolbox::TextEditSetSelection(oldStart, oldStart, textEdit_);
+        toolbox::TextEditKey(key::kUp, textEdit_);
+        toolbox::TextEditSetSelection((*textEdit_)->selStart, oldEnd, textEdit_);
         return;
     }
     if (empty) extendUpward_ = true;
-    TbTESetSelect(oldEnd, oldEnd, textEdit_);
-    TbTEKey(key::kUp, textEdit_);
+    toolbox::TextEditSetSelection(oldEnd, oldEnd, textEdit_);
+    toolbox::TextEditKey(key::kUp, textEdit_);
     const int16_t moved = (*textEdit_)->selStart;
     if (oldStart < moved) {
-        TbTESetSelect(oldStart, moved, textEdit_);
+        toolbox::TextEditSetSelection(oldStart, moved, textEdit_);
     } else {
-        TbTESetSelect(moved, oldStart, textEdit_);
+        toolbox::TextEditSetSelection(moved, oldStart, textEdit_);
         extendUpward_ = true;
     }
 }
@@ -648,21 +652,21 @@ void StyledTextPane::ShiftDown(bool empty) {
     const int16_t oldStart = (*textEdit_)->selStart;
     const int16_t oldEnd = (*textEdit_)->selEnd;
     if (extendUpward_ && !empty) {
-        TbTESetSelect(oldStart, oldStart, textEdit_);
-        TbTEKey(key::kDown, textEdit_);
+        toolbox::TextEditSetSelection(oldStart, oldStart, textEdit_);
+        toolbox::TextEditKey(key::kDown, textEdit_);
         const int16_t moved = (*textEdit_)->selStart;
         if (moved > oldEnd) {
-            TbTESetSelect(oldEnd, moved, textEdit_);
+            toolbox::TextEditSetSelection(oldEnd, moved, textEdit_);
             extendUpward_ = false;
         } else {
-            TbTESetSelect(moved, oldEnd, textEdit_);
+            toolbox::TextEditSetSelection(moved, oldEnd, textEdit_);
         }
         return;
     }
     if (empty) extendUpward_ = false;
-    TbTESetSelect(oldEnd, oldEnd, textEdit_);
-    TbTEKey(key::kDown, textEdit_);
-    TbTESetSelect(oldStart, (*textEdit_)->selStart, textEdit_);
+    toolbox::TextEditSetSelection(oldEnd, oldEnd, textEdit_);
+    toolbox::TextEditKey(key::kDown, textEdit_);
+    toolbox::TextEditSetSelection(oldStart, (*textEdit_)->selStart, textEdit_);
 }
 
 bool StyledTextPane::TypeCharacter(const KeyEvent& key) {
@@ -671,7 +675,7 @@ bool StyledTextPane::TypeCharacter(const KeyEvent& key) {
     bool typed = false;
     for (const char byte : CharacterBytes(key)) {
         if (!IsTypedByte(static_cast<uint8_t>(byte))) continue;
-        TbTEKey(static_cast<uint8_t>(byte), textEdit_);
+        toolbox::TextEditKey(static_cast<uint8_t>(byte), textEdit_);
         extendFromStart_ = extendUpward_ = false;
         modified_ = true;
         typed = true;
@@ -684,9 +688,9 @@ void StyledTextPane::DeleteSelectionOrNext() {
     const TextEditRecord& record = **textEdit_;
     if (record.selStart == record.selEnd) {
         if (record.selStart >= record.length) return;
-        TbTESetSelect(record.selStart, record.selStart + 1, textEdit_);
+        toolbox::TextEditSetSelection(record.selStart, record.selStart + 1, textEdit_);
     }
-    TbTEDelete(textEdit_);
+    toolbox::TextEditDelete(textEdit_);
 }
 
 // --- Focus and idle
@@ -694,7 +698,7 @@ void StyledTextPane::DeleteSelectionOrNext() {
 void StyledTextPane::OnGainFocus() {
     if (selectionPending_ && textEdit_ != nullptr) {
         const ScopedPort inRecord((*textEdit_)->port);
-        TbTESetSelect(savedSelStart_, savedSelEnd_, textEdit_);
+        toolbox::TextEditSetSelection(savedSelStart_, savedSelEnd_, textEdit_);
         selectionPending_ = false;
     }
     if (IsDisplayed()) ActivateInView(textEdit_, TextActivation::Active);
@@ -710,10 +714,10 @@ void StyledTextPane::SetHighlightedAll(bool highlighted) {
     if (!IsLive() || textEdit_ == nullptr) return;
     const ScopedPort inRecord((*textEdit_)->port);
     if (highlighted) {
-        TbTESetSelect(savedSelStart_, savedSelEnd_, textEdit_);
-        TbTEActivate(textEdit_);
+        toolbox::TextEditSetSelection(savedSelStart_, savedSelEnd_, textEdit_);
+        toolbox::TextEditActivate(textEdit_);
     } else {
-        TbTEDeactivate(textEdit_);
+        toolbox::TextEditDeactivate(textEdit_);
         savedSelStart_ = (*textEdit_)->selStart;
         savedSelEnd_ = (*textEdit_)->selEnd;
     }
@@ -722,7 +726,7 @@ void StyledTextPane::SetHighlightedAll(bool highlighted) {
 void StyledTextPane::UpdateContentsAll(int32_t) {
     if (!IsLive() || textEdit_ == nullptr) return;
     const ScopedPort inRecord((*textEdit_)->port);
-    TbTEIdle(textEdit_);
+    toolbox::TextEditIdle(textEdit_);
 }
 
 // --- Edit commands
@@ -751,15 +755,15 @@ bool StyledTextPane::DoEditCommand(int32_t code) {
     const ScopedPort inRecord((*textEdit_)->port);
     switch (code) {
         case CommandTable::kCut:
-            TbTECut(textEdit_);
+            toolbox::TextEditCut(textEdit_);
             AdjustContentSize(ResizeRepaint::None);
             modified_ = true;
             break;
-        case CommandTable::kCopy: TbTECopy(textEdit_); break;
+        case CommandTable::kCopy: toolbox::TextEditCopy(textEdit_); break;
         case CommandTable::kPaste:
             if (!ClipboardTextFits(**textEdit_)) break;
-            TbTEStylePaste(textEdit_);
-            TbTECalText(textEdit_);
+            toolbox::TextEditStylePaste(textEdit_);
+            toolbox::TextEditCalculateText(textEdit_);
             AdjustContentSize(ResizeRepaint::None);
             modified_ = true;
             break;
@@ -769,7 +773,9 @@ bool StyledTextPane::DoEditCommand(int32_t code) {
             AdjustContentSize(ResizeRepaint::None);
             modified_ = true;
             break;
-        case CommandTable::kSelectAll: TbTESetSelect(0, kMaxEditLength, textEdit_); break;
+        case CommandTable::kSelectAll:
+            toolbox::TextEditSetSelection(0, kMaxEditLength, textEdit_);
+            break;
         default: return true;
     }
     InvalidateAll(Redraw::Now);

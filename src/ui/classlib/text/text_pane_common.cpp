@@ -71,7 +71,7 @@ uint32_t EditCommandStatus(const TextEditRecord& record) {
 }
 
 bool ClipboardTextFits(const TextEditRecord& record) {
-    const int32_t pasted = std::max(0, TbGetScrap(nullptr, "TEXT"_code));
+    const int32_t pasted = std::max(0, toolbox::GetScrap(nullptr, "TEXT"_code));
     const int32_t kept = record.length - (record.selEnd - record.selStart);
     return pasted + kept <= kMaxStyledTextLength;
 }
@@ -91,27 +91,27 @@ void ActivateInView(TextEditHandle edit, TextActivation activation) {
     const ScopedPort inRecord((*edit)->port);
     const ScopedClip inView(Region((*edit)->viewRect));
     if (activation == TextActivation::Active) {
-        TbTEActivate(edit);
+        toolbox::TextEditActivate(edit);
     } else {
-        TbTEDeactivate(edit);
+        toolbox::TextEditDeactivate(edit);
     }
 }
 
 GraphicsWorld* TextPaneOffscreenWorld(int32_t width, int32_t height) {
     if (sharedWorld != nullptr &&
         (sharedWorld->portRect.Width() < width || sharedWorld->portRect.Height() < height)) {
-        TbDisposeGWorld(sharedWorld);
+        toolbox::DisposeGraphicsWorld(sharedWorld);
         sharedWorld = nullptr;
     }
     if (sharedWorld == nullptr && width > 0 && height > 0)
-        sharedWorld = TbNewGWorld(kScreenDepth, Rect(0, 0, height, width));
+        sharedWorld = toolbox::NewGraphicsWorld(kScreenDepth, Rect(0, 0, height, width));
     return sharedWorld;
 }
 
 void InitTextPanes() {}
 
 void ReleaseTextPaneOffscreen() {
-    if (sharedWorld != nullptr) TbDisposeGWorld(sharedWorld);
+    if (sharedWorld != nullptr) toolbox::DisposeGraphicsWorld(sharedWorld);
     sharedWorld = nullptr;
 }
 
@@ -131,13 +131,13 @@ void DrawTextEditOffscreen(GdiPort& port, const Pane& pane, TextEditHandle edit,
     {
         const ScopedPort inWorld(world);
         const Rect area(0, 0, height, width);
-        TbClipRect(area);
-        TbRGBBackColor(back);
-        TbForeColor(ClassicColor::Black);
-        TbEraseRect(area);
+        toolbox::ClipRect(area);
+        toolbox::SetBackgroundColor(back);
+        toolbox::SetClassicForegroundColor(ClassicColor::Black);
+        toolbox::EraseRect(area);
         record.port = world;
         MoveRectangles(record, -absH, -absV);
-        TbTEUpdate(record.viewRect, edit);
+        toolbox::TextEditUpdate(record.viewRect, edit);
         MoveRectangles(record, absH, absV);
         record.port = recordPort;
     }

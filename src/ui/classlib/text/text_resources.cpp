@@ -25,11 +25,11 @@ std::string_view Limited(std::string_view text) {
 // leaves the text in the record's style.
 void InsertStyled(std::string_view text, ByteSpan scrap, TextEditHandle edit) {
     if (scrap.empty()) {
-        TbTEInsert(Limited(text), edit);
+        toolbox::TextEditInsert(Limited(text), edit);
         return;
     }
     OwnedHandle styles(NewHandleFrom(scrap));
-    TbTEStyleInsert(Limited(text), styles.get(), edit);
+    toolbox::TextEditStyleInsert(Limited(text), styles.get(), edit);
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ void StyledTextPane::LoadText(ResourceFile& file, FourCharCode type, int16_t id,
     if (edit == nullptr) return;
     {
         const ScopedPort inRecord((*edit)->port);
-        TbTESetSelect(0, kMaxEditLength, edit);
-        TbTEDelete(edit);
+        toolbox::TextEditSetSelection(0, kMaxEditLength, edit);
+        toolbox::TextEditDelete(edit);
         if (type == kStylesType || type == kTextType) {
             const ByteVector styles = type == kStylesType
                                           ? CopyResourceBytes(file, kStylesType, id, nullptr)
@@ -52,21 +52,22 @@ void StyledTextPane::LoadText(ResourceFile& file, FourCharCode type, int16_t id,
                 InsertStyled(characters, styles, edit);
             }
         } else if (IsHelpResourceType(type)) {
-            TbTESetStyle(kWholeStyle, kHelpStyle, StyleRedraw::No, edit);
-            TbTECalText(edit);
+            toolbox::TextEditSetStyle(kWholeStyle, kHelpStyle, StyleRedraw::No, edit);
+            toolbox::TextEditCalculateText(edit);
             const std::optional<HelpText> help =
                 ReadHelpText(CopyResourceBytes(file, type, id, found));
             if (help && help->styles.empty()) {
-                TbTEInsert(Limited(help->text), edit);
-                TbTESetSelect(0, kMaxEditLength, edit);
-                TbTESetStyle(kWholeStyle, kHelpStyle, StyleRedraw::No, edit);
-                TbTESetSelect(0, 0, edit);
+                toolbox::TextEditInsert(Limited(help->text), edit);
+                toolbox::TextEditSetSelection(0, kMaxEditLength, edit);
+                toolbox::TextEditSetStyle(kWholeStyle, kHelpStyle, StyleRedraw::No, edit);
+                toolbox::TextEditSetSelection(0, 0, edit);
             } else if (help) {
                 InsertStyled(help->text, EncodeStyleScrap(help->styles), edit);
             }
             if (help && help->selection)
-                TbTESetSelect(help->selection->first, help->selection->second, edit);
-            TbTECalText(edit);
+                toolbox::TextEditSetSelection(help->selection->first, help->selection->second,
+                                              edit);
+            toolbox::TextEditCalculateText(edit);
         }
     }
     AdjustContentSize(ResizeRepaint::Now);
@@ -78,12 +79,12 @@ int16_t StyledTextPane::SaveText(ResourceFile* file, int16_t id) {
     TextEditHandle edit = GetTextEdit();
     if (edit == nullptr || (*edit)->length == 0) return save_text::kTextNotWritten;
     const ScopedPort inRecord((*edit)->port);
-    TbTESetSelect(0, kMaxEditLength, edit);
-    OwnedHandle scrap(TbGetStylScrap(edit));
+    toolbox::TextEditSetSelection(0, kMaxEditLength, edit);
+    OwnedHandle scrap(toolbox::GetStyleScrap(edit));
     if (scrap.get() == nullptr) return save_text::kStylesNotWritten;
     static_cast<void>(file->RemoveResourceById(kStylesType, id));
-    if (file->AddResource(kStylesType, id, nullptr, *scrap.get(), TbGetHandleSize(scrap.get())) !=
-            id ||
+    if (file->AddResource(kStylesType, id, nullptr, *scrap.get(),
+                          toolbox::GetHandleSize(scrap.get())) != id ||
         file->Flush() != kNoError)
         return save_text::kStylesNotWritten;
     const std::string_view text = EditedText(edit);

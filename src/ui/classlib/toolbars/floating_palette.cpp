@@ -68,8 +68,8 @@ void FloatingPalette::AttachToArea(PaletteAreaEvent* area) {
     SetLook(kInheritLook);
     if (area == nullptr || area->event == nullptr) return;
     AreaEvent& event = *area->event;
-    Port* port = TbGetPort();
-    if (TbIsWindow(static_cast<WindowRecord*>(port))) {
+    Port* port = toolbox::GetPort();
+    if (toolbox::IsWindow(static_cast<WindowRecord*>(port))) {
         host_ = std::make_unique<NativeControlPane>(static_cast<Pane*>(nullptr),
                                                     static_cast<WindowRecord*>(port));
         SetParent(host_.get());
@@ -102,7 +102,7 @@ FloatingPalette::~FloatingPalette() {
         SetParent(nullptr);
         if (WindowRecord* window = host_->GetNativeWindow()) {
             const ScopedPort inWindow(window);
-            TbValidRect(ToRect(GetH(), GetV(), GetWidth(), GetHeight()));
+            toolbox::ValidateRect(ToRect(GetH(), GetV(), GetWidth(), GetHeight()));
         }
         host_.reset();
     }

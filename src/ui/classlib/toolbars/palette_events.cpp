@@ -96,7 +96,7 @@ void FloatingPalette::HandleAreaEvent(PaletteAreaEvent& area) {
 
 // What the engine lets the palette draw, in the form window's coordinates.
 void FloatingPalette::TakeVisibleBounds() {
-    const Rect clip = TbGetClip().Bounds();
+    const Rect clip = toolbox::GetClip().Bounds();
     visibleBounds_.SetBounds(clip.left, clip.top, clip.Width(), clip.Height());
 }
 
@@ -208,7 +208,7 @@ void FloatingPalette::Idle(AreaEvent& event) {
     if (IsFocused()) UpdateEditCommands(false);
     if (!invalid_.IsEmpty() && GetNativeWindow() != nullptr) {
         const ScopedPort inWindow(GetNativeWindow());
-        TbInvalRgn(invalid_.GetRegion());
+        toolbox::InvalidateRegion(invalid_.GetRegion());
         invalid_.Clear();
     }
     redrawDeadline_ = 0;
@@ -220,8 +220,8 @@ namespace {
 // page is done, so what a palette drew into the window meanwhile would be covered. The world is
 // drawn in the window's coordinates; a world placed otherwise is not one to draw into.
 Port* EngineWorldFor(WindowRecord* window) {
-    Port* current = TbGetPort();
-    if (window == nullptr || current == nullptr || current == window || TbIsWindow(current))
+    Port* current = toolbox::GetPort();
+    if (window == nullptr || current == nullptr || current == window || toolbox::IsWindow(current))
         return nullptr;
     return current->portRect.TopLeft() == window->portRect.TopLeft() ? current : nullptr;
 }
@@ -231,7 +231,7 @@ Port* EngineWorldFor(WindowRecord* window) {
 // The palette draws itself and its children where the engine draws, clipped to what the engine
 // asks to be drawn and to what the palette had collected.
 void FloatingPalette::Update(AreaEvent& event) {
-    KeepUndrawnInvalidations(TbGetClip());
+    KeepUndrawnInvalidations(toolbox::GetClip());
     if (host_ != nullptr) host_->SyncBounds();
     const Rect& rect = event.area;
     if (rect.left != GetH() || rect.top != GetV() || rect.right - rect.left != GetWidth()) {
@@ -242,14 +242,14 @@ void FloatingPalette::Update(AreaEvent& event) {
     redrawDeadline_ = 0;
     if (Port* world = EngineWorldFor(host_ != nullptr ? host_->GetNativeWindow() : nullptr)) {
         const ScopedPort inWorld(world);
-        OffscreenPort port(TbGetCurrentHDC());
+        OffscreenPort port(toolbox::GetCurrentDeviceContext());
         const int16_t look = TheBridge != nullptr ? TheBridge->GetInterfaceLook() : int16_t{-1};
         port.SetLook(look);
         port.PushOrigin(GetH(), GetV());
         Render(port);
         port.PopOrigin();
         port.EndDrawing();
-        TbReleaseCurrentHDC();
+        toolbox::ReleaseCurrentDeviceContext();
         return;
     }
     GdiPort* port = GetPort();
@@ -268,7 +268,7 @@ void FloatingPalette::KeepUndrawnInvalidations(const Region& clip) {
     const Region undrawn = invalid_.GetRegion() - (clip & window->visibleRegion);
     if (undrawn.IsEmpty()) return;
     const ScopedPort inWindow(GetNativeWindow());
-    TbInvalRgn(undrawn);
+    toolbox::InvalidateRegion(undrawn);
 }
 
 void FloatingPalette::Mouse(AreaEvent& event, MouseTransition transition) {

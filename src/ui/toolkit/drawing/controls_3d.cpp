@@ -25,20 +25,20 @@ constexpr int kRadioPairTitleOffset = 20;
 constexpr int kRadioPairGap = 40;
 
 void Line(int h1, int v1, int h2, int v2) {
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 // Grey, embossed or plain: the title at (h, v) in the or mode.
 void DrawEmbossedTitle(PStringView title, int h, int v, bool disabled) {
     if (disabled) {
         SetForeSystemColor(OuterHighlight);
-        TbMoveTo(h + 1, v + 1);
-        TbDrawString(title);
+        toolbox::MoveTo(h + 1, v + 1);
+        toolbox::DrawString(title);
         SetForeSystemColor(DisabledText);
     }
-    TbMoveTo(h, v);
-    TbDrawString(title);
+    toolbox::MoveTo(h, v);
+    toolbox::DrawString(title);
 }
 
 struct TitlePlace {
@@ -49,9 +49,9 @@ struct TitlePlace {
 };
 
 TitlePlace CentreTitle(const Rect& rect, PStringView title) {
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     TitlePlace place;
-    place.width = TbStringWidth(title);
+    place.width = toolbox::StringWidth(title);
     place.height = font.ascent + font.descent;
     place.h = rect.left + rect.Width() / 2 - place.width / 2;
     place.v = rect.top + rect.Height() / 2 + place.height / 3;
@@ -61,14 +61,14 @@ TitlePlace CentreTitle(const Rect& rect, PStringView title) {
 // The check and radio glyphs are kept for the life of the program once loaded.
 struct GlyphCache {
     std::array<std::unique_ptr<ColorIcon, void (*)(ColorIcon*)>, 8> icons{
-        {{nullptr, TbDisposeColorIcon},
-         {nullptr, TbDisposeColorIcon},
-         {nullptr, TbDisposeColorIcon},
-         {nullptr, TbDisposeColorIcon},
-         {nullptr, TbDisposeColorIcon},
-         {nullptr, TbDisposeColorIcon},
-         {nullptr, TbDisposeColorIcon},
-         {nullptr, TbDisposeColorIcon}}};
+        {{nullptr, toolbox::DisposeColorIcon},
+         {nullptr, toolbox::DisposeColorIcon},
+         {nullptr, toolbox::DisposeColorIcon},
+         {nullptr, toolbox::DisposeColorIcon},
+         {nullptr, toolbox::DisposeColorIcon},
+         {nullptr, toolbox::DisposeColorIcon},
+         {nullptr, toolbox::DisposeColorIcon},
+         {nullptr, toolbox::DisposeColorIcon}}};
 };
 
 }  // namespace
@@ -84,33 +84,33 @@ void DrawRoundedButtonTitle(const Rect& rect, int16_t state, bool disabled, PStr
             SetForeSystemColor(DisabledText);
         }
         if (!disabled) SetBackSystemColor(Face);
-        TbMoveTo(place.h, place.v);
+        toolbox::MoveTo(place.h, place.v);
     } else if (state == 1) {
         SetBackSystemColor(Face);
-        TbMoveTo(place.h + 1, place.v + 1);
+        toolbox::MoveTo(place.h + 1, place.v + 1);
     }
-    TbTextMode(TransferMode::SourceOr);
-    TbDrawString(title);
-    TbTextMode(TransferMode::SourceCopy);
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    toolbox::DrawString(title);
+    toolbox::SetTextMode(TransferMode::SourceCopy);
 }
 
 void DrawRoundedPushButton(const Rect& rect, const PushButtonLook& look, PStringView title) {
     ScopedPen pen;
     ColorSaveRecord saved;
     SaveColors(saved);
-    TbPenNormal();
+    toolbox::ResetPen();
     const int t = rect.top, l = rect.left, b = rect.bottom, r = rect.right;
     if (look.isDefault) {
         SetForeSystemColor(Frame);
-        TbFrameRoundRect(rect.Inset(-1, -1), 4, 4);
+        toolbox::FrameRoundRect(rect.Inset(-1, -1), 4, 4);
     }
     if (look.state == -1 || look.state == 0) {
         SetForeSystemColor(Face);
         SetBackSystemColor(Face);
-        TbPaintRoundRect(rect, 4, 4);
+        toolbox::PaintRoundRect(rect, 4, 4);
         RestoreColors(saved);
         SetForeSystemColor(Frame);
-        TbFrameRoundRect(rect, 4, 4);
+        toolbox::FrameRoundRect(rect, 4, 4);
         SetForeSystemColor(Shadow);
         Line(l + 1, b - 2, r - 2, b - 2);
         Line(r - 2, b - 2, r - 2, t + 1);
@@ -125,19 +125,19 @@ void DrawRoundedPushButton(const Rect& rect, const PushButtonLook& look, PString
         const Rect inner = rect.Inset(1, 1);
         SetForeSystemColor(Face);
         SetBackSystemColor(Face);
-        TbPaintRoundRect(inner, 4, 4);
+        toolbox::PaintRoundRect(inner, 4, 4);
         RestoreColors(saved);
         SetForeSystemColor(Frame);
-        TbFrameRect(inner);
+        toolbox::FrameRect(inner);
         SetForeSystemColor(Shadow);
         Line(l + 2, t + 2, r - 3, t + 2);
         Line(l + 2, t + 2, l + 2, b - 3);
     }
     if (look.focused) {
         SetForeSystemColor(Frame);
-        TbPenPat(kGrayPattern);
-        TbFrameRect(rect.Inset(3, 3));
-        TbPenPat(kBlackPattern);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(rect.Inset(3, 3));
+        toolbox::SetPenPattern(kBlackPattern);
     }
     RestoreColors(saved);
     DrawRoundedButtonTitle(rect, look.state, look.disabled, title);
@@ -151,48 +151,48 @@ void DrawSquareButtonTitle(const Rect& rect, int16_t state, bool disabled, PStri
     const bool clip = place.width >= area.Width() || place.height > area.Height();
     ScopedClip clipped(clip ? Region(area) : kEverywhere);
     SetBackSystemColor(Face);
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     if (disabled) return DrawEmbossedTitle(title, place.h, place.v, true);
     if (state == 1) {
-        TbMoveTo(place.h + 1, place.v + 1);
+        toolbox::MoveTo(place.h + 1, place.v + 1);
     } else if (state == -1 || state == 0) {
-        TbMoveTo(place.h, place.v);
+        toolbox::MoveTo(place.h, place.v);
     }
-    TbDrawString(title);
+    toolbox::DrawString(title);
 }
 
 void DrawSquarePushButton(const Rect& rect, const PushButtonLook& look, PStringView title) {
     ScopedPen pen;
     ColorSaveRecord saved;
     SaveColors(saved);
-    TbPenNormal();
+    toolbox::ResetPen();
     SetBackSystemColor(Face);
-    TbEraseRect(rect);
+    toolbox::EraseRect(rect);
     Rect edges = rect;
     if (look.isDefault) {
         SetForeSystemColor(Frame);
-        TbFrameRect(edges);
+        toolbox::FrameRect(edges);
         edges = edges.Inset(1, 1);
     }
     if (look.focused) {
         SetForeSystemColor(Frame);
-        TbPenPat(kGrayPattern);
-        TbFrameRect(edges.Inset(3, 3));
-        TbPenPat(kBlackPattern);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(edges.Inset(3, 3));
+        toolbox::SetPenPattern(kBlackPattern);
     }
     if (look.isDefault && look.state != 0) {
         SetForeSystemColor(Shadow);
-        TbFrameRect(edges);
+        toolbox::FrameRect(edges);
     } else {
         SetLookRoleForeColor(22, GetLookDrawer(3));
-        TbFrameRect(edges);
+        toolbox::FrameRect(edges);
         edges.right = static_cast<int16_t>(edges.right - 1);
         edges.bottom = static_cast<int16_t>(edges.bottom - 1);
         SetForeSystemColor(OuterHighlight);
-        TbFrameRect(edges);
+        toolbox::FrameRect(edges);
         SetForeSystemColor(Shadow);
         Line(edges.right - 1, edges.top + 1, edges.right - 1, edges.bottom - 1);
-        TbLineTo(edges.left + 1, edges.bottom - 1);
+        toolbox::LineTo(edges.left + 1, edges.bottom - 1);
     }
     RestoreColors(saved);
     DrawSquareButtonTitle(rect, look.state, look.disabled, title);
@@ -203,7 +203,7 @@ const ColorIcon* CheckGlyphIcon(int glyphIndex) {
     static GlyphCache cache;
     if (glyphIndex < 0 || glyphIndex >= std::ssize(cache.icons)) return nullptr;
     auto& slot = cache.icons[static_cast<size_t>(glyphIndex)];
-    if (!slot) slot.reset(TbGetColorIcon(kFirstGlyphIcon + glyphIndex));
+    if (!slot) slot.reset(toolbox::GetColorIcon(kFirstGlyphIcon + glyphIndex));
     return slot.get();
 }
 
@@ -227,9 +227,9 @@ void DrawCheckItem(const Rect& rect, PStringView title, const CheckItemLook& loo
     SaveColors(saved);
     ScopedTextState text;
     ScopedPen pen;
-    TbTextMode(TransferMode::SourceOr);
-    const FontInfo font = TbGetFontInfo();
-    const int width = TbStringWidth(title);
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    const FontInfo font = toolbox::GetFontInfo();
+    const int width = toolbox::StringWidth(title);
     const int left = rect.left + kCheckTitleOffset;
     Rect textBox;
     if (width < rect.Width() - kCheckTitleOffset && CountReturns(title) == 0) {
@@ -249,9 +249,10 @@ void DrawCheckItem(const Rect& rect, PStringView title, const CheckItemLook& loo
         DrawTextBox(title, textBox, TextJustification::System);
     }
     if (look.focused) {
-        TbPenNormal();
-        TbPenPat(kGrayPattern);
-        TbFrameRect({textBox.top - 2, left - 2, textBox.bottom + 2, left + 2 + textBox.Width()});
+        toolbox::ResetPen();
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(
+            {textBox.top - 2, left - 2, textBox.bottom + 2, left + 2 + textBox.Width()});
     }
     RestoreColors(saved);
 }
@@ -262,8 +263,8 @@ void DrawRadioPair(const Rect& rect, PStringView first, PStringView second, int 
     SaveColors(saved);
     ScopedTextState text;
     ScopedPen pen;
-    TbTextMode(TransferMode::SourceOr);
-    const FontInfo font = TbGetFontInfo();
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    const FontInfo font = toolbox::GetFontInfo();
     const int middle = rect.top + rect.Height() / 2;
     const int baseline =
         rect.top + (rect.Height() - font.LineHeight()) / 2 + font.ascent + font.leading;
@@ -275,14 +276,14 @@ void DrawRadioPair(const Rect& rect, PStringView first, PStringView second, int 
                        false);
         RestoreColors(saved);
         DrawEmbossedTitle(label, x + kRadioPairTitleOffset, baseline, disabled);
-        const int width = TbStringWidth(label);
+        const int width = toolbox::StringWidth(label);
         if (focused && on) {
-            TbPenNormal();
-            TbPenMode(TransferMode::PatternXor);
-            TbPenPat(kGrayPattern);
-            TbFrameRect({baseline - font.ascent - font.leading - 1, x + 18,
-                         baseline + font.descent + 1, x + width + 22});
-            TbPenNormal();
+            toolbox::ResetPen();
+            toolbox::SetPenMode(TransferMode::PatternXor);
+            toolbox::SetPenPattern(kGrayPattern);
+            toolbox::FrameRect({baseline - font.ascent - font.leading - 1, x + 18,
+                                baseline + font.descent + 1, x + width + 22});
+            toolbox::ResetPen();
         }
         x += width + kRadioPairGap;
     }
@@ -295,10 +296,10 @@ void DrawColorIconAt(Rect& rect, const ColorIcon* icon) {
     rect.right = static_cast<int16_t>(rect.left + icon->Bounds().Width());
     ScopedColors colours(kBlackColor, kWhiteColor);
     if (IsPrintingPort()) {
-        TbCopyBits(icon->bitMap, CurrentPort().surface, icon->Bounds(), rect);
+        toolbox::CopyBits(icon->bitMap, CurrentPort().surface, icon->Bounds(), rect);
         return;
     }
-    TbPlotColorIcon(rect, icon);
+    toolbox::PlotColorIcon(rect, icon);
 }
 
 }  // namespace kz

@@ -29,15 +29,16 @@ void EmbossRect(const Rect& rect) {
     if (!shape) return;
     const EmbossColours chosen = EmbossColoursFor(RunningFormLook());
     ScopedColors colours(kBlackColor, kWhiteColor);
-    TbCopyBits(port.surface, *shape, area, shape->bounds);
+    toolbox::CopyBits(port.surface, *shape, area, shape->bounds);
     ScopedClip clip(area);
-    TbRGBBackColor(chosen.ground);
-    TbEraseRect(area);
-    TbRGBBackColor(kWhiteColor);
-    TbCopyBits(*shape, port.surface, shape->bounds, area.Moved(1, 1), TransferMode::SourceClear);
-    TbCopyBits(*shape, port.surface, shape->bounds, area, TransferMode::SourceClear);
-    TbRGBForeColor(chosen.shape);
-    TbCopyBits(*shape, port.surface, shape->bounds, area, TransferMode::SourceOr);
+    toolbox::SetBackgroundColor(chosen.ground);
+    toolbox::EraseRect(area);
+    toolbox::SetBackgroundColor(kWhiteColor);
+    toolbox::CopyBits(*shape, port.surface, shape->bounds, area.Moved(1, 1),
+                      TransferMode::SourceClear);
+    toolbox::CopyBits(*shape, port.surface, shape->bounds, area, TransferMode::SourceClear);
+    toolbox::SetForegroundColor(chosen.shape);
+    toolbox::CopyBits(*shape, port.surface, shape->bounds, area, TransferMode::SourceOr);
 }
 
 EmbossColours EmbossColoursFor(LookDrawer look) {
@@ -45,7 +46,7 @@ EmbossColours EmbossColoursFor(LookDrawer look) {
         return {SystemRgb(SystemColorIndex::Face), SystemRgb(SystemColorIndex::Shadow)};
     ScopedColors saved;
     SetColorsThroughLook(kEmbossShade, kAutomaticBackground, look);
-    return {TbGetBackColor(), TbGetForeColor()};
+    return {toolbox::GetBackgroundColor(), toolbox::GetForegroundColor()};
 }
 
 void DrawSmallIcon(int id, int index, Point corner, IconCorner which) {
@@ -55,7 +56,7 @@ void DrawSmallIcon(int id, int index, Point corner, IconCorner which) {
                               ? corner
                               : Point(corner.v - kSmallIconSide, corner.h - kSmallIconSide);
     const Rect square{topLeft.v, topLeft.h, topLeft.v + kSmallIconSide, topLeft.h + kSmallIconSide};
-    TbCopyBits(*icon, CurrentPort().surface, icon->bounds, square, TransferMode::SourceOr);
+    toolbox::CopyBits(*icon, CurrentPort().surface, icon->bounds, square, TransferMode::SourceOr);
 }
 
 void DrawThroughThirdLook(LookPart part, const Rect& rect, int16_t variant, uint8_t flags,
@@ -110,18 +111,18 @@ Handle MakePalettePicture(int cellSize, int gap) {
     const Rect frame{0, 0, 16 * pitch, 16 * pitch};
     ScopedColors colours;
     ScopedPen pen;
-    Handle picture = TbOpenPicture(frame);
+    Handle picture = toolbox::OpenPicture(frame);
     if (picture == nullptr) return nullptr;
-    TbRGBBackColor(InterfaceColours.HighlightText);
-    TbEraseRect(frame);
-    TbPenNormal();
+    toolbox::SetBackgroundColor(InterfaceColours.HighlightText);
+    toolbox::EraseRect(frame);
+    toolbox::ResetPen();
     for (int index = 0; index < 256; ++index) {
         const int row = index / 16, column = index % 16;
         const int top = gap / 2 + row * pitch, left = gap / 2 + column * pitch;
-        TbRGBForeColor(RGBColor::From(PaletteEntryColor(index)));
-        TbFillRect({top, left, top + cellSize, left + cellSize}, kBlackPattern);
+        toolbox::SetForegroundColor(RGBColor::From(PaletteEntryColor(index)));
+        toolbox::FillRect({top, left, top + cellSize, left + cellSize}, kBlackPattern);
     }
-    TbClosePicture();
+    toolbox::ClosePicture();
     return picture;
 }
 

@@ -28,15 +28,15 @@ void LoadSystemColors() {
                                         SystemColor::ButtonText,     SystemColor::GrayText,
                                         SystemColor::ButtonHighlight};
     for (size_t i = 0; i < std::size(kSources); ++i) {
-        SystemColorTable[i] = PackedFrom(TbGetSysColorRGB(kSources[i]));
+        SystemColorTable[i] = PackedFrom(toolbox::GetSystemColor(kSources[i]));
     }
     InterfaceColourSet& colours = InterfaceColours;
-    colours.ButtonShadow = TbGetSysColorRGB(SystemColor::ButtonShadow);
-    colours.ButtonFace = TbGetSysColorRGB(SystemColor::ButtonFace);
-    colours.ButtonHighlight = TbGetSysColorRGB(SystemColor::ButtonHighlight);
-    colours.HighlightText = TbGetSysColorRGB(SystemColor::HighlightText);
-    colours.ButtonText = TbGetSysColorRGB(SystemColor::ButtonText);
-    colours.SelectionColour = TbGetSysColorRGB(SystemColor::Highlight);
+    colours.ButtonShadow = toolbox::GetSystemColor(SystemColor::ButtonShadow);
+    colours.ButtonFace = toolbox::GetSystemColor(SystemColor::ButtonFace);
+    colours.ButtonHighlight = toolbox::GetSystemColor(SystemColor::ButtonHighlight);
+    colours.HighlightText = toolbox::GetSystemColor(SystemColor::HighlightText);
+    colours.ButtonText = toolbox::GetSystemColor(SystemColor::ButtonText);
+    colours.SelectionColour = toolbox::GetSystemColor(SystemColor::Highlight);
 }
 
 PackedColor GetSystemColor(SystemColorIndex index) {
@@ -59,13 +59,13 @@ RGBColor SystemRgb(SystemColorIndex index) {
 void SetForeColorPacked(PackedColor packed) {
     RGBColor rgb;
     static_cast<void>(PackedToRgb(packed, rgb));
-    TbRGBForeColor(rgb);
+    toolbox::SetForegroundColor(rgb);
 }
 
 void SetBackColorPacked(PackedColor packed) {
     RGBColor rgb;
     static_cast<void>(PackedToRgb(packed, rgb));
-    TbRGBBackColor(rgb);
+    toolbox::SetBackgroundColor(rgb);
 }
 
 void SetForeSystemColor(SystemColorIndex index) {
@@ -77,20 +77,22 @@ void SetBackSystemColor(SystemColorIndex index) {
 }
 
 void SaveColors(ColorSaveRecord& record) {
-    record.background = TbGetBackColor();
-    record.foreground = TbGetForeColor();
+    record.background = toolbox::GetBackgroundColor();
+    record.foreground = toolbox::GetForegroundColor();
 }
 
 void RestoreColors(const ColorSaveRecord& record) {
-    if (TbGetBackColor() != record.background) TbRGBBackColor(record.background);
-    if (TbGetForeColor() != record.foreground) TbRGBForeColor(record.foreground);
+    if (toolbox::GetBackgroundColor() != record.background)
+        toolbox::SetBackgroundColor(record.background);
+    if (toolbox::GetForegroundColor() != record.foreground)
+        toolbox::SetForegroundColor(record.foreground);
 }
 
 bool PushBlackOnWhite(ColorSaveRecord& record) {
     if (!GreyDialogBackground) return false;
     SaveColors(record);
-    TbRGBBackColor(kWhiteColor);
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
+    toolbox::SetForegroundColor(kBlackColor);
     return true;
 }
 
@@ -101,14 +103,14 @@ bool PopBlackOnWhite(const ColorSaveRecord& record) {
 }
 
 void ResetPenAndColors() {
-    TbPenNormal();
-    TbBackPat(kWhitePattern);
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
+    toolbox::ResetPen();
+    toolbox::SetBackgroundPattern(kWhitePattern);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
 }
 
 bool IsPrintingPort() {
-    return PrinterPort != nullptr && TbGetPort() == PrinterPort;
+    return PrinterPort != nullptr && toolbox::GetPort() == PrinterPort;
 }
 
 bool IsDrawingForPrint() {

@@ -44,18 +44,18 @@ class [[nodiscard]] ListDrawing {
 public:
     explicit ListDrawing(const HierList* list, const Rect* clip = nullptr) {
         if (list->inDialog) {
-            TbRGBForeColor(kBlackColor);
-            TbRGBBackColor(kWhiteColor);
+            toolbox::SetForegroundColor(kBlackColor);
+            toolbox::SetBackgroundColor(kWhiteColor);
         } else {
             SetColorsForValueType(list->foreColour, list->backColour,
                                   active_type::kHierarchicalList, CurrentLookDrawer);
         }
-        TbClipRect(clip != nullptr ? *clip : list->content);
-        TbTextFont(list->font);
-        TbTextSize(list->size);
-        TbTextFace(kPlainFace);
-        TbTextMode(TransferMode::SourceOr);
-        TbPenNormal();
+        toolbox::ClipRect(clip != nullptr ? *clip : list->content);
+        toolbox::SetTextFont(list->font);
+        toolbox::SetTextSize(list->size);
+        toolbox::SetTextFace(kPlainFace);
+        toolbox::SetTextMode(TransferMode::SourceOr);
+        toolbox::ResetPen();
     }
 
 private:
@@ -76,7 +76,7 @@ bool IsColourIcon(int32_t icon) {
 Handle IconPicture(int32_t icon) {
     const auto id = static_cast<ResourceId>(icon & 0xFFFF);
     const auto source = static_cast<IconPictureSource>(icon >> 16);
-    if (source == IconPictureSource::ResourceChain) return TbGetResource("PICT"_code, id);
+    if (source == IconPictureSource::ResourceChain) return toolbox::GetResource("PICT"_code, id);
     if (source == IconPictureSource::EngineFiles) return ResFileGetResource("PICT"_code, id);
     return nullptr;
 }
@@ -112,8 +112,8 @@ bool IsDrawn(const HierList* list, int row) {
 }
 
 void VerticalLine(int h, int from, int to) {
-    TbMoveTo(h, Clamp16(from));
-    TbLineTo(h, Clamp16(to));
+    toolbox::MoveTo(h, Clamp16(from));
+    toolbox::LineTo(h, Clamp16(to));
 }
 
 int TreeLineX(const HierList* list, const HierListItem* item) {
@@ -125,14 +125,14 @@ void DrawTreeLines(HierList* list, HierListItem* item, int row) {
     const bool oddScroll = (list->topRow * list->rowHeight) % 2 != 0;
     const uint8_t even = oddScroll ? 0xAA : 0x55;
     const uint8_t odd = oddScroll ? 0x55 : 0xAA;
-    TbPenPat(Pattern{{even, odd, even, odd, even, odd, even, odd}});
-    TbPenSize(1, 1);
+    toolbox::SetPenPattern(Pattern{{even, odd, even, odd, even, odd, even, odd}});
+    toolbox::SetPenSize(1, 1);
     const int x0 = TreeLineX(list, item);
     const int top = HierListRowRect(list, row).top;
     const int half = list->rowHeight / 2;
 
-    TbMoveTo(x0 + 5, top + half);
-    TbLine(list->indentWidth - 7, 0);
+    toolbox::MoveTo(x0 + 5, top + half);
+    toolbox::Line(list->indentWidth - 7, 0);
     const int bottom = item->next != nullptr && item->nextSiblingRow > 0
                            ? HierListRowRect(list, item->nextSiblingRow).top
                            : top + half;
@@ -167,20 +167,20 @@ void DrawTriangle(const HierList* list, const HierListItem* item, int row, IconH
 
 // The text from the start point and the mark at the right, in the colours set.
 void DrawItemText(const HierList* list, const HierListItem* item, Point start) {
-    TbTextFace(item->textFace);
-    TbTextMode(TransferMode::SourceOr);
-    TbMoveTo(start.h, start.v);
-    TbDrawText(item->text);
+    toolbox::SetTextFace(item->textFace);
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    toolbox::MoveTo(start.h, start.v);
+    toolbox::DrawText(item->text);
     if (item->mark != 0) {
         const std::string mark = MarkText(item->mark);
-        TbMoveTo(list->content.right - TbTextWidth(mark) - 2, start.v);
-        TbDrawText(mark);
+        toolbox::MoveTo(list->content.right - toolbox::TextWidth(mark) - 2, start.v);
+        toolbox::DrawText(mark);
     }
 }
 
 // Text and mark at the pen, highlighted when selected.
 void DrawTextAndMark(HierList* list, HierListItem* item, int row, bool selected, Point start) {
-    TbTextFace(item->textFace);
+    toolbox::SetTextFace(item->textFace);
     if (selected && list->active) {
         HiliteHierListRow(list, row, RowHighlight::On);
         SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
@@ -193,8 +193,8 @@ void MoveEdit(HierList* list, int dv) {
     TextEditRecord& edit = **list->edit;
     edit.viewRect = edit.viewRect.Moved(0, dv);
     edit.destRect = edit.destRect.Moved(0, dv);
-    TbTEDeactivate(list->edit);
-    TbTEActivate(list->edit);
+    toolbox::TextEditDeactivate(list->edit);
+    toolbox::TextEditActivate(list->edit);
 }
 
 }  // namespace
@@ -203,14 +203,14 @@ void FrameHierListEdit(HierList* list) {
     if (list->edit == nullptr) return;
     const Rect view = (*list->edit)->viewRect;
     const ScopedDrawingState saved;
-    TbPenNormal();
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(RowEditFrame(view));
-    TbRGBForeColor(kWhiteColor);
-    TbFrameRect(view.Inset(-1, -1));
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
-    TbTEUpdate(view, list->edit);
+    toolbox::ResetPen();
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::FrameRect(RowEditFrame(view));
+    toolbox::SetForegroundColor(kWhiteColor);
+    toolbox::FrameRect(view.Inset(-1, -1));
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
+    toolbox::TextEditUpdate(view, list->edit);
 }
 
 namespace {
@@ -227,17 +227,17 @@ int32_t CollapsedTriangleIcon(const HierList* list) {
 }
 
 int16_t HierListScrollValue(const HierList* list) {
-    return list->scrollBar != nullptr ? TbGetCtlValue(list->scrollBar) : list->topRow;
+    return list->scrollBar != nullptr ? toolbox::GetControlValue(list->scrollBar) : list->topRow;
 }
 
 void SetHierListScrollValue(HierList* list, int value) {
-    if (list->scrollBar != nullptr) TbSetCtlValue(list->scrollBar, value);
+    if (list->scrollBar != nullptr) toolbox::SetControlValue(list->scrollBar, value);
 }
 
 void FitHierListScrollBar(HierList* list) {
     if (list->scrollBar == nullptr) return;
     const int visible = WholeRows(list);
-    TbSetCtlRange(list->scrollBar, std::max(list->rowCount - visible, 0), visible);
+    toolbox::SetControlRange(list->scrollBar, std::max(list->rowCount - visible, 0), visible);
 }
 
 namespace {
@@ -257,10 +257,10 @@ void SetAllowedCharacters(HierList* list, CharacterSetMode mode,
 void MeasureHierListRows(HierList* list) {
     {
         const ScopedTextState text;
-        TbTextFont(list->font);
-        TbTextSize(list->size);
-        TbTextFace(kPlainFace);
-        const FontInfo info = TbGetFontInfo();
+        toolbox::SetTextFont(list->font);
+        toolbox::SetTextSize(list->size);
+        toolbox::SetTextFace(kPlainFace);
+        const FontInfo info = toolbox::GetFontInfo();
         list->ascent = info.ascent;
         list->descent = info.descent;
         list->widestCharacter = info.maxWidth;
@@ -302,7 +302,7 @@ void RestoreHierListSelection(HierList* list, HierListItem* remembered) {
     } else {
         SelectHierListItem(list, remembered, ExpandSelected::No, kAlwaysScroll);
     }
-    if (list->topRow != oldTop) TbInvalRect(list->content);
+    if (list->topRow != oldTop) toolbox::InvalidateRect(list->content);
 }
 
 // The list's own scroll bar along its right edge, unless the dialog gave one; the rows then end
@@ -310,18 +310,18 @@ void RestoreHierListSelection(HierList* list, HierListItem* remembered) {
 void AttachHierListScrollBar(HierList* list, ControlRecord** scrollBar,
                              int32_t scrollBarReference) {
     if (scrollBar == nullptr) {
-        WindowPtr window = TbWindowFromPort(TbGetPort());
+        WindowPtr window = toolbox::WindowFromPort(toolbox::GetPort());
         const Rect bar(list->frame.top, list->frame.right - kScrollBarInset, list->frame.bottom,
                        list->frame.right);
-        list->scrollBar =
-            TbNewControl(window, bar, "", true, 0, 0, 0, kScrollBar, scrollBarReference);
+        list->scrollBar = toolbox::NewControl(window, bar, "", ControlShown::Yes, 0, 0, 0,
+                                              kScrollBar, scrollBarReference);
     } else {
         list->scrollBar = scrollBar;
     }
     FitHierListScrollBar(list);
     SetHierListScrollValue(list, list->topRow);
     if (!list->active && list->scrollBar != nullptr)
-        TbHiliteControl(list->scrollBar, kInactiveControl);
+        toolbox::HighlightControl(list->scrollBar, kInactiveControl);
     list->content.right = static_cast<int16_t>(list->content.right - 15);
     list->frame.right = static_cast<int16_t>(list->frame.right - 15);
 }
@@ -344,7 +344,8 @@ void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlR
         list->rowHeight > 0 ? (list->content.Height() + list->rowHeight - 1) / list->rowHeight : 0);
     RestoreHierListSelection(list, remembered);
     AttachHierListScrollBar(list, scrollBar, scrollBarReference);
-    UpdateHierListButtons(list, TbDialogFromWindow(TbWindowFromPort(TbGetPort())));
+    UpdateHierListButtons(list,
+                          toolbox::DialogFromWindow(toolbox::WindowFromPort(toolbox::GetPort())));
     if (editOwner != nullptr) list->editOwner = editOwner;
     list->laidOut = true;
 }
@@ -372,14 +373,14 @@ void MoveHierListBox(HierList* list, const Rect& itemBox) {
         LayoutHierListInDialog(list, 0, list->scrollBar, nullptr, CharacterSetMode::Keep, nullptr);
     }
     if (list->scrollBar != nullptr) {
-        TbMoveControl(list->scrollBar, itemBox.right - kScrollBarInset, itemBox.top);
-        TbSizeControl(list->scrollBar, kScrollBarInset, itemBox.Height());
+        toolbox::MoveControl(list->scrollBar, itemBox.right - kScrollBarInset, itemBox.top);
+        toolbox::SizeControl(list->scrollBar, kScrollBarInset, itemBox.Height());
     }
 }
 
 void ResizeHierListToItem(DialogRecord* dialog, HierList* list) {
     if (list->kind != HierListKind::Scrolling || list->rowHeight <= 0) return;
-    const DialogItem* item = TbGetDItem(dialog, list->dialogItem);
+    const DialogItem* item = toolbox::GetDialogItem(dialog, list->dialogItem);
     if (item == nullptr) return;
     const Rect oldFrame = list->frame;
     list->itemBox = item->bounds;
@@ -392,8 +393,9 @@ void ResizeHierListToItem(DialogRecord* dialog, HierList* list) {
         static_cast<int16_t>(list->content.top + list->visibleRows * list->rowHeight);
     list->frame.bottom = static_cast<int16_t>(list->content.bottom + 1);
     if (list->scrollBar != nullptr && list->frame != oldFrame) {
-        TbMoveControl(list->scrollBar, list->frame.right + 15 - kScrollBarInset, list->frame.top);
-        TbSizeControl(list->scrollBar, kScrollBarInset, list->frame.Height());
+        toolbox::MoveControl(list->scrollBar, list->frame.right + 15 - kScrollBarInset,
+                             list->frame.top);
+        toolbox::SizeControl(list->scrollBar, kScrollBarInset, list->frame.Height());
     }
     FitHierListScrollBar(list);
 }
@@ -451,15 +453,15 @@ int HierListRowAtPoint(HierList* list, Point point, Rect* rowRect) {
 
 void PaintSelectionRect(const Rect& rect, SelectionClip clip, SelectionFrame frame) {
     const ScopedDrawingState saved;
-    if (clip == SelectionClip::ToRect) TbClipRect(rect);
+    if (clip == SelectionClip::ToRect) toolbox::ClipRect(rect);
     SetLookRoleBackColor(kSelectionBackgroundRole, CurrentLookDrawer);
-    TbEraseRect(rect);
+    toolbox::EraseRect(rect);
     if (frame == SelectionFrame::Grey) {
-        TbRGBForeColor(kBlackColor);
-        TbRGBBackColor(kWhiteColor);
-        TbPenNormal();
-        TbPenPat(kGrayPattern);
-        TbFrameRect(rect);
+        toolbox::SetForegroundColor(kBlackColor);
+        toolbox::SetBackgroundColor(kWhiteColor);
+        toolbox::ResetPen();
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(rect);
     }
 }
 
@@ -470,12 +472,12 @@ void HiliteHierListRow(HierList* list, int row, RowHighlight highlight) {
     if (highlight == RowHighlight::On)
         PaintSelectionRect(rect, SelectionClip::None, SelectionFrame::None);
     else
-        TbEraseRect(rect);
+        toolbox::EraseRect(rect);
 }
 
 void EraseHierListRow(HierList* list, int row) {
     const ListDrawing drawing(list);
-    TbEraseRect(HierListRowRect(list, row));
+    toolbox::EraseRect(HierListRowRect(list, row));
 }
 
 void EraseHierListSelectedRow(HierList* list) {
@@ -485,7 +487,7 @@ void EraseHierListSelectedRow(HierList* list) {
 void InvertSelectedHierListRow(HierList* list) {
     if (!list->active || !HasValidSelection(list)) return;
     const ScopedClip clip(Region(list->content));
-    TbInvertRect(GetHierListRowTextRect(list, list->selectedRow, nullptr));
+    toolbox::InvertRect(GetHierListRowTextRect(list, list->selectedRow, nullptr));
 }
 
 void DrawHierListRow(HierList* list, int row, bool selected) {
@@ -495,7 +497,7 @@ void DrawHierListRow(HierList* list, int row, bool selected) {
     if (item == nullptr) return;
 
     const bool greyed = list->selectableOnly && !item->selectable;
-    if (greyed) SetForeColorAverage(TbGetForeColor(), kWhiteColor);
+    if (greyed) SetForeColorAverage(toolbox::GetForegroundColor(), kWhiteColor);
     const IconState iconState = greyed ? IconState::Disabled : IconState::Enabled;
 
     if (list->hasChildren) {
@@ -513,7 +515,7 @@ void DrawHierListRow(HierList* list, int row, bool selected) {
         CurrentHierItemKind = item->kind;
         CurrentHierItemMark = item->mark;
         CurrentHierItemText.Assign(item->text.View());
-        TbMoveTo(record.textStart.h, record.textStart.v);
+        toolbox::MoveTo(record.textStart.h, record.textStart.v);
         item->drawProc(record);
         return;
     }
@@ -552,7 +554,7 @@ void RedrawHierListRow(HierList* list, int row, bool selected) {
         return;
     }
     if (list->selectableOnly && !item->selectable)
-        SetForeColorAverage(TbGetForeColor(), kWhiteColor);
+        SetForeColorAverage(toolbox::GetForegroundColor(), kWhiteColor);
     if (selected && list->active) {
         PaintSelectionRect(rect, SelectionClip::None,
                            list->triangleStyle ? SelectionFrame::None : SelectionFrame::Grey);
@@ -560,7 +562,7 @@ void RedrawHierListRow(HierList* list, int row, bool selected) {
         DrawItemText(list, item, start);
         return;
     }
-    TbEraseRect(rect);
+    toolbox::EraseRect(rect);
     DrawTextAndMark(list, item, row, false, start);
 }
 
@@ -569,7 +571,7 @@ void DrawHierList(HierList* list) {
     {
         const ListDrawing drawing(list);
         const Rect erased = list->frame.Inset(1, 1);
-        TbEraseRect(erased);
+        toolbox::EraseRect(erased);
         list->trackDrawnRows = true;
         list->drawnRows.assign(static_cast<size_t>(list->rowCount) + 1, false);
         for (int row = list->topRow + 1; row <= list->topRow + list->visibleRows; ++row)
@@ -581,9 +583,9 @@ void DrawHierList(HierList* list) {
         list->drawnRows.clear();
     }
     const ScopedDrawingState saved;
-    TbPenNormal();
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(list->frame);
+    toolbox::ResetPen();
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::FrameRect(list->frame);
     if (list->inDialog) {
         if (HierListHasFocusRing(list)) DrawHierListFocusRing(list->dialogItem, false);
     } else if (!list->active) {
@@ -593,20 +595,20 @@ void DrawHierList(HierList* list) {
 
 void DrawHierListPopup(HierList* list) {
     const ScopedDrawingState saved;
-    TbTextFont(list->font);
-    TbTextSize(list->size);
-    TbTextFace(kPlainFace);
-    TbPenNormal();
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
-    const FontInfo info = TbGetFontInfo();
+    toolbox::SetTextFont(list->font);
+    toolbox::SetTextSize(list->size);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::ResetPen();
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
+    const FontInfo info = toolbox::GetFontInfo();
     const Rect box(list->itemBox.top, list->itemBox.left,
                    list->itemBox.top + info.ascent + info.descent + 4, list->itemBox.right - 2);
-    TbPaintRect(box.Moved(1, 1));
-    TbEraseRect(box);
-    TbFrameRect(box);
-    TbClipRect(box.Inset(1, 1));
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::PaintRect(box.Moved(1, 1));
+    toolbox::EraseRect(box);
+    toolbox::FrameRect(box);
+    toolbox::ClipRect(box.Inset(1, 1));
+    toolbox::SetTextMode(TransferMode::SourceOr);
     const HierListItem* selected = GetSelectedHierListItem(list);
     std::string_view text = selected != nullptr ? selected->text.View() : std::string_view();
     constexpr size_t kPopupBoxTextLimit = 31;
@@ -620,8 +622,8 @@ void DrawHierListPopup(HierList* list) {
         text.remove_prefix(1);
         left += 16;
     }
-    TbMoveTo(left, baseline);
-    TbDrawText(text);
+    toolbox::MoveTo(left, baseline);
+    toolbox::DrawText(text);
 }
 
 void DrawItemIcon(int32_t icon, const Rect& rect, IconState state, IconHighlight highlight) {
@@ -639,8 +641,8 @@ void DrawItemIcon(int32_t icon, const Rect& rect, IconState state, IconHighlight
     }
     if (Handle picture = IconPicture(icon)) {
         const Rect frame = PictureFrame(picture);
-        TbDrawPicture(picture, Rect(rect.top, rect.left, rect.top + frame.Height(),
-                                    rect.left + frame.Width()));
+        toolbox::DrawPicture(picture, Rect(rect.top, rect.left, rect.top + frame.Height(),
+                                           rect.left + frame.Width()));
     }
 }
 
@@ -666,12 +668,12 @@ void DrawTableRow(const HierListDrawRecord& record) {
     // The name leaves the right of the row to the record count and the four access icons.
     constexpr int kCountAndIconsWidth = 114;
     constexpr int kCountRightMargin = 77;
-    while (!name.empty() && TbTextWidth(name) > width - kCountAndIconsWidth) name.pop_back();
-    TbMoveTo(start.h, start.v);
-    TbDrawText(name);
+    while (!name.empty() && toolbox::TextWidth(name) > width - kCountAndIconsWidth) name.pop_back();
+    toolbox::MoveTo(start.h, start.v);
+    toolbox::DrawText(name);
     const std::string count = std::to_string(CountTableRecords(static_cast<TableNumber>(table)));
-    TbMoveTo(start.h + width - kCountRightMargin - TbTextWidth(count), start.v);
-    TbDrawText(count);
+    toolbox::MoveTo(start.h + width - kCountRightMargin - toolbox::TextWidth(count), start.v);
+    toolbox::DrawText(count);
 
     const TableAccessGroups& access = TableRowOf(table).access;
     const int16_t groups[] = {access.load, access.save, access.add, access.remove};
@@ -683,14 +685,14 @@ void DrawTableRow(const HierListDrawRecord& record) {
         DrawSmallIcon(kSmallIconFamily, icon,
                       Point(start.v - 16, start.h + width - 64 + index * 16), IconCorner::TopLeft);
     }
-    if (record.selected) TbInvertRect(record.textRect);
+    if (record.selected) toolbox::InvertRect(record.textRect);
 }
 
 void ScrollHierListUp(HierList* list) {
     if (list->topRow <= 0) return;
     {
         const ListDrawing drawing(list);
-        TbScrollRect(list->content, 0, list->rowHeight);
+        toolbox::ScrollRect(list->content, 0, list->rowHeight);
     }
     --list->topRow;
     MoveEdit(list, list->rowHeight);
@@ -700,11 +702,12 @@ void ScrollHierListUp(HierList* list) {
 }
 
 void ScrollHierListDown(HierList* list) {
-    if (list->scrollBar == nullptr || HierListScrollValue(list) >= TbGetCtlMax(list->scrollBar))
+    if (list->scrollBar == nullptr ||
+        HierListScrollValue(list) >= toolbox::GetControlMaximum(list->scrollBar))
         return;
     {
         const ListDrawing drawing(list);
-        TbScrollRect(list->content, 0, -list->rowHeight);
+        toolbox::ScrollRect(list->content, 0, -list->rowHeight);
     }
     ++list->topRow;
     MoveEdit(list, -list->rowHeight);
@@ -727,7 +730,7 @@ HierList* TrackedHierList = nullptr;
 void HierListScrollAction(ControlRecord** scrollBar, int16_t part) {
     HierList* list = TrackedHierList;
     if (!IsLiveHierList(list) || list->scrollBar != scrollBar) return;
-    int value = TbGetCtlValue(scrollBar);
+    int value = toolbox::GetControlValue(scrollBar);
     switch (part) {
         case kUpArrowPart: ScrollHierListUp(list); return;
         case kDownArrowPart: ScrollHierListDown(list); return;
@@ -736,10 +739,10 @@ void HierListScrollAction(ControlRecord** scrollBar, int16_t part) {
         case kThumbPart: break;
         default: return;
     }
-    value = std::clamp(value, 0, static_cast<int>(TbGetCtlMax(scrollBar)));
+    value = std::clamp(value, 0, static_cast<int>(toolbox::GetControlMaximum(scrollBar)));
     if (value == list->topRow) return;
     const int moved = value - list->topRow;
-    TbSetCtlValue(scrollBar, value);
+    toolbox::SetControlValue(scrollBar, value);
     list->topRow = static_cast<int16_t>(value);
     MoveEdit(list, -moved * list->rowHeight);
     DrawHierList(list);
@@ -750,7 +753,7 @@ void HierListScrollAction(ControlRecord** scrollBar, int16_t part) {
 void TrackHierListScrollBar(HierList* list, Point point, ControlRecord** scrollBar, int16_t part) {
     const ScopedValue<HierList*> tracked(TrackedHierList, list);
     if (part == kThumbPart) {
-        (void)TbTrackControl(scrollBar, point, nullptr);
+        (void)toolbox::TrackControl(scrollBar, point, nullptr);
         HierListScrollAction(scrollBar, kThumbPart);
         return;
     }
@@ -760,9 +763,9 @@ void TrackHierListScrollBar(HierList* list, Point point, ControlRecord** scrollB
 void ScrollHierListToSelection(HierList* list) {
     if (list->rowHeight <= 0) {
         const ScopedTextState text;
-        TbTextFont(list->font);
-        TbTextSize(list->size);
-        list->rowHeight = static_cast<int16_t>(std::max(TbGetFontInfo().LineHeight(), 1));
+        toolbox::SetTextFont(list->font);
+        toolbox::SetTextSize(list->size);
+        list->rowHeight = static_cast<int16_t>(std::max(toolbox::GetFontInfo().LineHeight(), 1));
     }
     if (!HasValidSelection(list)) return;
     const int fit = std::max(WholeRows(list), 1);
@@ -773,7 +776,7 @@ void ScrollHierListToSelection(HierList* list) {
     list->topRow = static_cast<int16_t>(top);
     SetHierListScrollValue(list, top);
     MoveEdit(list, -moved * list->rowHeight);
-    TbInvalRect(list->itemBox);
+    toolbox::InvalidateRect(list->itemBox);
 }
 
 void EnsureHierListSelectionVisible(HierList* list) {

@@ -26,12 +26,13 @@ void CloseEdit(HierList* list) {
     if (edit == nullptr) return;
     list->edit = nullptr;
     {
-        const ScopedPort port((*edit)->port != nullptr && IsLivePort((*edit)->port) ? (*edit)->port
-                                                                                    : TbGetPort());
-        TbInvalRect(EditBounds(**edit));
+        const ScopedPort port((*edit)->port != nullptr && IsLivePort((*edit)->port)
+                                  ? (*edit)->port
+                                  : toolbox::GetPort());
+        toolbox::InvalidateRect(EditBounds(**edit));
     }
     if (list->editOwner != nullptr && *list->editOwner == edit) *list->editOwner = nullptr;
-    TbTEDispose(edit);
+    toolbox::TextEditDispose(edit);
 }
 
 // The item's text replaces what was being edited, at most 255 characters.
@@ -58,25 +59,25 @@ void BeginHierListEdit(HierList* list) {
     if (view.IsEmpty()) return;
 
     const ScopedDrawingState saved;
-    TbTextFont(list->font);
-    TbTextSize(list->size);
-    TbTextFace(item->textFace);
-    TbTextMode(TransferMode::SourceCopy);
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
+    toolbox::SetTextFont(list->font);
+    toolbox::SetTextSize(list->size);
+    toolbox::SetTextFace(item->textFace);
+    toolbox::SetTextMode(TransferMode::SourceCopy);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
     // One line that never wraps.
     const Rect destination(view.top, view.left, view.bottom, view.left + 32000);
-    TextEditHandle edit = TbTENew(destination, view);
+    TextEditHandle edit = toolbox::TextEditNew(destination, view);
     if (edit == nullptr) return;
     (*edit)->lineHeight = list->rowHeight;
     (*edit)->fontAscent = static_cast<int16_t>(list->ascent + list->leading);
-    TbTEAutoView(true, edit);
-    TbTESetText(item->text, edit);
-    TbTESetSelect(0, kMaxEditLength, edit);
+    toolbox::TextEditAutoView(true, edit);
+    toolbox::TextEditSetText(item->text, edit);
+    toolbox::TextEditSetSelection(0, kMaxEditLength, edit);
     list->edit = edit;
     if (list->editOwner != nullptr) *list->editOwner = edit;
-    TbEraseRect(view);
-    TbTEActivate(edit);
+    toolbox::EraseRect(view);
+    toolbox::TextEditActivate(edit);
     FrameHierListEdit(list);
 }
 
@@ -98,7 +99,8 @@ bool HierListEditFilter(HierList* list, const EventRecord& event) {
     if (event.what == EventKind::MouseDown) {
         const Point point = event.where;
         if (!list->itemBox.Contains(point)) return false;
-        if (list->scrollBar != nullptr && TbTestControl(list->scrollBar, point) != kNoControlPart)
+        if (list->scrollBar != nullptr &&
+            toolbox::TestControl(list->scrollBar, point) != kNoControlPart)
             return false;
         if (EditBounds(**list->edit).Contains(point)) return false;
         EndHierListEdit(list);
@@ -145,12 +147,12 @@ struct PopupMenus {
 
     ~PopupMenus() {
         for (const auto& [id, menu] : submenus) {
-            TbDeleteMenu(id);
-            TbDisposeMenu(menu);
+            toolbox::DeleteMenu(id);
+            toolbox::DisposeMenu(menu);
         }
         if (main != nullptr) {
-            TbDeleteMenu(kPopupMenuId);
-            TbDisposeMenu(main);
+            toolbox::DeleteMenu(kPopupMenuId);
+            toolbox::DisposeMenu(main);
         }
     }
 };
@@ -172,7 +174,7 @@ void AppendItem(MenuHandle menu, const HierList* list, const HierListItem* item)
         data.icon = icon;
         data.mark = kIconItemMark;
     }
-    TbAppendMenuItem(menu, data);
+    toolbox::AppendMenuItem(menu, data);
 }
 
 // The menu shows the selected item's branch of the top level.
@@ -197,7 +199,7 @@ HierListItem* NthInChain(HierListItem* chain, int n) {
 void TrackHierListPopup(HierList* list, const EventRecord& /*event*/, int& /*itemHit*/) {
     UpdateHierListRows(list);
     PopupMenus menus;
-    menus.main = TbNewMenu(kPopupMenuId, "");
+    menus.main = toolbox::NewMenu(kPopupMenuId, "");
     if (menus.main == nullptr) return;
     int16_t nextId = 1;
     int number = 0;
@@ -206,25 +208,26 @@ void TrackHierListPopup(HierList* list, const EventRecord& /*event*/, int& /*ite
         ++number;
         if (!HierItemHasChildren(top)) continue;
         const int16_t id = nextId++;
-        MenuHandle submenu = TbNewMenu(id, "");
+        MenuHandle submenu = toolbox::NewMenu(id, "");
         if (submenu == nullptr) continue;
         menus.submenus.emplace_back(id, submenu);
         top->mark = id;
         for (const HierListItem* child = top->firstChild; child != nullptr; child = child->next)
             AppendItem(submenu, list, child);
-        TbSetItemCmd(menus.main, number, kSubmenuKey);
-        TbSetItemMark(menus.main, number, static_cast<uint8_t>(id));
-        TbInsertMenu(submenu, kAsSubmenu);
+        toolbox::SetMenuItemCommandKey(menus.main, number, kSubmenuKey);
+        toolbox::SetMenuItemMark(menus.main, number, static_cast<uint8_t>(id));
+        toolbox::InsertMenu(submenu, kAsSubmenu);
     }
-    TbInsertMenu(menus.main, kAsSubmenu);
+    toolbox::InsertMenu(menus.main, kAsSubmenu);
 
-    const Point corner = TbLocalToGlobal(Point(list->itemBox.top + 1, list->itemBox.left + 1));
+    const Point corner =
+        toolbox::LocalToGlobal(Point(list->itemBox.top + 1, list->itemBox.left + 1));
     MenuChoice choice;
     {
         const ScopedTextState text;
-        TbTextFont(list->font);
-        TbTextSize(list->size);
-        choice = TbPopUpMenuSelect(menus.main, corner.v, corner.h, ItemToShow(list));
+        toolbox::SetTextFont(list->font);
+        toolbox::SetTextSize(list->size);
+        choice = toolbox::PopUpMenuSelect(menus.main, corner.v, corner.h, ItemToShow(list));
     }
     // The choice names an item, whose row is looked up: below the top level the rows also hold
     // grandchildren, so counting rows would land on the wrong one.
@@ -243,7 +246,7 @@ void TrackHierListPopup(HierList* list, const EventRecord& /*event*/, int& /*ite
         if (const int16_t row = FindHierListRow(list, chosen); row != 0) list->selectedRow = row;
         LastHierListPopupChoice = choice.item;
     }
-    TbInvalRect(list->itemBox);
+    toolbox::InvalidateRect(list->itemBox);
 }
 
 }  // namespace kz

@@ -78,11 +78,11 @@ bool Selectable(const HierList* list, int row) {
 
 void FrameFocus(const HierList* list, bool erase) {
     const ScopedDrawingState saved;
-    TbPenNormal();
-    TbPenSize(2, 2);
-    TbRGBForeColor(erase ? kWhiteColor : kBlackColor);
-    TbFrameRect(Rect(list->itemBox.top - 3, list->itemBox.left - 3, list->frame.bottom + 3,
-                     list->itemBox.right + 3));
+    toolbox::ResetPen();
+    toolbox::SetPenSize(2, 2);
+    toolbox::SetForegroundColor(erase ? kWhiteColor : kBlackColor);
+    toolbox::FrameRect(Rect(list->itemBox.top - 3, list->itemBox.left - 3, list->frame.bottom + 3,
+                            list->itemBox.right + 3));
 }
 
 void MoveFocus(DialogEntry& entry, int16_t item) {
@@ -104,14 +104,14 @@ void CountScrollingLists(DialogEntry& entry) {
 }
 
 void SetUp(DialogPtr dialog, DialogEntry& entry, int16_t item, HierList* list) {
-    const DialogItem* dialogItem = TbGetDItem(dialog, item);
+    const DialogItem* dialogItem = toolbox::GetDialogItem(dialog, item);
     if (dialogItem == nullptr) return;
     list->dialogItem = item;
     list->itemBox = dialogItem->bounds;
     if (list->kind == HierListKind::Popup) {
         InitHierListPopup(dialog, list);
         list->popupSetUp = true;
-        TbInvalRect(list->itemBox);
+        toolbox::InvalidateRect(list->itemBox);
         return;
     }
     if (entry.focusItem == 0) entry.focusItem = item;
@@ -130,7 +130,7 @@ void TabToNextList(DialogPtr dialog, DialogEntry& entry) {
         MoveFocus(entry, item);
         if (list->rowCount > 0 && !HasValidSelection(list)) {
             list->selectedRow = 1;
-            TbInvalRect(list->content);
+            toolbox::InvalidateRect(list->content);
         }
         UpdateHierListButtons(list, dialog);
         return;
@@ -213,7 +213,7 @@ bool AddHierListToDialog(DialogPtr dialog, int item, HierList* list) {
     entry->items.push_back(static_cast<int16_t>(item));
     entry->lists[static_cast<size_t>(item)] = list;
     entry->scrollingCount = -1;
-    if (DialogItem* dialogItem = TbGetDItem(dialog, item);
+    if (DialogItem* dialogItem = toolbox::GetDialogItem(dialog, item);
         dialogItem != nullptr && dialogItem->type == DialogItemType::User)
         dialogItem->draw = DrawHierListUserItem;
     return true;
@@ -221,12 +221,13 @@ bool AddHierListToDialog(DialogPtr dialog, int item, HierList* list) {
 
 bool HierListDialogFilter(DialogPtr dialog, EventRecord& event, int& itemHit) {
     const ScopedPort port(dialog);
-    if (event.what == EventKind::Update && event.Window() == dialog) TbInvalRect(dialog->portRect);
+    if (event.what == EventKind::Update && event.Window() == dialog)
+        toolbox::InvalidateRect(dialog->portRect);
     EventRecord local = event;
     if (local.what == EventKind::MouseDown || local.what == EventKind::MouseUp)
-        local.where = TbGlobalToLocal(event.where);
+        local.where = toolbox::GlobalToLocal(event.where);
     const ScopedClip clip;
-    TbClipRect(dialog->portRect);
+    toolbox::ClipRect(dialog->portRect);
 
     bool consumed = false;
     if (DialogEntry* entry = EntryOf(dialog)) {
@@ -243,12 +244,12 @@ bool HierListDialogFilter(DialogPtr dialog, EventRecord& event, int& itemHit) {
             if (OfferEvent(dialog, *entry, item, list, local, itemHit, consumed)) break;
         }
     }
-    TbTextFont(0);
-    TbTextSize(12);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFont(0);
+    toolbox::SetTextSize(12);
+    toolbox::SetTextFace(kPlainFace);
 
     if (itemHit == 1) {
-        const DialogItem* first = TbGetDItem(dialog, 1);
+        const DialogItem* first = toolbox::GetDialogItem(dialog, 1);
         if (first != nullptr && first->control != nullptr && (*first->control)->hilite != 0)
             itemHit = 0;
     }
@@ -261,7 +262,7 @@ bool AlphanumericKeyFilter(DialogPtr /*dialog*/, EventRecord& event, int& itemHi
     const uint8_t character = event.Character();
     if (character == key::kReturn || character == key::kEnter || TwoByteScript) return false;
     if (IsNameCharacter(UpperCase(character))) return false;
-    TbSysBeep(8);
+    toolbox::SystemBeep(8);
     itemHit = 0;
     return true;
 }
@@ -285,7 +286,7 @@ ModalFilter HierListModalFilter(KeyFilter keys) {
         // The event is used up; only a real item ends the dialog's wait.
         event.what = EventKind::Null;
         if (itemHit == kNoItemHit || itemHit >= kScrollBarItemHit) return std::nullopt;
-        const DialogItem* hit = TbGetDItem(dialog, itemHit);
+        const DialogItem* hit = toolbox::GetDialogItem(dialog, itemHit);
         if (hit == nullptr) return std::nullopt;
         if (hit->control != nullptr) return itemHit;
         return std::nullopt;
@@ -299,35 +300,35 @@ void DrawHierListUserItem(DialogPtr dialog, int item) {
     if (list == nullptr || !IsSetUp(list)) return;
     const ScopedPort port(dialog);
     const ScopedClip clip;
-    TbClipRect(dialog->portRect);
+    toolbox::ClipRect(dialog->portRect);
     if (list->kind == HierListKind::Scrolling) {
         DrawHierList(list);
         if (list->scrollBar != nullptr) {
             (*list->scrollBar)->visible = 0;
-            TbShowControl(list->scrollBar);
+            toolbox::ShowControl(list->scrollBar);
         }
     } else {
         DrawHierListPopup(list);
     }
     if (!list->active) {
         const ScopedPen pen;
-        TbPenPat(kGrayPattern);
-        TbPenMode(TransferMode::PatternClear);
-        TbPaintRect(list->content);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::SetPenMode(TransferMode::PatternClear);
+        toolbox::PaintRect(list->content);
     }
-    TbTextFont(0);
-    TbTextSize(12);
-    TbTextFace(kPlainFace);
+    toolbox::SetTextFont(0);
+    toolbox::SetTextSize(12);
+    toolbox::SetTextFace(kPlainFace);
 }
 
 bool HierListHasFocusRing(const HierList* list) {
-    const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
+    const DialogPtr dialog = toolbox::DialogFromWindow(toolbox::WindowFromPort(toolbox::GetPort()));
     const DialogEntry* entry = dialog != nullptr ? EntryOf(dialog) : nullptr;
     return entry != nullptr && entry->scrollingCount > 1 && entry->focusItem == list->dialogItem;
 }
 
 void DrawHierListFocusRing(int item, bool erase) {
-    const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
+    const DialogPtr dialog = toolbox::DialogFromWindow(toolbox::WindowFromPort(toolbox::GetPort()));
     DialogEntry* entry = dialog != nullptr ? EntryOf(dialog) : nullptr;
     if (entry == nullptr) return;
     CountScrollingLists(*entry);
@@ -347,17 +348,17 @@ int TrackHierListTriangle(HierList* list, Point point, HierListItem* item, int r
     const Rect place(top, left, top + 32, left + 32);
     const auto draw = [&](bool inside) {
         const ScopedClip clip(Region(list->content));
-        TbEraseRect(hot.Intersection(list->content));
+        toolbox::EraseRect(hot.Intersection(list->content));
         DrawItemIcon(icon, place, IconState::Enabled,
                      inside ? IconHighlight::Highlighted : IconHighlight::None);
     };
     bool inside = true;
     draw(true);
-    while (TbWaitMouseUp()) {
-        const bool now = hot.Contains(TbGetMouse());
+    while (toolbox::WaitMouseUp()) {
+        const bool now = hot.Contains(toolbox::GetMouse());
         if (now != inside) draw(inside = now);
     }
-    inside = hot.Contains(TbGetMouse());
+    inside = hot.Contains(toolbox::GetMouse());
     draw(false);
     return inside ? 1 : 0;
 }
@@ -369,7 +370,8 @@ namespace {
 HierListItem* ItemUnderClick(HierList* list, const EventRecord& event, int& itemHit, int& row) {
     const Point point = event.where;
     if (list->scrollBar != nullptr) {
-        if (const int16_t part = TbTestControl(list->scrollBar, point); part != kNoControlPart) {
+        if (const int16_t part = toolbox::TestControl(list->scrollBar, point);
+            part != kNoControlPart) {
             itemHit += kScrollBarItemHit;
             TrackHierListScrollBar(list, point, list->scrollBar, part);
             return nullptr;
@@ -378,7 +380,7 @@ HierListItem* ItemUnderClick(HierList* list, const EventRecord& event, int& item
     if (!list->frame.Contains(point)) return nullptr;
     if (list->edit != nullptr) {
         if (RowEditFrame((*list->edit)->viewRect).Contains(point)) {
-            TbTEClick(point, (event.modifiers & kShiftKey) != 0, list->edit);
+            toolbox::TextEditClick(point, (event.modifiers & kShiftKey) != 0, list->edit);
             return nullptr;
         }
         EndHierListEdit(list);
@@ -391,7 +393,7 @@ HierListItem* ItemUnderClick(HierList* list, const EventRecord& event, int& item
 
 void BeginEditAtClick(HierList* list, Point point) {
     BeginHierListEdit(list);
-    if (list->edit != nullptr) TbTEClick(point, false, list->edit);
+    if (list->edit != nullptr) toolbox::TextEditClick(point, false, list->edit);
 }
 
 // A double click in a dialog opens or closes a heading or an item that cannot be chosen, and
@@ -448,9 +450,9 @@ bool HierListClick(HierList* list, EventRecord& event, int& itemHit) {
     int row = 0;
     HierListItem* item = ItemUnderClick(list, event, itemHit, row);
     if (item == nullptr) return false;
-    const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
-    const bool doubleClick =
-        row == list->selectedRow && event.when - list->lastClickTime <= TbGetDblTime();
+    const DialogPtr dialog = toolbox::DialogFromWindow(toolbox::WindowFromPort(toolbox::GetPort()));
+    const bool doubleClick = row == list->selectedRow &&
+                             event.when - list->lastClickTime <= toolbox::GetDoubleClickTime();
     const std::optional<bool> consumed = doubleClick
                                              ? DoubleClickHierItem(list, *item, dialog, itemHit)
                                              : ClickHierItem(list, *item, row, event, dialog);
@@ -484,20 +486,20 @@ void UpdateHierListButtons(HierList* list, DialogPtr dialog) {
     if (!list->inDialog || dialog == nullptr) return;
     const HierListItem* item = GetSelectedHierListItem(list);
     const auto enable = [&](int16_t number, bool enabled) {
-        const DialogItem* button = TbGetDItem(dialog, number);
+        const DialogItem* button = toolbox::GetDialogItem(dialog, number);
         if (button == nullptr || button->control == nullptr) return;
-        TbHiliteControl(button->control, enabled ? kNoControlPart : kInactiveControl);
+        toolbox::HighlightControl(button->control, enabled ? kNoControlPart : kInactiveControl);
     };
     enable(list->defaultButton, item != nullptr && item->selectable);
     enable(list->expandButton, HierItemHasChildren(item));
     enable(list->thirdButton, item != nullptr && item->thirdButton);
-    const DialogItem* expand = TbGetDItem(dialog, list->expandButton);
+    const DialogItem* expand = toolbox::GetDialogItem(dialog, list->expandButton);
     if (expand != nullptr && expand->control != nullptr) {
         const bool expanded = item != nullptr && item->expanded;
         const PString255 title =
             GetIndStringCached(kHierListTexts, expanded ? kCollapseTitle : kExpandTitle);
         if (!title.empty() && !((*expand->control)->title == title))
-            TbSetCTitle(expand->control, title);
+            toolbox::SetControlTitle(expand->control, title);
     }
 }
 
@@ -535,7 +537,7 @@ ListKeyUse TypeAhead(HierList* list, uint8_t character, DialogPtr dialog) {
         list->userChanged = true;
         return ListKeyUse::Passed;
     }
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (now - LastTypedTime > kTypeAheadPause) TypedText.Clear();
     if (TypedText.size() < kTypeAheadLength) TypedText.Append(static_cast<char>(character));
     LastTypedTime = now;
@@ -553,10 +555,10 @@ ListKeyUse TypeIntoList(HierList* list, uint8_t character, EventModifiers modifi
     if (list->edit != nullptr) {
         ScrollHierListToSelection(list);
         if (character != key::kBackspace && !AllowsCharacter(list, character)) {
-            TbSysBeep(8);
+            toolbox::SystemBeep(8);
             return ListKeyUse::Passed;
         }
-        TbTEKey(character, list->edit);
+        toolbox::TextEditKey(character, list->edit);
         return ListKeyUse::TypedIntoEdit;
     }
     if (list->inDialog) return ListKeyUse::Passed;
@@ -568,7 +570,7 @@ ListKeyUse TypeIntoList(HierList* list, uint8_t character, EventModifiers modifi
         return ListKeyUse::Passed;
     BeginHierListEdit(list);
     if (list->edit == nullptr) return ListKeyUse::Passed;
-    TbTEKey(character, list->edit);
+    toolbox::TextEditKey(character, list->edit);
     return ListKeyUse::TypedIntoEdit;
 }
 
@@ -610,7 +612,7 @@ void StepSelection(HierList* list, uint8_t character) {
 
 ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
     const auto [character, modifiers] = ReadListKey(event);
-    const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
+    const DialogPtr dialog = toolbox::DialogFromWindow(toolbox::WindowFromPort(toolbox::GetPort()));
     if (!IsNavigationKey(character)) return TypeIntoList(list, character, modifiers, dialog);
 
     list->userChanged = true;
@@ -625,7 +627,7 @@ ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
         case key::kRight:
             // Sideways, the edit moves its insertion point; else the item opens or closes.
             if (list->edit != nullptr) {
-                TbTEKey(character, list->edit);
+                toolbox::TextEditKey(character, list->edit);
                 list->userChanged = false;
                 return ListKeyUse::Consumed;
             }

@@ -55,7 +55,7 @@ bool HierListDialogFilter(DialogPtr dialog, EventRecord& event, int& itemHit);
 bool AlphanumericKeyFilter(DialogPtr dialog, EventRecord& event, int& itemHit);
 bool AlphanumericHierListFilter(DialogPtr dialog, EventRecord& event, int& itemHit);
 bool NoDialogFilter(DialogPtr dialog, EventRecord& event, int& itemHit);
-// For TbModalDialog.
+// For toolbox::ModalDialog.
 enum class KeyFilter { AnyKey, Alphanumeric };
 ModalFilter HierListModalFilter(KeyFilter keys = KeyFilter::AnyKey);
 

@@ -34,7 +34,7 @@ HierListView::HierListView(Look look, uint32_t viewFlags) : look_(look) {
 
 HierListView::~HierListView() {
     ++redrawSuspension;
-    if (edit_ != nullptr) TbTEDispose(edit_);
+    if (edit_ != nullptr) toolbox::TextEditDispose(edit_);
     edit_ = nullptr;
     DeleteItem(kNoHierItem);
 }
@@ -43,10 +43,10 @@ bool HierListView::Attach(WindowRecord* target) {
     window = target;
     {
         const ScopedTextState text;
-        TbTextFont(font_);
-        TbTextSize(size_);
-        TbTextFace(kPlainFace);
-        const FontInfo info = TbGetFontInfo();
+        toolbox::SetTextFont(font_);
+        toolbox::SetTextSize(size_);
+        toolbox::SetTextFace(kPlainFace);
+        const FontInfo info = toolbox::GetFontInfo();
         rowHeight_ = info.ascent + info.descent + info.leading;
         if ((flags & view_flag::kEditable) != 0) rowHeight_ += 4;
         rowHeight_ = std::max((rowHeight_ + 1) / 2 * 2, 16);
@@ -54,8 +54,8 @@ bool HierListView::Attach(WindowRecord* target) {
         descent_ = info.descent;
     }
     const Rect bar(frame.top, frame.right - kScrollBarWidth, frame.bottom, frame.right);
-    scrollBar_ = TbNewControl(window, bar, "", false, 0, 0, 0, kScrollBar,
-                              Ref32<HierListViewBase>(this).Value());
+    scrollBar_ = toolbox::NewControl(window, bar, "", ControlShown::No, 0, 0, 0, kScrollBar,
+                                     Ref32<HierListViewBase>(this).Value());
     if (scrollBar_ == nullptr) return false;
     (*scrollBar_)->visible = kControlShown;
     divider_ = frame.left + frame.Width() / 3 * 2;

@@ -20,21 +20,21 @@ constexpr std::string_view kEllipsis = "...";
 
 // The text cut to the width, ending in three full stops when it had to be cut.
 std::string Fitted(std::string_view text, int width) {
-    if (TbTextWidth(text) <= width) return std::string(text);
-    const int room = width - TbTextWidth(kEllipsis);
+    if (toolbox::TextWidth(text) <= width) return std::string(text);
+    const int room = width - toolbox::TextWidth(kEllipsis);
     std::string cut(text);
-    while (!cut.empty() && TbTextWidth(cut) > room) cut.pop_back();
+    while (!cut.empty() && toolbox::TextWidth(cut) > room) cut.pop_back();
     return cut + std::string(kEllipsis);
 }
 
 // A selected text in the tree-lines look stands on the selection colour in a dotted frame.
 void HighlightText(const Rect& rect) {
     const ScopedColors colours(InterfaceColours.SelectionColour, InterfaceColours.SelectionColour);
-    TbEraseRect(rect);
+    toolbox::EraseRect(rect);
     const ScopedPen pen;
-    TbPenPat(kGrayPattern);
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(rect);
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::FrameRect(rect);
 }
 
 }  // namespace
@@ -45,26 +45,26 @@ void HighlightText(const Rect& rect) {
 void HierListView::DrawTreeLines(HierItemId item, const RowPlace& place) {
     const Item& record = At(item);
     const ScopedPen pen;
-    TbPenPat(kGrayPattern);
-    TbRGBForeColor(RGBColor{0x4000, 0x4000, 0x4000});
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::SetForegroundColor(RGBColor{0x4000, 0x4000, 0x4000});
     const int x = place.box.left + 7;
     const int middle = place.row.top + kBox / 2;
     const int from = record.parent == kNoHierItem && item == firstTop_ ? middle : place.row.top;
     const int to = record.next == kNoHierItem ? middle : place.row.bottom - 1;
-    TbMoveTo(x, from);
-    TbLineTo(x, to);
+    toolbox::MoveTo(x, from);
+    toolbox::LineTo(x, to);
     if (!HasChildren(item)) {
-        TbMoveTo(x, middle);
-        TbLine(9, 0);
+        toolbox::MoveTo(x, middle);
+        toolbox::Line(9, 0);
     }
     int ancestorX = x;
     for (HierItemId ancestor = record.parent; ancestor >= 0; ancestor = At(ancestor).parent) {
         ancestorX -= indent_;
         if (At(ancestor).next == kNoHierItem) continue;
-        TbMoveTo(ancestorX, place.row.top);
-        TbLineTo(ancestorX, place.row.bottom - 1);
+        toolbox::MoveTo(ancestorX, place.row.top);
+        toolbox::LineTo(ancestorX, place.row.bottom - 1);
     }
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(kBlackColor);
 }
 
 // A text of the row, cut to its rectangle; a selected one is highlighted as the look does it.
@@ -72,13 +72,13 @@ void HierListView::DrawRowText(const std::string& text, const Rect& rect, bool s
                                const RowPlace& place) {
     if (selected && look_ == Look::TreeLines) {
         HighlightText(rect);
-        TbRGBForeColor(InterfaceColours.HighlightText);
+        toolbox::SetForegroundColor(InterfaceColours.HighlightText);
     }
     const ScopedClip clip(Region(rect.Intersection(Content())));
-    TbMoveTo(rect.left + 2, place.baseline);
-    TbDrawText(Fitted(text, rect.Width() - 2));
-    TbRGBForeColor(kBlackColor);
-    if (selected && look_ == Look::Triangles) TbInvertRect(rect);
+    toolbox::MoveTo(rect.left + 2, place.baseline);
+    toolbox::DrawText(Fitted(text, rect.Width() - 2));
+    toolbox::SetForegroundColor(kBlackColor);
+    if (selected && look_ == Look::Triangles) toolbox::InvertRect(rect);
 }
 
 // The row's texts, but not the one being edited, which its edit draws; two columns are parted by
@@ -93,9 +93,9 @@ void HierListView::DrawRowTexts(HierItemId item, const RowPlace& place, const Te
     }
     if ((flags & view_flag::kTwoColumns) == 0) return;
     const ScopedPen pen;
-    TbPenPat(kGrayPattern);
-    TbMoveTo(divider_ + 1, place.row.top);
-    TbLineTo(divider_ + 1, place.row.bottom - 1);
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::MoveTo(divider_ + 1, place.row.top);
+    toolbox::LineTo(divider_ + 1, place.row.bottom - 1);
     if (!place.secondText.IsEmpty() && !(editing && editingSecond_)) {
         DrawRowText(texts.second, place.secondText, selected && secondSelected, place);
     }
@@ -104,15 +104,15 @@ void HierListView::DrawRowTexts(HierItemId item, const RowPlace& place, const Te
 void HierListView::DrawRow(HierItemId item, int row) {
     const Texts texts = TextsOf(item);
     const ScopedDrawingState saved;
-    TbTextFont(font_);
-    TbTextSize(size_);
-    TbTextFace(kPlainFace);
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextFont(font_);
+    toolbox::SetTextSize(size_);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     const RowPlace place = PlaceRow(item, row, texts);
-    TbClipRect(place.row.Intersection(Content()));
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
-    TbEraseRect(place.row);
+    toolbox::ClipRect(place.row.Intersection(Content()));
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
+    toolbox::EraseRect(place.row);
     const Item& record = At(item);
 
     if ((flags & view_flag::kFlat) == 0) {
@@ -137,15 +137,15 @@ void HierListView::Draw(bool withScrollBar) {
     if (!DrawingAllowed()) return;
     // The rows reach the window in one copy. The open edit and the scroll bar draw themselves on
     // the window, so they come after the copy.
-    const bool nested = window != nullptr && TbGetPort() == window;
+    const bool nested = window != nullptr && toolbox::GetPort() == window;
     if (nested) BeginOffscreenNestRect(frame);
     {
         const ScopedDrawingState saved;
-        TbRGBForeColor(kBlackColor);
-        TbRGBBackColor(kWhiteColor);
-        TbPenNormal();
-        TbEraseRect(frame);
-        TbFrameRect(frame);
+        toolbox::SetForegroundColor(kBlackColor);
+        toolbox::SetBackgroundColor(kWhiteColor);
+        toolbox::ResetPen();
+        toolbox::EraseRect(frame);
+        toolbox::FrameRect(frame);
         const std::vector<HierItemId> shown = ShownItems();
         const Rect content = Content();
         const int first = scrollOffset_ / std::max(rowHeight_, 1);
@@ -156,12 +156,12 @@ void HierListView::Draw(bool withScrollBar) {
     }
     if (nested) EndOffscreenNest();
     const ScopedDrawingState saved;
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
     if (edit_ != nullptr) {
         const Rect view = (*edit_)->viewRect;
-        TbTEUpdate(view, edit_);
-        TbFrameRect(view.Inset(-2, -2));
+        toolbox::TextEditUpdate(view, edit_);
+        toolbox::FrameRect(view.Inset(-2, -2));
     }
     if (drawScrollBar || !withScrollBar) DrawScrollBar();
 }
@@ -177,12 +177,12 @@ void HierListView::RedrawItem(HierItemId item) {
 void HierListView::Invalidate() {
     if (!DrawingAllowed() || window == nullptr) return;
     const ScopedPort port(window);
-    TbInvalRect(frame);
+    toolbox::InvalidateRect(frame);
 }
 
 void HierListView::DrawScrollBar() {
     if (scrollBar_ != nullptr && (*scrollBar_)->visible == kControlShown)
-        TbDraw1Control(scrollBar_);
+        toolbox::DrawOneControl(scrollBar_);
 }
 
 ControlRecord** HierListView::GetScrollBar() {

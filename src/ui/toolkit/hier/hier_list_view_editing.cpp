@@ -26,22 +26,22 @@ void HierListView::BeginEdit(HierItemId item, bool secondColumn) {
         secondColumn || (flags & view_flag::kTwoColumns) == 0 ? Content().right : divider_);
     const ScopedPort port(window);
     const ScopedDrawingState saved;
-    TbTextFont(font_);
-    TbTextSize(size_);
-    TbTextFace(kPlainFace);
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
-    edit_ = TbTENew(Rect(view.top, view.left, view.bottom, view.left + 32000), view);
+    toolbox::SetTextFont(font_);
+    toolbox::SetTextSize(size_);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
+    edit_ = toolbox::TextEditNew(Rect(view.top, view.left, view.bottom, view.left + 32000), view);
     if (edit_ == nullptr) return;
     editedItem_ = item;
     editingSecond_ = secondColumn;
-    TbTEAutoView(true, edit_);
-    TbTESetText(secondColumn ? texts.second : texts.first, edit_);
-    TbTESetSelect(0, kMaxEditLength, edit_);
-    TbEraseRect(view);
-    TbFrameRect(view.Inset(-2, -2));
-    TbTEActivate(edit_);
-    TbTEUpdate(view, edit_);
+    toolbox::TextEditAutoView(true, edit_);
+    toolbox::TextEditSetText(secondColumn ? texts.second : texts.first, edit_);
+    toolbox::TextEditSetSelection(0, kMaxEditLength, edit_);
+    toolbox::EraseRect(view);
+    toolbox::FrameRect(view.Inset(-2, -2));
+    toolbox::TextEditActivate(edit_);
+    toolbox::TextEditUpdate(view, edit_);
 }
 
 void HierListView::EndEdit(EditEnd end) {
@@ -55,9 +55,9 @@ void HierListView::EndEdit(EditEnd end) {
     editedItem_ = kNoHierItem;
     {
         const ScopedPort port(window);
-        TbInvalRect((*edit)->viewRect.Inset(-2, -2));
+        toolbox::InvalidateRect((*edit)->viewRect.Inset(-2, -2));
     }
-    TbTEDispose(edit);
+    toolbox::TextEditDispose(edit);
     if (end == EditEnd::Discard || !IsItem(item)) return;
     HierViewNotice notice{item,
                           {.firstLength = static_cast<int16_t>(second ? 0 : text.size()),
@@ -82,11 +82,13 @@ bool HierListView::EditCommand(ViewEditCommand command) {
     if (edit_ == nullptr) return false;
     const ScopedPort port(window);
     switch (command) {
-        case ViewEditCommand::Cut: TbTECut(edit_); break;
-        case ViewEditCommand::Copy: TbTECopy(edit_); break;
-        case ViewEditCommand::Paste: TbTEPaste(edit_); break;
-        case ViewEditCommand::Clear: TbTEDelete(edit_); break;
-        case ViewEditCommand::SelectAll: TbTESetSelect(0, kMaxEditLength, edit_); break;
+        case ViewEditCommand::Cut: toolbox::TextEditCut(edit_); break;
+        case ViewEditCommand::Copy: toolbox::TextEditCopy(edit_); break;
+        case ViewEditCommand::Paste: toolbox::TextEditPaste(edit_); break;
+        case ViewEditCommand::Clear: toolbox::TextEditDelete(edit_); break;
+        case ViewEditCommand::SelectAll:
+            toolbox::TextEditSetSelection(0, kMaxEditLength, edit_);
+            break;
     }
     return true;
 }

@@ -25,9 +25,10 @@ constexpr int16_t kDividerCursor = 500;
 
 // Whether the mouse, held down on an item, moves or stays down long enough to drag it.
 bool HoldStartsDrag(Point point) {
-    const uint32_t pressed = TbTickCount();
-    while (TbStillDown()) {
-        if (TbGetMouse() != point || TbTickCount() - pressed > kDragDelay) return true;
+    const uint32_t pressed = toolbox::TickCount();
+    while (toolbox::StillDown()) {
+        if (toolbox::GetMouse() != point || toolbox::TickCount() - pressed > kDragDelay)
+            return true;
     }
     return false;
 }
@@ -35,16 +36,16 @@ bool HoldStartsDrag(Point point) {
 }  // namespace
 
 void HierListView::ClickScrollBar(Point point) {
-    const ControlPart hit = TbTestControl(scrollBar_, point);
+    const ControlPart hit = toolbox::TestControl(scrollBar_, point);
     if (hit == kThumbPart) {
-        (void)TbTrackControl(scrollBar_, point, nullptr);
-        ScrollTo(TbGetCtlValue(scrollBar_));
+        (void)toolbox::TrackControl(scrollBar_, point, nullptr);
+        ScrollTo(toolbox::GetControlValue(scrollBar_));
         return;
     }
     if (hit == kNoControlPart) return;
     static HierListView* tracked = nullptr;
     tracked = this;
-    (void)TbTrackControl(scrollBar_, point, [](ControlRecord**, ControlPart hitPart) {
+    (void)toolbox::TrackControl(scrollBar_, point, [](ControlRecord**, ControlPart hitPart) {
         const int page = std::max(tracked->WholeRows(), 1);
         const int step = hitPart == kUpArrowPart     ? -1
                          : hitPart == kDownArrowPart ? 1
@@ -66,11 +67,11 @@ void HierListView::ClickTriangle(HierItemId item) {
     bool act = true;
     if (look_ == Look::Triangles) {
         const Rect box = PlaceRow(item, RowOf(item), TextsOf(item)).box;
-        while (TbWaitMouseUp()) {
+        while (toolbox::WaitMouseUp()) {
         }
-        act = box.Contains(TbGetMouse());
+        act = box.Contains(toolbox::GetMouse());
     } else {
-        while (TbWaitMouseUp()) {
+        while (toolbox::WaitMouseUp()) {
         }
     }
     if (act) ExpandItem(item, ExpandMode::Toggle);
@@ -111,12 +112,13 @@ bool HierListView::Click(Point point, uint16_t modifiers, bool& dragStarted) {
     HierPart part = HierPart::Other;
     const HierItemId item = HitTest(point, part);
     if (edit_ != nullptr && item == editedItem_ && (*edit_)->viewRect.Contains(point)) {
-        TbTEClick(point, (modifiers & kShiftKey) != 0, edit_);
+        toolbox::TextEditClick(point, (modifiers & kShiftKey) != 0, edit_);
         return false;
     }
     EndEdit(EditEnd::Store);
-    const uint32_t now = TbTickCount();
-    const ClickTime time{.now = now, .inTime = now - lastClickTime_ <= TbGetDblTime()};
+    const uint32_t now = toolbox::TickCount();
+    const ClickTime time{.now = now,
+                         .inTime = now - lastClickTime_ <= toolbox::GetDoubleClickTime()};
     switch (part) {
         case HierPart::ScrollBar: ClickScrollBar(point); return false;
         case HierPart::Divider: TrackDivider(point); return false;
@@ -137,14 +139,14 @@ void HierListView::TrackDivider(Point point) {
     int x = std::clamp<int>(point.h, low, high);
     const auto outline = [&](int at) {
         const ScopedPen pen;
-        TbPenMode(TransferMode::PatternXor);
-        TbPenPat(kGrayPattern);
-        TbMoveTo(at, frame.top);
-        TbLineTo(at, frame.bottom - 1);
+        toolbox::SetPenMode(TransferMode::PatternXor);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::MoveTo(at, frame.top);
+        toolbox::LineTo(at, frame.bottom - 1);
     };
     outline(x);
-    while (TbWaitMouseUp()) {
-        const int now = std::clamp<int>(TbGetMouse().h, low, high);
+    while (toolbox::WaitMouseUp()) {
+        const int now = std::clamp<int>(toolbox::GetMouse().h, low, high);
         if (now == x) continue;
         outline(x);
         outline(x = now);
@@ -208,22 +210,22 @@ std::optional<bool> HierListView::HandleScrollingKey(uint8_t character) {
 void HierListView::TypeIntoEdit(uint8_t character) {
     const ScopedPort port(window);
     if (character == key::kDelete && (*edit_)->selStart == (*edit_)->selEnd) {
-        TbTEKey(key::kRight, edit_);
-        TbTEKey(key::kBackspace, edit_);
+        toolbox::TextEditKey(key::kRight, edit_);
+        toolbox::TextEditKey(key::kBackspace, edit_);
     } else {
-        TbTEKey(character, edit_);
+        toolbox::TextEditKey(character, edit_);
     }
     if (!editingSecond_) FitEditToText();
 }
 
 void HierListView::FitEditToText() {
     const ScopedTextState text;
-    TbTextFont(font_);
-    TbTextSize(size_);
+    toolbox::SetTextFont(font_);
+    toolbox::SetTextSize(size_);
     const int limit = (flags & view_flag::kTwoColumns) ? divider_ : Content().right;
     Rect& view = (*edit_)->viewRect;
-    view.right =
-        static_cast<int16_t>(std::min(view.left + TbTextWidth(EditedText(edit_)) + 1, limit));
+    view.right = static_cast<int16_t>(
+        std::min(view.left + toolbox::TextWidth(EditedText(edit_)) + 1, limit));
     view.right = std::max(view.right, static_cast<int16_t>(view.left + 4));
 }
 
@@ -274,7 +276,7 @@ void HierListView::StepUpOrDown(uint8_t character, uint16_t modifiers) {
 }
 
 void HierListView::ChooseByTyping(uint8_t character) {
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (now - lastTypedTime_ > kViewTypeAheadPause || typed_.size() >= kViewTypeAheadLength) {
         typed_.Clear();
     }
@@ -305,21 +307,21 @@ void HierListView::ChooseByTyping(uint8_t character) {
 void HierListView::Idle() {
     if (edit_ == nullptr || window == nullptr) return;
     const ScopedPort port(window);
-    TbTEIdle(edit_);
+    toolbox::TextEditIdle(edit_);
 }
 
 bool HierListView::AdjustCursor(Point point) {
     HierPart part = HierPart::Other;
     (void)HitTest(point, part);
     if (part == HierPart::Divider) {
-        if (const Cursor* cursor = TbGetCursor(kDividerCursor)) {
-            TbSetCursor(*cursor);
+        if (const Cursor* cursor = toolbox::GetCursor(kDividerCursor)) {
+            toolbox::SetCursor(*cursor);
             return true;
         }
     }
     if (edit_ != nullptr && (*edit_)->viewRect.Contains(point)) {
-        if (const Cursor* cursor = TbGetCursor(kIBeamCursor)) {
-            TbSetCursor(*cursor);
+        if (const Cursor* cursor = toolbox::GetCursor(kIBeamCursor)) {
+            toolbox::SetCursor(*cursor);
             return true;
         }
     }

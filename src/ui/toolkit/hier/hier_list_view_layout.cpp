@@ -44,7 +44,7 @@ HierListView::RowPlace HierListView::PlaceRow(HierItemId item, int row, const Te
     place.baseline = place.row.bottom - descent_ - ((flags & view_flag::kEditable) ? 2 : 0);
     const bool twoColumns = (flags & view_flag::kTwoColumns) != 0;
     const int limit = twoColumns ? divider_ - 1 : content.right - 2;
-    const int width = TbTextWidth(texts.first);
+    const int width = toolbox::TextWidth(texts.first);
     const int right = std::min(left + width + (width <= 2 ? 5 : 2), limit);
     place.text = Rect(top, left - 2, place.row.bottom, right);
     if (twoColumns && (record.flags & kNoSecond) == 0)
@@ -112,8 +112,8 @@ void HierListView::SetFrame(const Rect& rect) {
     if (frame.Width() < 6) divider_ = frame.right - 6;
     divider_ = std::max<int>(divider_, frame.left);
     if (scrollBar_ != nullptr && frame != old) {
-        TbMoveControl(scrollBar_, frame.right - kScrollBarWidth, frame.top);
-        TbSizeControl(scrollBar_, kScrollBarWidth, frame.Height());
+        toolbox::MoveControl(scrollBar_, frame.right - kScrollBarWidth, frame.top);
+        toolbox::SizeControl(scrollBar_, kScrollBarWidth, frame.Height());
     }
     SuspendRedraw(true);
     Invalidate();

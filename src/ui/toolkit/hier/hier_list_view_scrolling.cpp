@@ -11,7 +11,7 @@ namespace kz {
 void HierListView::FitScrollBar() {
     if (scrollBar_ == nullptr) return;
     const int whole = WholeRows();
-    TbSetCtlRange(scrollBar_, std::max(shownCount_ - whole, 0), whole);
+    toolbox::SetControlRange(scrollBar_, std::max(shownCount_ - whole, 0), whole);
     const int top = std::min(TopRow(), std::max(shownCount_ - whole, 0));
     if (top != TopRow()) ScrollTo(top);
 }
@@ -22,7 +22,7 @@ void HierListView::ScrollTo(int top) {
     if (offset == scrollOffset_) return;
     const int moved = scrollOffset_ - offset;
     scrollOffset_ = offset;
-    if (scrollBar_ != nullptr) TbSetCtlValue(scrollBar_, top);
+    if (scrollBar_ != nullptr) toolbox::SetControlValue(scrollBar_, top);
     if (edit_ != nullptr) {
         (*edit_)->viewRect = (*edit_)->viewRect.Moved(0, moved);
         (*edit_)->destRect = (*edit_)->destRect.Moved(0, moved);

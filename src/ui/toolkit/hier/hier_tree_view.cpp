@@ -34,7 +34,7 @@ HierItemId FromControl(intptr_t item) {
 std::string LabelText(const char* text, int16_t length) {
     std::string label(text, static_cast<size_t>(std::max<int16_t>(length, 0)));
     if (label.size() > kMaxLabel) label.resize(kMaxLabel);
-    TbConvertCharSet(label);
+    toolbox::ConvertToWindowsCharacters(label);
     return label;
 }
 
@@ -67,7 +67,8 @@ intptr_t HierTreeView::Send(Message message, uintptr_t wParam, intptr_t lParam) 
 bool HierTreeView::Attach(WindowRecord* target) {
     window = target;
     const uint32_t style = (flags & view_flag::kEditable) != 0 ? kEditableTreeStyle : kTreeStyle;
-    control_ = TbCreateChildHWND(kTreeControlKind, TbGetWindowHWND(target), frame, style);
+    control_ = toolbox::CreateNativeChildWindow(kTreeControlKind, toolbox::GetNativeWindow(target),
+                                                frame, style);
     if (control_ == nullptr) return false;
     controlProcedure_ = win32::SetWindowProcedure(control_, ControlProcedure);
     win32::SetWindowLong(control_, win32::WindowValue::UserData, reinterpret_cast<intptr_t>(this));
@@ -128,7 +129,7 @@ intptr_t HierTreeView::NoticeEditEnded(const win32::TreeNotification& notificati
                                        HierViewNotice& notice) {
     if (notification.item.text == nullptr) return -1;
     std::string text(notification.item.text);
-    TbWinTextToMac(text);
+    toolbox::ConvertFromWindowsCharacters(text);
     notice.info.firstText = text.data();
     notice.info.firstLength = static_cast<int16_t>(std::min<size_t>(text.size(), 255));
     if (Notify(notice, HierViewCode::Edited)) return -1;
@@ -156,7 +157,7 @@ intptr_t HierTreeView::NoticeTextsNeeded(win32::TreeNotification& notification,
     if (Notify(notice, HierViewCode::TextsNeeded)) {
         const int length = std::clamp<int>(notice.info.firstLength, 0, size - 1);
         std::string text(buffer, static_cast<size_t>(length));
-        TbConvertCharSet(text);
+        toolbox::ConvertToWindowsCharacters(text);
         std::memcpy(buffer, text.data(), text.size());
         buffer[text.size()] = '\0';
     } else {
@@ -248,7 +249,7 @@ bool HierTreeView::Click(Point point, uint16_t, bool& dragStarted) {
     Send(Message::LeftDown, win32::kLeftButtonHeld, win32::PackPoint(point - frame.TopLeft()));
     dragStarted = dragStarted_;
     if (!dragStarted_) {
-        while (TbWaitMouseUp()) {
+        while (toolbox::WaitMouseUp()) {
         }
     }
     return doubleClick_;
@@ -312,7 +313,7 @@ bool HierTreeView::GetItemInfo(HierItemId item, HierItemInfo& info) {
     info.openValue = data.image - 1;
     info.userData = data.selectedImage - 1;
     std::string text(label, strnlen(label, sizeof label));
-    TbWinTextToMac(text);
+    toolbox::ConvertFromWindowsCharacters(text);
     CopyItemText(text, info.firstText, info.firstLength);
     info.secondLength = 0;
     return true;

@@ -35,9 +35,9 @@ void HierListViewBase::SetFrame(const Rect& rect) {
 
 void HierListViewBase::Draw(bool) {
     const ScopedPen pen;
-    TbPenSize(10, 10);
-    TbPenPat(kGrayPattern);
-    TbFrameRect(frame);
+    toolbox::SetPenSize(10, 10);
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::FrameRect(frame);
 }
 
 void HierListViewBase::RevealItem(HierItemId, RevealThen) {}
@@ -113,12 +113,12 @@ bool HierListViewBase::BeginDragFeedback(Point point) {
 void HierListViewBase::MoveDragFeedback(Point point) {
     if (dragItem == kNoHierItem || !hasDragOutline_) return;
     const ScopedPen pen;
-    TbPenNormal();
-    TbPenMode(TransferMode::PatternXor);
-    TbPenPat(kGrayPattern);
-    if (dragOutlineShown) TbFrameRect(dragOutline_);
+    toolbox::ResetPen();
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::SetPenPattern(kGrayPattern);
+    if (dragOutlineShown) toolbox::FrameRect(dragOutline_);
     dragOutline_ = dragOutline_.Moved(point.h - dragLast.h, point.v - dragLast.v);
-    TbFrameRect(dragOutline_);
+    toolbox::FrameRect(dragOutline_);
     dragOutlineShown = true;
     dragLast = point;
 }
@@ -126,10 +126,10 @@ void HierListViewBase::MoveDragFeedback(Point point) {
 void HierListViewBase::EndDragFeedback() {
     if (dragOutlineShown) {
         const ScopedPen pen;
-        TbPenNormal();
-        TbPenMode(TransferMode::PatternXor);
-        TbPenPat(kGrayPattern);
-        TbFrameRect(dragOutline_);
+        toolbox::ResetPen();
+        toolbox::SetPenMode(TransferMode::PatternXor);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(dragOutline_);
     }
     hasDragOutline_ = false;
     dragOutlineShown = false;

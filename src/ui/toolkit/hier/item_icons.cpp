@@ -117,7 +117,7 @@ ColorIconCache::~ColorIconCache() {
 }
 
 void* ColorIconCache::Load(int16_t number, intptr_t /*extra*/) {
-    return TbGetColorIcon(number);
+    return toolbox::GetColorIcon(number);
 }
 
 int32_t ColorIconCache::Free(void* handle, int16_t /*number*/) {
@@ -126,7 +126,7 @@ int32_t ColorIconCache::Free(void* handle, int16_t /*number*/) {
     // The colour pixels and the two planes of one bit.
     const int32_t bytes = bounds.Height() * (RowBytesFor(bounds.Width(), icon->pixels.depth) +
                                              2 * RowBytesFor(bounds.Width(), 1));
-    TbDisposeColorIcon(icon);
+    toolbox::DisposeColorIcon(icon);
     return bytes;
 }
 
@@ -141,7 +141,7 @@ ColorIconCache* SharedCache = nullptr;
 bool SharedCacheFails = false;
 
 void PlotIcon(const Rect& place, const ColorIcon& icon) {
-    TbPlotColorIcon(place, &icon);
+    toolbox::PlotColorIcon(place, &icon);
 }
 
 // Icons are drawn black on white, so that their one-bit planes keep their colours.
@@ -179,14 +179,14 @@ Rect ListItemIcon::Place(const Rect& rect, Centring centring) const {
 void ListItemIcon::Draw(const Rect& rect, Centring centring, Dimming dimming) const {
     if (icon_ == nullptr) {
         if (!plainFallback_) return;
-        ColorIcon* icon = TbGetColorIcon(number_);
+        ColorIcon* icon = toolbox::GetColorIcon(number_);
         if (icon == nullptr) return;
         const IconColours colours;
         if (dimming == Dimming::Dimmed)
             DrawColorIconDisabled(rect, *icon);
         else
-            TbPlotColorIcon(rect, icon);
-        TbDisposeColorIcon(icon);
+            toolbox::PlotColorIcon(rect, icon);
+        toolbox::DisposeColorIcon(icon);
         return;
     }
     const Rect place = Place(rect, centring);
@@ -215,8 +215,8 @@ void ListItemIcon::DrawRecoloured(const Rect& rect, Centring centring) const {
 
 void ListItemIcon::CopyToPort(const Rect& rect, TransferMode mode) const {
     if (icon_ == nullptr) return;
-    TbCopyBits(icon_->pixels, CurrentPort().surface, icon_->Bounds(), Place(rect, Centring::None),
-               mode);
+    toolbox::CopyBits(icon_->pixels, CurrentPort().surface, icon_->Bounds(),
+                      Place(rect, Centring::None), mode);
 }
 
 void ListItemIcon::DrawImageOrMask(const Rect& rect, Plane plane) const {
@@ -226,8 +226,8 @@ void ListItemIcon::DrawImageOrMask(const Rect& rect, Plane plane) const {
     }
     const IconColours colours;
     const Image& bits = plane == Plane::Mask ? icon_->mask : icon_->bitMap;
-    TbCopyBits(bits, CurrentPort().surface, bits.bounds, Place(rect, Centring::None),
-               TransferMode::SourceCopy);
+    toolbox::CopyBits(bits, CurrentPort().surface, bits.bounds, Place(rect, Centring::None),
+                      TransferMode::SourceCopy);
 }
 
 Point ListItemIcon::GetSize() const {

@@ -42,7 +42,7 @@ PictureCapture* BeginPictureCapture() {
     if (port.procs != nullptr)
         capture->procs = *port.procs;
     else
-        TbSetStdCProcs(capture->procs);
+        toolbox::GetStandardDrawingProcs(capture->procs);
     capture->procs.putPicture = CapturePictureBytes;
     port.procs = &capture->procs;
     Capture = {};
@@ -52,11 +52,11 @@ PictureCapture* BeginPictureCapture() {
 void CapturePictureBytes(ByteSpan bytes) {
     Handle picture = OpenPictureHandle();
     if (picture == nullptr || Capture.failed) return;
-    if (Capture.position < 0) Capture.position = Capture.size = TbGetHandleSize(picture);
+    if (Capture.position < 0) Capture.position = Capture.size = toolbox::GetHandleSize(picture);
     const auto count = static_cast<int32_t>(bytes.size());
     if (Capture.position + count > Capture.size) {
         const int32_t grown = Capture.size + count + kCaptureGrowth;
-        if (TbSetHandleSize(picture, grown) != kNoError) {
+        if (toolbox::SetHandleSize(picture, grown) != kNoError) {
             // What follows would leave a gap that could pass for a whole picture.
             Capture.failed = true;
             return;
@@ -76,7 +76,8 @@ ResultCode EndPictureCapture(PictureCapture*& capture, Handle picture) {
     if (IsLivePort(capture->port)) capture->port->procs = capture->savedProcs;
     if (picture != nullptr && Capture.position >= 0) {
         // Shrinking cannot fail for want of memory.
-        DiscardResult(TbSetHandleSize(picture, Capture.position), "shrinking a block cannot fail");
+        DiscardResult(toolbox::SetHandleSize(picture, Capture.position),
+                      "shrinking a block cannot fail");
     }
     Capture = {capture->savedPosition, capture->savedSize, capture->savedFailed};
     delete capture;
@@ -86,14 +87,14 @@ ResultCode EndPictureCapture(PictureCapture*& capture, Handle picture) {
 
 void ShowMemoryAlert() {
     const ScopedPort port;
-    DialogPtr dialog = TbGetNewDialog(kMemoryAlertId, nullptr, kInFrontOfAll);
+    DialogPtr dialog = toolbox::GetNewDialog(kMemoryAlertId, nullptr, kInFrontOfAll);
     if (dialog == nullptr) return;
-    TbSetCursor(ArrowCursor());
-    TbDrawDialog(dialog);
-    while (TbModalDialog() != 1) {
-        if (!TbUserCanAnswer()) break;
+    toolbox::SetCursor(ArrowCursor());
+    toolbox::DrawDialog(dialog);
+    while (toolbox::ModalDialog() != 1) {
+        if (!toolbox::UserCanAnswer()) break;
     }
-    TbDisposeDialog(dialog);
+    toolbox::DisposeDialog(dialog);
 }
 
 }  // namespace kz

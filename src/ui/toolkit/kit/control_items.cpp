@@ -14,7 +14,8 @@ constexpr ControlPart kInactiveHilite = kInactiveControl;
 // The action of a scroll bar's arrows and page areas while the mouse is held in them.
 void ScrollBarAction(ControlHandle control, ControlPart part) {
     if (part < kUpArrowPart || part > kPageDownPart) return;
-    ScrollBarItem* bar = Ref32<ScrollBarItem>::FromValue(TbGetCRefCon(control)).Get();
+    ScrollBarItem* bar =
+        Ref32<ScrollBarItem>::FromValue(toolbox::GetControlReference(control)).Get();
     if (bar != nullptr) static_cast<void>(bar->ScrollByPart(part));
 }
 
@@ -26,20 +27,21 @@ ControlItem::ControlItem() {
 }
 
 ControlItem::~ControlItem() {
-    TbDisposeControl(control_);
+    toolbox::DisposeControl(control_);
 }
 
 bool ControlItem::InitSelf(PStringView title, const ItemStyle* /*style*/) {
-    control_ = TbNewControl(GetWindowPort(), frame_, title, true, 0, 0, 1, GetProcId(), 0);
+    control_ = toolbox::NewControl(GetWindowPort(), frame_, title, ControlShown::Yes, 0, 0, 1,
+                                   GetProcId(), 0);
     return control_ != nullptr;
 }
 
 void ControlItem::DrawSelf() {
-    if (control_ == nullptr || TbGetPort() != (*control_)->owner) return;
+    if (control_ == nullptr || toolbox::GetPort() != (*control_)->owner) return;
     PortTextState state;
     SaveDrawState(state);
-    TbEraseRect(frame_);
-    TbDraw1Control(control_);
+    toolbox::EraseRect(frame_);
+    toolbox::DrawOneControl(control_);
     RestoreDrawState(state);
 }
 
@@ -54,7 +56,7 @@ void ControlItem::Click(Point point, EventModifiers modifiers, bool isRelease) {
     window_->ClearTrackedItem();
     PortTextState state;
     SaveDrawState(state);
-    lastPart_ = TbTrackControl(control_, point);
+    lastPart_ = toolbox::TrackControl(control_, point);
     RestoreDrawState(state);
     if (lastPart_ != kNoControlPart) Clicked(point, modifiers);
 }
@@ -63,7 +65,7 @@ void ControlItem::SetActive(bool active, bool /*redraw*/) {
     PortTextState state;
     SaveDrawState(state);
     active_ = active;
-    TbHiliteControl(control_, active ? kNoControlPart : kInactiveHilite);
+    toolbox::HighlightControl(control_, active ? kNoControlPart : kInactiveHilite);
     RestoreDrawState(state);
 }
 
@@ -73,9 +75,9 @@ void ControlItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
         const uint8_t visible = record.visible;
         record.visible = 0;
         if (rect.left != frame_.left || rect.top != frame_.top)
-            TbMoveControl(control_, rect.left, rect.top);
+            toolbox::MoveControl(control_, rect.left, rect.top);
         if (rect.Width() != frame_.Width() || rect.Height() != frame_.Height())
-            TbSizeControl(control_, rect.Width(), rect.Height());
+            toolbox::SizeControl(control_, rect.Width(), rect.Height());
         record.visible = visible;
     }
     PaneBase::SetFrame(rect, redraw);
@@ -84,12 +86,12 @@ void ControlItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
 void ControlItem::SetValue(int16_t value) {
     PortTextState state;
     SaveDrawState(state);
-    TbSetCtlValue(control_, value);
+    toolbox::SetControlValue(control_, value);
     RestoreDrawState(state);
 }
 
 int16_t ControlItem::GetValue() const {
-    return TbGetCtlValue(control_);
+    return toolbox::GetControlValue(control_);
 }
 
 bool ControlItem::Clicked(Point /*point*/, EventModifiers /*modifiers*/) {
@@ -98,16 +100,16 @@ bool ControlItem::Clicked(Point /*point*/, EventModifiers /*modifiers*/) {
 }
 
 int16_t ControlItem::GetMinimum() const {
-    return TbGetCtlMin(control_);
+    return toolbox::GetControlMinimum(control_);
 }
 
 int16_t ControlItem::GetMaximum() const {
-    return TbGetCtlMax(control_);
+    return toolbox::GetControlMaximum(control_);
 }
 
 void ControlItem::SaveDrawState(PortTextState& state) {
     state = SavePortTextState();
-    TbRGBBackColor(GetLookBackgroundColor());
+    toolbox::SetBackgroundColor(GetLookBackgroundColor());
 }
 
 void ControlItem::RestoreDrawState(const PortTextState& state) {
@@ -125,40 +127,40 @@ bool RadioButtonItem::Clicked(Point point, EventModifiers modifiers) {
 }
 
 bool ScrollBarItem::InitSelf(PStringView title, const ItemStyle* /*style*/) {
-    control_ = TbNewControl(GetWindowPort(), frame_, title, true, 0, 0, 0, GetProcId(),
-                            Ref32<ScrollBarItem>(this).Value());
+    control_ = toolbox::NewControl(GetWindowPort(), frame_, title, ControlShown::Yes, 0, 0, 0,
+                                   GetProcId(), Ref32<ScrollBarItem>(this).Value());
     return control_ != nullptr;
 }
 
 void ScrollBarItem::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
     if (isRelease || control_ == nullptr) return;
     window_->ClearTrackedItem();
-    const int32_t savedReference = TbGetCRefCon(control_);
-    TbSetCRefCon(control_, Ref32<ScrollBarItem>(this).Value());
-    const ControlPart part = TbTestControl(control_, point);
+    const int32_t savedReference = toolbox::GetControlReference(control_);
+    toolbox::SetControlReference(control_, Ref32<ScrollBarItem>(this).Value());
+    const ControlPart part = toolbox::TestControl(control_, point);
     if (part == kThumbPart) {
         const int16_t oldValue = GetValue();
-        lastPart_ = TbTrackControl(control_, point);
+        lastPart_ = toolbox::TrackControl(control_, point);
         if (lastPart_ != kNoControlPart && target_ != nullptr) {
             int16_t newValue = GetValue();
             if (target_->ScrollRequest(kThumbPart, oldValue, newValue, IsHorizontalBarOfTarget()))
                 SetValue(newValue);
         }
     } else {
-        lastPart_ = TbTrackControl(control_, point, ScrollBarAction);
+        lastPart_ = toolbox::TrackControl(control_, point, ScrollBarAction);
     }
-    TbSetCRefCon(control_, savedReference);
+    toolbox::SetControlReference(control_, savedReference);
 }
 
 void ScrollBarItem::SetRangeAndMinimum(int16_t first, int16_t second, int16_t third) {
-    TbSetCtlMax(control_, third);
-    TbSetCtlMin(control_, second);
-    TbSetCtlMin(control_, first);
+    toolbox::SetControlMaximum(control_, third);
+    toolbox::SetControlMinimum(control_, second);
+    toolbox::SetControlMinimum(control_, first);
 }
 
 void ScrollBarItem::SetRange(int16_t minimum, int16_t maximum) {
-    TbSetCtlMax(control_, maximum);
-    TbSetCtlMin(control_, minimum);
+    toolbox::SetControlMaximum(control_, maximum);
+    toolbox::SetControlMinimum(control_, minimum);
 }
 
 bool ScrollBarItem::ScrollByPart(ControlPart part) {

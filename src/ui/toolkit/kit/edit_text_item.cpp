@@ -26,7 +26,7 @@ EditTextItem::EditTextItem() {
 }
 
 EditTextItem::~EditTextItem() {
-    TbTEDispose(edit_);
+    toolbox::TextEditDispose(edit_);
 }
 
 bool EditTextItem::InitSelf(PStringView /*title*/, const ItemStyle* style) {
@@ -34,10 +34,10 @@ bool EditTextItem::InitSelf(PStringView /*title*/, const ItemStyle* style) {
     FontInfo font;
     {
         ScopedTextState saved;
-        TbTextFont(font_);
-        TbTextSize(size_);
-        TbTextFace(kPlainFace);
-        font = TbGetFontInfo();
+        toolbox::SetTextFont(font_);
+        toolbox::SetTextSize(size_);
+        toolbox::SetTextFace(kPlainFace);
+        font = toolbox::GetFontInfo();
     }
     const int lineHeight = font.ascent + font.descent + font.leading;
     if (lineHeight > 0) {
@@ -46,7 +46,7 @@ bool EditTextItem::InitSelf(PStringView /*title*/, const ItemStyle* style) {
     }
     {
         ScopedPort port(GetWindowPort());
-        edit_ = TbTENew(frame_, frame_);
+        edit_ = toolbox::TextEditNew(frame_, frame_);
     }
     if (edit_ != nullptr) {
         TextEditRecord& record = **edit_;
@@ -57,7 +57,7 @@ bool EditTextItem::InitSelf(PStringView /*title*/, const ItemStyle* style) {
         record.alignment = static_cast<TextAlignment>(justification_);
         record.lineHeight = static_cast<int16_t>(lineHeight);
         record.fontAscent = static_cast<int16_t>(font.ascent);
-        TbTECalText(edit_);
+        toolbox::TextEditCalculateText(edit_);
     }
     if (style != nullptr) {
         maximumLength_ = style->maximumLength;
@@ -69,23 +69,23 @@ bool EditTextItem::InitSelf(PStringView /*title*/, const ItemStyle* style) {
 
 void EditTextItem::DrawSelf() {
     ScopedColors colours;
-    TbRGBBackColor(kWhiteColor);
-    TbRGBForeColor(InterfaceColours.TextColour);
-    TbEraseRect(frame_);
+    toolbox::SetBackgroundColor(kWhiteColor);
+    toolbox::SetForegroundColor(InterfaceColours.TextColour);
+    toolbox::EraseRect(frame_);
     TextEditRecord& record = **edit_;
-    Port* current = TbGetPort();
+    Port* current = toolbox::GetPort();
     if (record.port == current) {
-        TbTEUpdate(frame_, edit_);
+        toolbox::TextEditUpdate(frame_, edit_);
         return;
     }
     record.port = current;
-    TbTEUpdate(frame_, edit_);
+    toolbox::TextEditUpdate(frame_, edit_);
     record.port = GetWindowPort();
 }
 
 void EditTextItem::AdjustCursor(Point /*point*/, EventModifiers /*modifiers*/) {
-    const Cursor* cursor = TbGetCursor(kIBeamCursor);
-    TbSetCursor(cursor != nullptr ? *cursor : ArrowCursor());
+    const Cursor* cursor = toolbox::GetCursor(kIBeamCursor);
+    toolbox::SetCursor(cursor != nullptr ? *cursor : ArrowCursor());
 }
 
 bool EditTextItem::ContainsPoint(Point point) const {
@@ -93,7 +93,7 @@ bool EditTextItem::ContainsPoint(Point point) const {
 }
 
 bool EditTextItem::Idle() {
-    if (textActive_) TbTEIdle(edit_);
+    if (textActive_) toolbox::TextEditIdle(edit_);
     return true;
 }
 
@@ -101,8 +101,8 @@ void EditTextItem::Click(Point point, EventModifiers modifiers, bool isRelease) 
     if (isRelease) return;
     window_->BeginTracking();
     window_->SetActiveTextItem(this);
-    TbTEActivate(edit_);
-    TbTEClick(point, (modifiers & kShiftKey) != 0, edit_);
+    toolbox::TextEditActivate(edit_);
+    toolbox::TextEditClick(point, (modifiers & kShiftKey) != 0, edit_);
 }
 
 bool EditTextItem::HandleKey(uint8_t character, EventModifiers modifiers) {
@@ -115,54 +115,54 @@ bool EditTextItem::HandleKey(uint8_t character, EventModifiers modifiers) {
         case key::kEscape: return false;
         case key::kLeft:
             if (start != end) {
-                TbTESetSelect(start, start, edit_);
+                toolbox::TextEditSetSelection(start, start, edit_);
             } else if (start == 0) {
-                TbSysBeep(kBeepTicks);
+                toolbox::SystemBeep(kBeepTicks);
             } else {
-                TbTESetSelect(start - 1, start - 1, edit_);
+                toolbox::TextEditSetSelection(start - 1, start - 1, edit_);
             }
             return true;
         case key::kRight:
             if (start != end) {
-                TbTESetSelect(end, end, edit_);
+                toolbox::TextEditSetSelection(end, end, edit_);
             } else if (end == length) {
-                TbSysBeep(kBeepTicks);
+                toolbox::SystemBeep(kBeepTicks);
             } else {
-                TbTESetSelect(end + 1, end + 1, edit_);
+                toolbox::TextEditSetSelection(end + 1, end + 1, edit_);
             }
             return true;
-        case key::kUp: TbTESetSelect(0, 0, edit_); return true;
-        case key::kDown: TbTESetSelect(length, length, edit_); return true;
+        case key::kUp: toolbox::TextEditSetSelection(0, 0, edit_); return true;
+        case key::kDown: toolbox::TextEditSetSelection(length, length, edit_); return true;
         default: {
             ScopedClip clip(frame_);
-            TbTEKeyWithModifiers(character, modifiers, edit_);
+            toolbox::TextEditKeyWithModifiers(character, modifiers, edit_);
             return true;
         }
     }
 }
 
 bool EditTextItem::Cut() {
-    TbTECut(edit_);
+    toolbox::TextEditCut(edit_);
     return true;
 }
 
 bool EditTextItem::Copy() {
-    TbTECopy(edit_);
+    toolbox::TextEditCopy(edit_);
     return true;
 }
 
 bool EditTextItem::Paste() {
-    TbTEPaste(edit_);
+    toolbox::TextEditPaste(edit_);
     return true;
 }
 
 bool EditTextItem::Clear() {
-    TbTEDelete(edit_);
+    toolbox::TextEditDelete(edit_);
     return true;
 }
 
 bool EditTextItem::SelectAll() {
-    TbTESetSelect(0, kWholeText, edit_);
+    toolbox::TextEditSetSelection(0, kWholeText, edit_);
     return true;
 }
 
@@ -182,7 +182,7 @@ void EditTextItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
 
 void EditTextItem::SetText(const char* text) {
     if (text == nullptr) return;
-    TbTESetText(std::string_view(text, std::strlen(text)), edit_);
+    toolbox::TextEditSetText(std::string_view(text, std::strlen(text)), edit_);
     Invalidate();
 }
 
@@ -194,9 +194,9 @@ FourCharCode EditTextItem::AcceptDrag(Point /*point*/, PaneBase* /*source*/, Reg
 int EditTextItem::ReceiveDrop(PaneBase* /*source*/, Point /*point*/, const void* data,
                               int32_t length, FourCharCode flavor) {
     if (flavor == kTextFlavor && length > 0) {
-        TbTEDelete(edit_);
-        TbTEInsert(std::string_view(static_cast<const char*>(data), static_cast<size_t>(length)),
-                   edit_);
+        toolbox::TextEditDelete(edit_);
+        toolbox::TextEditInsert(
+            std::string_view(static_cast<const char*>(data), static_cast<size_t>(length)), edit_);
     }
     static_cast<void>(PostMessage(window_, kContentsChangedMessage, 0, 0));
     return 0;
@@ -205,19 +205,19 @@ int EditTextItem::ReceiveDrop(PaneBase* /*source*/, Point /*point*/, const void*
 void EditTextItem::FocusChanged(FocusChange change) {
     if (!textActive_) return;
     if (change == FocusChange::Gained) {
-        TbTEActivate(edit_);
+        toolbox::TextEditActivate(edit_);
     } else {
-        TbTEDeactivate(edit_);
+        toolbox::TextEditDeactivate(edit_);
     }
 }
 
 void EditTextItem::SetTextActive(bool active) {
     textActive_ = active;
     if (active) {
-        TbTEActivate(edit_);
-        TbTESetSelect(0, kWholeText, edit_);
+        toolbox::TextEditActivate(edit_);
+        toolbox::TextEditSetSelection(0, kWholeText, edit_);
     } else {
-        TbTEDeactivate(edit_);
+        toolbox::TextEditDeactivate(edit_);
     }
 }
 

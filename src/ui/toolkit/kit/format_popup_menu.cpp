@@ -81,7 +81,7 @@ int FormatTypeOf(int16_t valueKind) {
 
 // The keyword index of an entry: the highest item of the keyword list that equals it, else 0.
 int KeywordOf(PStringView text) {
-    const Handle keywords = TbGetResource("STR#"_code, kKeywordList);
+    const Handle keywords = toolbox::GetResource("STR#"_code, kKeywordList);
     if (keywords == nullptr || text.empty()) return 0;
     const ByteSpan list = HandleBytes(keywords);
     for (int index = StringListCount(list); index >= 1; --index) {
@@ -99,26 +99,26 @@ int AskForTextSize(int16_t current) {
 // Appended with a placeholder and then named, so that no character of the text acts as a menu
 // command.
 void AppendLiteral(MenuHandle menu, PStringView text) {
-    TbAppendMenu(menu, " ");
-    TbSetItem(menu, TbCountMItems(menu), text);
+    toolbox::AppendMenu(menu, " ");
+    toolbox::SetMenuItemText(menu, toolbox::CountMenuItems(menu), text);
 }
 
 }  // namespace
 
-FormatPopupMenu::FormatPopupMenu() : mainMenu_(TbNewMenu(kMainMenuId, "")) {}
+FormatPopupMenu::FormatPopupMenu() : mainMenu_(toolbox::NewMenu(kMainMenuId, "")) {}
 
 FormatPopupMenu::~FormatPopupMenu() {
-    for (MenuHandle submenu : submenus_) TbDeleteMenu((*submenu)->id);
-    if (mainMenu_ != nullptr) TbDeleteMenu((*mainMenu_)->id);
-    for (MenuHandle submenu : submenus_) TbDisposeMenu(submenu);
-    TbDisposeMenu(mainMenu_);
+    for (MenuHandle submenu : submenus_) toolbox::DeleteMenu((*submenu)->id);
+    if (mainMenu_ != nullptr) toolbox::DeleteMenu((*mainMenu_)->id);
+    for (MenuHandle submenu : submenus_) toolbox::DisposeMenu(submenu);
+    toolbox::DisposeMenu(mainMenu_);
 }
 
 void FormatPopupMenu::Build(int16_t stringList) {
     stringList_ = stringList;
     if (mainMenu_ == nullptr) return;
     for (int n = 1;; ++n) {
-        const PString255 text = TbGetIndString(stringList, n);
+        const PString255 text = toolbox::GetIndexedString(stringList, n);
         if (text.empty()) break;
         const int keyword = KeywordOf(text);
         if (keyword == 0) {
@@ -134,21 +134,22 @@ MenuHandle FormatPopupMenu::MakeSubmenu(int kind) {
     const SubmenuSource& source = kSubmenus[kind];
     if (kind == kFields) return BuildTableFieldMenus(submenus_, source.id);
     if (kind == kFormats) {
-        return TbNewMenu(source.id, TbGetIndString(kProgramTextsList, kFormatsTitleItem));
+        return toolbox::NewMenu(source.id,
+                                toolbox::GetIndexedString(kProgramTextsList, kFormatsTitleItem));
     }
-    MenuHandle menu = TbGetMenu(source.menuResource);
+    MenuHandle menu = toolbox::GetMenu(source.menuResource);
     if (menu == nullptr) return nullptr;
-    TbDetachResource(AsHandle(menu));
+    toolbox::DetachResource(AsHandle(menu));
     (*menu)->id = source.id;
-    if (kind == kFonts) TbAddResMenu(menu, "FONT"_code);
+    if (kind == kFonts) toolbox::AddResourceMenu(menu, "FONT"_code);
     return menu;
 }
 
 void FormatPopupMenu::AddSubmenu(MenuHandle submenu, int item) {
     submenus_.push_back(submenu);
-    TbSetItemCmd(mainMenu_, item, kSubmenuKey);
-    TbSetItemMark(mainMenu_, item, static_cast<uint8_t>((*submenu)->id));
-    TbInsertMenu(submenu, kAsSubmenu);
+    toolbox::SetMenuItemCommandKey(mainMenu_, item, kSubmenuKey);
+    toolbox::SetMenuItemMark(mainMenu_, item, static_cast<uint8_t>((*submenu)->id));
+    toolbox::InsertMenu(submenu, kAsSubmenu);
 }
 
 void FormatPopupMenu::AttachSubmenu(int kind, int item) {
@@ -171,9 +172,9 @@ void FormatPopupMenu::AttachSubmenu(int kind, int item) {
 
 void FormatPopupMenu::CheckFont(int16_t font) {
     if (fontsMenu_ == nullptr || font == -1) return;
-    for (int item = TbCountMItems(fontsMenu_); item >= 1; --item) {
-        if (TbGetFNum(TbGetItem(fontsMenu_, item)) == font) {
-            TbCheckItem(fontsMenu_, item, true);
+    for (int item = toolbox::CountMenuItems(fontsMenu_); item >= 1; --item) {
+        if (toolbox::GetFontNumber(toolbox::GetMenuItemText(fontsMenu_, item)) == font) {
+            toolbox::CheckMenuItem(fontsMenu_, item, true);
             return;
         }
     }
@@ -186,23 +187,23 @@ void FormatPopupMenu::CheckSize(int16_t size) {
     constexpr int16_t kListed[] = {9, 10, 12, 14, 18, 24, 36};
     const auto* found = std::ranges::find(kListed, size);
     const int item = found != std::end(kListed) ? static_cast<int>(found - kListed) + 1 : 8;
-    TbCheckItem(sizesMenu_, item, true);
+    toolbox::CheckMenuItem(sizesMenu_, item, true);
 }
 
 void FormatPopupMenu::CheckStyle(int16_t face) {
     if (stylesMenu_ == nullptr || (face & 0xFF) == 0xFF) return;
     if (face == 0) {
-        TbCheckItem(stylesMenu_, 1, true);
+        toolbox::CheckMenuItem(stylesMenu_, 1, true);
         return;
     }
-    for (int item = 2; item <= TbCountMItems(stylesMenu_); ++item)
-        TbCheckItem(stylesMenu_, item, (face >> (item - 2) & 1) != 0);
+    for (int item = 2; item <= toolbox::CountMenuItems(stylesMenu_); ++item)
+        toolbox::CheckMenuItem(stylesMenu_, item, (face >> (item - 2) & 1) != 0);
 }
 
 void FormatPopupMenu::CheckAlignment(int16_t code) {
     if (alignmentMenu_ == nullptr || code == -1) return;
     const int item = code == 9 ? 4 : code == 10 ? 2 : code == 11 ? 3 : 1;
-    TbCheckItem(alignmentMenu_, item, true);
+    toolbox::CheckMenuItem(alignmentMenu_, item, true);
 }
 
 void FormatPopupMenu::FillFormats(MenuHandle menu, int type) {
@@ -211,7 +212,7 @@ void FormatPopupMenu::FillFormats(MenuHandle menu, int type) {
         for (const std::string& name : NamedFormatNames()) AppendLiteral(menu, PString255(name));
     }
     for (int n = 1;; ++n) {
-        const PString255 text = TbGetIndString(list.list, n);
+        const PString255 text = toolbox::GetIndexedString(list.list, n);
         if (text.empty()) break;
         AppendLiteral(menu, text);
     }
@@ -221,24 +222,25 @@ void FormatPopupMenu::PrepareFormats() {
     if (formatsMenu_ == nullptr) return;
     const int type = FormatTypeOf(valueKind_);
     if (type == kNoFormats) {
-        TbDisableItem(mainMenu_, formatsItem_);
+        toolbox::DisableMenuItem(mainMenu_, formatsItem_);
         return;
     }
     if (type != kAllTypes) {
-        TbSetItem(mainMenu_, formatsItem_, TbGetIndString(kFormatTypeNames, type));
+        toolbox::SetMenuItemText(mainMenu_, formatsItem_,
+                                 toolbox::GetIndexedString(kFormatTypeNames, type));
         FillFormats(formatsMenu_, type);
         return;
     }
     for (int each = 1; each <= kFormatTypeCount; ++each) {
-        MenuHandle submenu = TbNewMenu(static_cast<int16_t>(formatsBaseId_ + each), "");
+        MenuHandle submenu = toolbox::NewMenu(static_cast<int16_t>(formatsBaseId_ + each), "");
         if (submenu == nullptr) continue;
-        AppendLiteral(formatsMenu_, TbGetIndString(kFormatTypeNames, each));
+        AppendLiteral(formatsMenu_, toolbox::GetIndexedString(kFormatTypeNames, each));
         FillFormats(submenu, each);
         submenus_.push_back(submenu);
-        const int item = TbCountMItems(formatsMenu_);
-        TbSetItemCmd(formatsMenu_, item, kSubmenuKey);
-        TbSetItemMark(formatsMenu_, item, static_cast<uint8_t>(formatsBaseId_ + each));
-        TbInsertMenu(submenu, kAsSubmenu);
+        const int item = toolbox::CountMenuItems(formatsMenu_);
+        toolbox::SetMenuItemCommandKey(formatsMenu_, item, kSubmenuKey);
+        toolbox::SetMenuItemMark(formatsMenu_, item, static_cast<uint8_t>(formatsBaseId_ + each));
+        toolbox::InsertMenu(submenu, kAsSubmenu);
     }
 }
 
@@ -246,10 +248,10 @@ int32_t FormatPopupMenu::PopUp(Point point, int16_t& kind) {
     PrepareFormats();
     kind = format_choice::kNone;
     if (mainMenu_ == nullptr) return 0;
-    TbInsertMenu(mainMenu_, kAsSubmenu);
-    const Point global = TbLocalToGlobal(point);
-    TbSetCursor(ArrowCursor());
-    const MenuChoice choice = TbPopUpMenuSelect(mainMenu_, global.v + 2, global.h + 2, 0);
+    toolbox::InsertMenu(mainMenu_, kAsSubmenu);
+    const Point global = toolbox::LocalToGlobal(point);
+    toolbox::SetCursor(ArrowCursor());
+    const MenuChoice choice = toolbox::PopUpMenuSelect(mainMenu_, global.v + 2, global.h + 2, 0);
     return Interpret(choice, kind);
 }
 
@@ -260,10 +262,11 @@ int32_t FormatPopupMenu::Interpret(MenuChoice choice, int16_t& kind) {
         return menu != nullptr && (*menu)->id == choice.menuId;
     };
     if (!choice) return raw;
-    const PString255 text = TbGetItem(TbGetMHandle(choice.menuId), choice.item);
+    const PString255 text =
+        toolbox::GetMenuItemText(toolbox::GetMenuHandle(choice.menuId), choice.item);
     if (isMenu(fontsMenu_)) {
         kind = format_choice::kFont;
-        return TbGetFNum(text);
+        return toolbox::GetFontNumber(text);
     }
     if (isMenu(sizesMenu_)) {
         double number = 0;
@@ -278,7 +281,7 @@ int32_t FormatPopupMenu::Interpret(MenuChoice choice, int16_t& kind) {
     }
     if (isMenu(stylesMenu_)) {
         kind = format_choice::kStyle;
-        const bool checked = TbGetItemMark(stylesMenu_, choice.item) != 0;
+        const bool checked = toolbox::GetMenuItemMark(stylesMenu_, choice.item) != 0;
         return checked ? -choice.item : choice.item;
     }
     if (isMenu(alignmentMenu_)) {

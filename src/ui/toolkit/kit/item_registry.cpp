@@ -80,7 +80,7 @@ const KitMetrics& GetKitMetrics() {
 void InitKitRegistries() {
     static_cast<void>(ItemClasses());
     Metrics() = {};
-    const Handle resource = TbGetResource(kMetricsType, kMetricsId);
+    const Handle resource = toolbox::GetResource(kMetricsType, kMetricsId);
     if (resource == nullptr) return;
     ByteReader reader(HandleBytes(resource));
     const KitMetrics read{reader.I16(), reader.I16(), reader.I16()};

@@ -45,7 +45,7 @@ void PlaceOnScreen(Rect& rect) {
     if (rect.IsEmpty()) rect = {0, 0, kDefaultWindowSide, kDefaultWindowSide};
     const int titleHeight = GetTitleBarHeight();
     const Rect titleStrip{rect.top - titleHeight, rect.left, rect.top, rect.right};
-    const Region& desktop = TbGetGrayRgn();
+    const Region& desktop = toolbox::GetDesktopRegion();
     if ((desktop & Region(titleStrip)) == Region(titleStrip)) return;
     rect = rect.Moved(kPlacementMargin - rect.left,
                       GetDesktopMenuBarHeight() + titleHeight - rect.top);
@@ -65,7 +65,8 @@ KitWindow::~KitWindow() {
     if (window_ != nullptr) {
         static_cast<void>(SetWindowUpdateProc(window_, {}));
         static_cast<void>(SetWindowClickProc(window_, {}));
-        if (TbIsWindow(window_) && FromToolboxWindow(window_) == this) TbSetWRefCon(window_, 0);
+        if (toolbox::IsWindow(window_) && FromToolboxWindow(window_) == this)
+            toolbox::SetWindowReference(window_, 0);
     }
     activeTextItem_ = nullptr;
     focusIndex_ = -1;
@@ -73,13 +74,14 @@ KitWindow::~KitWindow() {
 }
 
 KitWindow* KitWindow::FromToolboxWindow(WindowPtr window) {
-    if (window == nullptr || !TbIsWindow(window) || window->kind != kKitWindowKind) return nullptr;
-    return Ref32<KitWindow>::FromValue(TbGetWRefCon(window)).Get();
+    if (window == nullptr || !toolbox::IsWindow(window) || window->kind != kKitWindowKind)
+        return nullptr;
+    return Ref32<KitWindow>::FromValue(toolbox::GetWindowReference(window)).Get();
 }
 
 ResultCode KitWindow::AttachWindow(WindowPtr window) {
     window_ = window;
-    TbSetWRefCon(window, Ref32<KitWindow>(this).Value());
+    toolbox::SetWindowReference(window, Ref32<KitWindow>(this).Value());
     window->kind = kKitWindowKind;
     if (handler_ == nullptr) handler_ = std::make_unique<WindowEventHandler>(this);
     focusIndex_ = -1;
@@ -90,14 +92,14 @@ ResultCode KitWindow::AttachWindow(WindowPtr window) {
         if (rect.IsEmpty())
             rect = {0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
         PlaceOnScreen(rect);
-        TbMoveWindow(window, rect.left, rect.top, false);
-        TbSizeWindow(window, rect.Width(), rect.Height(), false);
+        toolbox::MoveWindow(window, rect.left, rect.top, WindowSelection::Unchanged);
+        toolbox::SizeWindow(window, rect.Width(), rect.Height(), NewArea::Valid);
     }
     BeforeItems();
     ScopedPort port(window);
     const ResultCode loaded = LoadItems(window->portRect);
     if (loaded == 0) ItemsLoaded(window->portRect);
-    TbPositionNativeWindow(window, sizeLimits_.left, sizeLimits_.top);
+    toolbox::SetMinimumWindowSize(window, sizeLimits_.left, sizeLimits_.top);
     Layout();
     static_cast<void>(FocusNext());
     static_cast<void>(SetWindowUpdateProc(window, {KitWindowUpdateProc, this}));
@@ -120,9 +122,9 @@ int KitWindow::AddItem(PaneBase* item, int index) {
 
 void KitWindow::Update() {
     if (window_ == nullptr || DrawMinimizedWindowIcon(window_)) return;
-    TbBeginUpdate(window_);
+    toolbox::BeginUpdate(window_);
     DrawItems();
-    TbEndUpdate(window_);
+    toolbox::EndUpdate(window_);
 }
 
 void KitWindow::HandleKey(const EventRecord& event) {
@@ -137,16 +139,17 @@ bool KitWindow::DoMenuCommand(int16_t menu, int16_t /*item*/, EventModifiers /*m
 
 void KitWindow::ContentClick(const EventRecord& event) {
     ScopedPort port(window_);
-    ClickItem(TbGlobalToLocal(event.where), event.modifiers);
+    ClickItem(toolbox::GlobalToLocal(event.where), event.modifiers);
 }
 
 void KitWindow::MouseUp(const EventRecord& event) {
     ScopedPort port(window_);
-    ReleaseItem(TbGlobalToLocal(event.where), event.modifiers);
+    ReleaseItem(toolbox::GlobalToLocal(event.where), event.modifiers);
 }
 
 void KitWindow::ActivateWindow(bool active) {
-    if (active && IsWindowMinimised(window_)) TbZoomWindow(window_, WindowPart::ZoomIn, false);
+    if (active && IsWindowMinimised(window_))
+        toolbox::ZoomWindow(window_, WindowPart::ZoomIn, WindowSelection::Unchanged);
     ActivateItems(active);
 }
 
@@ -179,7 +182,7 @@ void KitWindow::DrawItems() {
     {
         ScopedClip clip(Region(CurrentPort().portRect));
         static_cast<void>(PaintLookBackground(CurrentPort().portRect, nullptr));
-        TbRGBBackColor(kWhiteColor);
+        toolbox::SetBackgroundColor(kWhiteColor);
     }
     {
         ScopedClip clip(Region(visible) - native);
@@ -208,7 +211,7 @@ void KitWindow::DrawItems() {
         }
     }
     if (nested) EndOffscreenNest();
-    TbClipRect(window_->portRect);
+    toolbox::ClipRect(window_->portRect);
 }
 
 void KitWindow::ActivateItems(bool active) {
@@ -232,7 +235,7 @@ void KitWindow::AdjustCursor(Point point, EventModifiers modifiers) {
     if (item != nullptr && item->WantsCursor()) {
         item->AdjustCursor(point, modifiers);
     } else {
-        TbSetCursor(ArrowCursor());
+        toolbox::SetCursor(ArrowCursor());
     }
 }
 
@@ -463,7 +466,7 @@ PaneBase* KitWindow::FindItemAt(Point point) const {
 void KitWindow::ClickItem(Point point, EventModifiers modifiers) {
     PaneBase* item = FindItemAt(point);
     if (item == nullptr || !item->IsActive()) return;
-    TbClipRect(window_->portRect);
+    toolbox::ClipRect(window_->portRect);
     static_cast<void>(SetFocusItem(item));
     trackedItem_ = item;
     item->Click(point, modifiers, false);
@@ -472,7 +475,7 @@ void KitWindow::ClickItem(Point point, EventModifiers modifiers) {
 
 void KitWindow::ReleaseItem(Point point, EventModifiers modifiers) {
     if (trackedItem_ != nullptr) {
-        TbClipRect(window_->portRect);
+        toolbox::ClipRect(window_->portRect);
         if (tracking_) trackedItem_->Click(point, modifiers, true);
     }
     EndTracking();

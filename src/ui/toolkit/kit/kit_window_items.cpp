@@ -66,7 +66,7 @@ void KitWindow::GetItemStyle(int /*itemNumber*/, ItemStyle& style) {
     style.extraStyleB = -1;
     style.justification = 0;
     style.refValue = 0;
-    const Handle resource = TbGetNamedResource(kItemStyleType, "");
+    const Handle resource = toolbox::GetNamedResource(kItemStyleType, "");
     if (resource == nullptr) return;
     ByteReader reader(HandleBytes(resource));
     const int16_t font = reader.I16();
@@ -97,7 +97,7 @@ void KitWindow::GetItemStyle(int /*itemNumber*/, ItemStyle& style) {
 }
 
 ResultCode KitWindow::LoadItems(const Rect& /*portRect*/) {
-    const Handle list = TbGetResource(kItemListType, GetResourceId());
+    const Handle list = toolbox::GetResource(kItemListType, GetResourceId());
     if (list == nullptr) return kNoItemList;
     const std::vector<ItemRecord> records = ReadItemRecords(HandleBytes(list));
     bool haveTextItem = false;
@@ -137,7 +137,7 @@ ResultCode KitWindow::LoadItems(const Rect& /*portRect*/) {
             default: break;
         }
     }
-    TbHPurge(list);
+    toolbox::MakeHandlePurgeable(list);
     return 0;
 }
 
@@ -146,7 +146,7 @@ void KitWindow::GetDefaultRect(Rect& rect, int& width, int& height) {
     width = kDefaultWindowSide;
     height = kDefaultWindowSide;
     if (GetResourceId() == 0) return;
-    const Handle dialog = TbGetResource(kDialogType, GetResourceId());
+    const Handle dialog = toolbox::GetResource(kDialogType, GetResourceId());
     if (dialog == nullptr) return;
     ByteReader reader(HandleBytes(dialog));
     const Rect bounds{reader.I16(), reader.I16(), reader.I16(), reader.I16()};

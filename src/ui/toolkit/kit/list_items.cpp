@@ -48,7 +48,7 @@ void RegisterListDefinition(int16_t number, ListDefinition definition) {
         ++entry->users;
         return;
     }
-    if (number != 0) TbInstallDefProc(number, definition);
+    if (number != 0) toolbox::InstallListDefinition(number, definition);
     ListDefinitions().push_back({number, definition, 1});
 }
 
@@ -59,7 +59,7 @@ void ReleaseListDefinition(int16_t number) {
         --entry->users;
         return;
     }
-    if (number != 0) TbInstallDefProc(number, nullptr);
+    if (number != 0) toolbox::InstallListDefinition(number, nullptr);
     ListDefinitions().erase(entry);
 }
 
@@ -69,7 +69,7 @@ int ListDefinitionUseCount(int16_t number) {
 }
 
 ListManagerItem::~ListManagerItem() {
-    TbLDispose(list_);
+    toolbox::ListDispose(list_);
     if (registered_) ReleaseListDefinition(definitionNumber_);
 }
 
@@ -83,16 +83,16 @@ bool ListManagerItem::CreateList(int16_t definitionNumber, ListDefinition defini
     registered_ = true;
     definitionNumber_ = definitionNumber;
     ScopedPort port(GetWindowPort());
-    TbTextFont(kListFont);
-    TbTextSize(kListSize);
-    TbTextFace(kPlainFace);
-    const FontInfo font = TbGetFontInfo();
+    toolbox::SetTextFont(kListFont);
+    toolbox::SetTextSize(kListSize);
+    toolbox::SetTextFace(kPlainFace);
+    const FontInfo font = toolbox::GetFontInfo();
     Rect view = frame_;
     view.right = static_cast<int16_t>(view.right - kListBarRoom);
     const Point cell{static_cast<int16_t>(font.ascent + font.descent + font.leading + 4),
                      static_cast<int16_t>(view.Width())};
-    TbLDispose(list_);
-    list_ = TbLNew(view, cell, definitionNumber, GetWindowPort());
+    toolbox::ListDispose(list_);
+    list_ = toolbox::ListNew(view, cell, definitionNumber, GetWindowPort());
     if (list_ == nullptr) return false;
     (*list_)->listFlags = kKitListFlags;
     (*list_)->referenceValue = Ref32<ListManagerItem>(this).Value();
@@ -100,26 +100,26 @@ bool ListManagerItem::CreateList(int16_t definitionNumber, ListDefinition defini
 }
 
 void ListManagerItem::DrawSelf() {
-    if (WindowPtr window = GetWindowPort()) TbLUpdate(window->visibleRegion, list_);
+    if (WindowPtr window = GetWindowPort()) toolbox::ListUpdate(window->visibleRegion, list_);
 }
 
 void ListManagerItem::Click(Point point, EventModifiers modifiers, bool isRelease) {
     if (isRelease) return;
     if ((modifiers & kControlKey) != 0) return ContextClick(point);
-    if (TbLClick(point, list_)) DoubleClicked(point, modifiers);
+    if (toolbox::ListClick(point, list_)) DoubleClicked(point, modifiers);
 }
 
 void ListManagerItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
     if (rect == frame_) return;
     PaneBase::SetFrame(rect, redraw);
     if (list_ == nullptr) return;
-    TbLSetDrawingMode(false, list_);
+    toolbox::ListSetDrawingMode(false, list_);
     ListRecord& record = **list_;
     record.viewRect = frame_;
     record.viewRect.right = static_cast<int16_t>(record.viewRect.right - kListBarRoom);
     record.cellSize.h = static_cast<int16_t>(frame_.Width() - kListBarRoom);
-    TbLSize(record.viewRect.Width(), record.viewRect.Height(), list_);
-    TbLSetDrawingMode(true, list_);
+    toolbox::ListSize(record.viewRect.Width(), record.viewRect.Height(), list_);
+    toolbox::ListSetDrawingMode(true, list_);
     if (redraw == FrameRedraw::Redraw) DrawSelf();
 }
 
@@ -129,7 +129,7 @@ bool ListManagerItem::GetNativeRegion(Region& region) {
 }
 
 void ListManagerItem::SetWindowActive(bool active) {
-    TbLActivate(active, list_);
+    toolbox::ListActivate(active, list_);
 }
 
 }  // namespace kz
@@ -153,7 +153,7 @@ struct TextListItem::Block {
 TextListItem::~TextListItem() {
     if (block_ != nullptr) DisposeHierList(&block_->list);
     delete block_;
-    TbDisposeControl(scrollBar_);
+    toolbox::DisposeControl(scrollBar_);
 }
 
 HierList* TextListItem::GetList() const {
@@ -188,7 +188,7 @@ void TextListItem::DrawSelf() {
     UpdateHierListRows(list);
     DrawHierList(list);
     if (scrollBar_ != nullptr && (*scrollBar_)->visible == kControlShown)
-        TbDraw1Control(scrollBar_);
+        toolbox::DrawOneControl(scrollBar_);
 }
 
 void TextListItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
@@ -199,8 +199,8 @@ void TextListItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
         ControlRecord& bar = **scrollBar_;
         const uint8_t visible = bar.visible;
         bar.visible = 0;
-        TbMoveControl(scrollBar_, frame_.right - kScrollBarWidth, frame_.top);
-        TbSizeControl(scrollBar_, kScrollBarWidth, frame_.Height());
+        toolbox::MoveControl(scrollBar_, frame_.right - kScrollBarWidth, frame_.top);
+        toolbox::SizeControl(scrollBar_, kScrollBarWidth, frame_.Height());
         bar.visible = visible;
     }
     FitHierListScrollBar(GetList());
@@ -221,20 +221,21 @@ void TextListItem::Click(Point point, EventModifiers modifiers, bool isRelease) 
     EventRecord event = window_->GetEventHandler()->GetLastEvent();
     event.where = point;
     list->lastEditedRow = 0;
-    const uint32_t clickTime = TbTickCount();
+    const uint32_t clickTime = toolbox::TickCount();
     int itemHit = 0;
     static_cast<void>(HierListClick(list, event, itemHit));
     const int row = HierListRowAtPoint(list, point, nullptr);
     if (dragEnabled_ && row > 0) {
-        while (TbStillDown()) {
-            if (TbTickCount() - clickTime > kDragDelayTicks || TbGetMouse() != point) {
+        while (toolbox::StillDown()) {
+            if (toolbox::TickCount() - clickTime > kDragDelayTicks ||
+                toolbox::GetMouse() != point) {
                 window_->GetEventHandler()->StartDrag(point, this);
                 return;
             }
         }
     }
-    if (row > 0 && row == lastClickedRow_ && clickTime - lastClickTime_ <= TbGetDblTime() &&
-        !ListTookDoubleClick()) {
+    if (row > 0 && row == lastClickedRow_ &&
+        clickTime - lastClickTime_ <= toolbox::GetDoubleClickTime() && !ListTookDoubleClick()) {
         DoubleClicked(point, modifiers);
     }
     lastClickTime_ = clickTime;

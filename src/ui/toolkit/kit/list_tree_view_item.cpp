@@ -56,11 +56,11 @@ Rect ListTreeViewItem::ListRect() const {
 bool ListTreeViewItem::InitSelf(PStringView /*title*/, const ItemStyle* /*style*/) {
     {
         ScopedTextState text;
-        TbTextFont(font_);
-        TbTextSize(size_);
-        TbTextFace(face_);
-        TbTextMode(TransferMode::SourceOr);
-        const FontInfo font = TbGetFontInfo();
+        toolbox::SetTextFont(font_);
+        toolbox::SetTextSize(size_);
+        toolbox::SetTextFace(face_);
+        toolbox::SetTextMode(TransferMode::SourceOr);
+        const FontInfo font = toolbox::GetFontInfo();
         headerHeight_ = static_cast<int16_t>(font.ascent + font.descent + font.leading + 4);
     }
     view_ = HierViewCreate(viewKind_, ListRect(), viewFlags_, GetWindowPort(), notify_,
@@ -69,25 +69,25 @@ bool ListTreeViewItem::InitSelf(PStringView /*title*/, const ItemStyle* /*style*
 }
 
 void ListTreeViewItem::DrawSelf() {
-    const Rect visible = TbGetClip().Bounds();
+    const Rect visible = toolbox::GetClip().Bounds();
     const Rect header = HeaderRect();
     if (!header.Intersection(visible).IsEmpty()) {
         ScopedColors colours;
         static_cast<void>(PaintLookBackground(header, nullptr));
         ScopedTextState text;
-        TbTextFont(font_);
-        TbTextSize(size_);
-        TbTextFace(face_);
-        TbTextMode(TransferMode::SourceOr);
+        toolbox::SetTextFont(font_);
+        toolbox::SetTextSize(size_);
+        toolbox::SetTextFace(face_);
+        toolbox::SetTextMode(TransferMode::SourceOr);
         PString63 first, second;
         GetColumnTitles(first, second);
         int firstLeft = 0, firstRight = 0, secondLeft = 0, secondRight = 0;
         HierViewGetColumnBounds(view_, firstLeft, firstRight, secondLeft, secondRight);
-        const int baseline = header.bottom - (TbGetFontInfo().descent + 2);
-        TbMoveTo(firstLeft, baseline);
+        const int baseline = header.bottom - (toolbox::GetFontInfo().descent + 2);
+        toolbox::MoveTo(firstLeft, baseline);
         DrawTextFitted(first, firstRight - firstLeft);
         if (!second.empty()) {
-            TbMoveTo(secondLeft, baseline);
+            toolbox::MoveTo(secondLeft, baseline);
             DrawTextFitted(second, secondRight - secondLeft);
         }
     }
@@ -106,7 +106,7 @@ bool ListTreeViewItem::CanDraw() const {
 }
 
 void ListTreeViewItem::AdjustCursor(Point point, EventModifiers modifiers) {
-    if (!HierViewAdjustCursor(view_, point, modifiers)) TbSetCursor(ArrowCursor());
+    if (!HierViewAdjustCursor(view_, point, modifiers)) toolbox::SetCursor(ArrowCursor());
 }
 
 bool ListTreeViewItem::Idle() {
@@ -236,7 +236,7 @@ void ListTreeViewItem::InvalidateHeader() {
     const Rect header = HeaderRect();
     if (header.IsEmpty() || GetWindowPort() == nullptr) return;
     ScopedPort port(GetWindowPort());
-    TbInvalRect(header);
+    toolbox::InvalidateRect(header);
 }
 
 void ListTreeViewItem::GetRelatedItemText(int32_t& item, int16_t relation, PString255& text,

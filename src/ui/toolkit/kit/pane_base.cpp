@@ -34,12 +34,12 @@ PortTextState SavePortTextState() {
 }
 
 void RestorePortTextState(const PortTextState& state) {
-    TbTextFont(state.font);
-    TbTextSize(state.size);
-    TbTextFace(state.face);
-    TbTextMode(state.mode);
-    TbRGBForeColor(state.foreColor);
-    TbRGBBackColor(state.backColor);
+    toolbox::SetTextFont(state.font);
+    toolbox::SetTextSize(state.size);
+    toolbox::SetTextFace(state.face);
+    toolbox::SetTextMode(state.mode);
+    toolbox::SetForegroundColor(state.foreColor);
+    toolbox::SetBackgroundColor(state.backColor);
 }
 
 int PaneBase::Attach(KitWindow* window, const Rect& rect, PaneActivation activation,
@@ -68,15 +68,15 @@ void PaneBase::Draw() {
         return;
     }
     ScopedColors colours;
-    TbRGBBackColor(GetLookBackgroundColor());
+    toolbox::SetBackgroundColor(GetLookBackgroundColor());
     ScopedClip clip(frame_);
-    TbEraseRect(frame_);
+    toolbox::EraseRect(frame_);
 }
 
 void PaneBase::DrawFrame() {
     Rect outer;
     GetOuterRect(outer);
-    TbSetClip(TbGetClip() & Region(outer));
+    toolbox::SetClip(toolbox::GetClip() & Region(outer));
     if (borderStyle_ != BorderStyle::None) DrawBorder();
     if (focusRing_ && focusable_ && IsWindowFocus()) DrawFocusRing();
 }
@@ -88,8 +88,8 @@ void PaneBase::DrawBorder() {
     ScopedColors colours;
     switch (borderStyle_) {
         case BorderStyle::Plain:
-            TbRGBForeColor(kBlackColor);
-            TbFrameRect(rect.Inset(-1, -1));
+            toolbox::SetForegroundColor(kBlackColor);
+            toolbox::FrameRect(rect.Inset(-1, -1));
             break;
         case BorderStyle::FieldFrame:
             DrawThroughThirdLook(LookPart::FieldFrame, rect.Inset(1, 1), kFieldFrameVariant, 0, 0,
@@ -104,7 +104,7 @@ void PaneBase::DrawFocusRing() {
     ScopedColors colours(kBlackColor, kWhiteColor);
     Rect outer;
     GetOuterRect(outer);
-    TbPenNormal();
+    toolbox::ResetPen();
     DrawThroughThirdLook(LookPart::FieldFrame, outer.Inset(4, 4), 0, kFocusRingFlags,
                          kFocusRingKind, 0, 0);
 }
@@ -112,13 +112,13 @@ void PaneBase::DrawFocusRing() {
 void PaneBase::Invalidate() {
     if (GetWindowPort() == nullptr) return;
     ScopedPort port(GetWindowPort());
-    TbInvalRect(frame_);
+    toolbox::InvalidateRect(frame_);
 }
 
 void PaneBase::RefreshFrame() {
     Rect outer;
     GetOuterRect(outer);
-    TbInvalRect(outer);
+    toolbox::InvalidateRect(outer);
 }
 
 bool PaneBase::GetOpaqueRegion(Region& region) {
@@ -127,7 +127,7 @@ bool PaneBase::GetOpaqueRegion(Region& region) {
 }
 
 void PaneBase::AdjustCursor(Point /*point*/, EventModifiers /*modifiers*/) {
-    TbSetCursor(ArrowCursor());
+    toolbox::SetCursor(ArrowCursor());
 }
 
 bool PaneBase::ContainsPoint(Point point) const {
@@ -161,9 +161,9 @@ bool PaneBase::HandleKey(uint8_t character, EventModifiers /*modifiers*/) {
 void PaneBase::DrawDragOutline(Point point, DragRecord& drag, bool /*show*/) {
     drag.outline = drag.outline.Moved(point.h - drag.lastPoint.h, point.v - drag.lastPoint.v);
     ScopedPen pen;
-    TbPenMode(TransferMode::PatternXor);
-    TbPenPat(kGrayPattern);
-    TbFrameRect(drag.outline);
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::FrameRect(drag.outline);
 }
 
 FourCharCode PaneBase::AcceptDrag(Point /*point*/, PaneBase* /*source*/, Region& /*hilite*/,
@@ -189,10 +189,10 @@ void PaneBase::DrawDragHilite(DragRecord& /*drag*/) {
     Rect outer;
     GetOuterRect(outer);
     ScopedPen pen;
-    TbPenMode(TransferMode::PatternXor);
-    TbPenSize(2, 2);
-    TbPenPat(kBlackPattern);
-    TbFrameRect(outer);
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::SetPenSize(2, 2);
+    toolbox::SetPenPattern(kBlackPattern);
+    toolbox::FrameRect(outer);
 }
 
 bool PaneBase::ScrollRequest(ControlPart /*part*/, int16_t /*oldValue*/, int16_t& /*newValue*/,
@@ -270,14 +270,14 @@ void PaneBase::GetTextStyle(int16_t& font, int16_t& size, TextFace& face) const 
 }
 
 int32_t PaneBase::RunFormatMenu(Point point, int16_t stringList, int16_t& kind) {
-    if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
+    if (const Cursor* watch = toolbox::GetCursor(kWatchCursor)) toolbox::SetCursor(*watch);
     auto* menu = new FormatPopupMenu;
     kind = format_choice::kNone;
     if (menu == nullptr) return 0;
     formatMenu_ = menu;
     menu->Build(stringList);
     PrepareFormatMenu();
-    TbSetCursor(ArrowCursor());
+    toolbox::SetCursor(ArrowCursor());
     const int32_t choice = menu->PopUp(point, kind);
     formatMenu_ = nullptr;
     delete menu;

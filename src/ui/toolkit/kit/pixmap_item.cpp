@@ -23,15 +23,15 @@ constexpr RGBColor kLightGrey{0xC000, 0xC000, 0xC000};
 enum : uint8_t { kOutside = 0, kInside = 1, kJustPressed = 2 };
 
 void Run(int h, int v, int dh, int dv) {
-    TbMoveTo(h, v);
-    TbLine(dh, dv);
+    toolbox::MoveTo(h, v);
+    toolbox::Line(dh, dv);
 }
 
 // The outline with open corners, in the text colour.
 void DrawOutline(const Rect& frame) {
     const int l = frame.left, t = frame.top, r = frame.right, b = frame.bottom;
     const int w = r - l, h = b - t;
-    TbRGBForeColor(kBlackColor);
+    toolbox::SetForegroundColor(kBlackColor);
     Run(l + 1, t, w - 3, 0);
     Run(l + 1, b - 1, w - 3, 0);
     Run(l, t + 1, 0, h - 3);
@@ -48,13 +48,13 @@ PixmapItem::PixmapItem(int16_t iconId, int32_t command, int16_t tipList, int16_t
 }
 
 PixmapItem::~PixmapItem() {
-    TbDisposeColorIcon(icon_);
+    toolbox::DisposeColorIcon(icon_);
 }
 
 void PixmapItem::SetIcon(int16_t iconId) {
     iconId_ = iconId;
-    TbDisposeColorIcon(icon_);
-    icon_ = iconId != 0 ? TbGetColorIcon(iconId) : nullptr;
+    toolbox::DisposeColorIcon(icon_);
+    icon_ = iconId != 0 ? toolbox::GetColorIcon(iconId) : nullptr;
 }
 
 bool PixmapItem::InitSelf(PStringView title, const ItemStyle* /*style*/) {
@@ -86,7 +86,7 @@ void PixmapItem::DrawIcon(const Rect& rect, bool /*dimmed*/) {
     const Rect& bounds = icon_->Bounds();
     const int left = rect.left + (rect.Width() - bounds.Width()) / 2;
     const int top = rect.top + (rect.Height() - bounds.Height()) / 2;
-    TbPlotColorIcon(
+    toolbox::PlotColorIcon(
         {static_cast<int16_t>(top), static_cast<int16_t>(left),
          static_cast<int16_t>(top + bounds.Height()), static_cast<int16_t>(left + bounds.Width())},
         icon_);
@@ -104,47 +104,47 @@ Rect PixmapItem::FaceRect() const {
 void PixmapItem::DrawNormal() {
     ScopedColors colours;
     ScopedPen pen;
-    TbPenNormal();
+    toolbox::ResetPen();
     const Rect frame = FaceRect();
     const int l = frame.left, t = frame.top, r = frame.right, b = frame.bottom;
     const int w = r - l, h = b - t;
-    TbRGBBackColor(kLightGrey);
-    TbEraseRect(frame.Inset(2, 2));
-    TbRGBForeColor(kWhiteColor);
+    toolbox::SetBackgroundColor(kLightGrey);
+    toolbox::EraseRect(frame.Inset(2, 2));
+    toolbox::SetForegroundColor(kWhiteColor);
     Run(l + 1, t + 1, w - 3, 0);
     Run(l + 1, t + 1, 0, h - 3);
-    TbRGBForeColor(kDarkGrey);
+    toolbox::SetForegroundColor(kDarkGrey);
     Run(r - 2, t + 2, 0, h - 4);
     Run(l + 2, b - 2, w - 5, 0);
     DrawOutline(frame);
-    TbRGBBackColor(kWhiteColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
     DrawIcon(frame.Inset(3, 3), false);
 }
 
 void PixmapItem::DrawPressed() {
     ScopedColors colours;
     ScopedPen pen;
-    TbPenNormal();
+    toolbox::ResetPen();
     const Rect frame = FaceRect();
     const int l = frame.left, t = frame.top;
     const int w = frame.Width(), h = frame.Height();
-    TbRGBBackColor(kLightGrey);
-    TbEraseRect(frame.Inset(1, 1));
-    TbRGBForeColor(kDarkGrey);
+    toolbox::SetBackgroundColor(kLightGrey);
+    toolbox::EraseRect(frame.Inset(1, 1));
+    toolbox::SetForegroundColor(kDarkGrey);
     Run(l + 1, t + 1, w - 3, 0);
     Run(l + 1, t + 1, 0, h - 3);
     DrawOutline(frame);
-    TbRGBBackColor(kWhiteColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
     DrawIcon(frame.Inset(3, 3).Moved(1, 1), false);
 }
 
 void PixmapItem::DrawSelf() {
     ScopedColors colours;
     ScopedPen pen;
-    TbPenNormal();
+    toolbox::ResetPen();
     if (HasTitle()) {
-        TbRGBBackColor(GetLookBackgroundColor());
-        TbEraseRect(frame_);
+        toolbox::SetBackgroundColor(GetLookBackgroundColor());
+        toolbox::EraseRect(frame_);
     }
     if (!IsActive()) {
         DrawDisabled();
@@ -157,12 +157,12 @@ void PixmapItem::DrawSelf() {
     int iconHeight = 0, iconWidth = 0;
     GetIconSize(iconHeight, iconWidth);
     ScopedTextState text;
-    TbTextFont(0);
-    TbTextSize(0);
-    TbTextFace(kPlainFace);
-    TbTextMode(TransferMode::SourceOr);
-    TbRGBForeColor(kBlackColor);
-    const FontInfo font = TbGetFontInfo();
+    toolbox::SetTextFont(0);
+    toolbox::SetTextSize(0);
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    toolbox::SetForegroundColor(kBlackColor);
+    const FontInfo font = toolbox::GetFontInfo();
     const int lineHeight = font.ascent + font.descent + font.leading;
     Rect area = frame_;
     area.left = static_cast<int16_t>(area.left + iconWidth + kTitleGap);
@@ -172,7 +172,7 @@ void PixmapItem::DrawSelf() {
 }
 
 void PixmapItem::AdjustCursor(Point /*point*/, EventModifiers /*modifiers*/) {
-    TbSetCursor(ArrowCursor());
+    toolbox::SetCursor(ArrowCursor());
 }
 
 void PixmapItem::Click(Point point, EventModifiers modifiers, bool isRelease) {

@@ -29,28 +29,28 @@ constexpr int16_t kSeparatorLineVariant = 5;
 constexpr uint8_t kLookItemFlags = look_flag::kEnabled;
 
 void Line(int h1, int v1, int h2, int v2) {
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 void SetItemFont(int16_t font, int16_t size, TextFace face) {
-    TbTextFont(font);
-    TbTextSize(size);
-    TbTextFace(face);
+    toolbox::SetTextFont(font);
+    toolbox::SetTextSize(size);
+    toolbox::SetTextFace(face);
 }
 
 }  // namespace
 
 void IconItem::DrawSelf() {
     ScopedColors colours(kBlackColor, kLightGrey);
-    if (const std::optional<Image> pattern = TbGetPixPat(id_)) {
-        TbFillCRect(frame_, *pattern);
+    if (const std::optional<Image> pattern = toolbox::GetPixelPattern(id_)) {
+        toolbox::FillColorRect(frame_, *pattern);
         return;
     }
-    ColorIcon* icon = TbGetColorIcon(id_);
+    ColorIcon* icon = toolbox::GetColorIcon(id_);
     if (icon == nullptr) return;
-    TbPlotColorIcon(frame_, icon);
-    TbDisposeColorIcon(icon);
+    toolbox::PlotColorIcon(frame_, icon);
+    toolbox::DisposeColorIcon(icon);
 }
 
 void IconItem::SetIconId(int16_t id) {
@@ -60,8 +60,8 @@ void IconItem::SetIconId(int16_t id) {
 
 void PictureItem::DrawSelf() {
     ScopedColors colours(kBlackColor, kLightGrey);
-    const Handle picture = TbGetPicture(id_);
-    if (picture != nullptr) TbDrawPicture(picture, frame_);
+    const Handle picture = toolbox::GetPicture(id_);
+    if (picture != nullptr) toolbox::DrawPicture(picture, frame_);
 }
 
 void PictureItem::SetPictureId(int16_t id) {
@@ -72,32 +72,32 @@ void PictureItem::SetPictureId(int16_t id) {
 void RectItem::DrawSelf() {
     const int t = frame_.top, l = frame_.left, b = frame_.bottom, r = frame_.right;
     ScopedColors colours;
-    TbRGBForeColor(kWhiteColor);
+    toolbox::SetForegroundColor(kWhiteColor);
     Line(l + 1, b - 2, l + 1, t + 1);
-    TbLineTo(r - 2, t + 1);
+    toolbox::LineTo(r - 2, t + 1);
     Line(l, b - 1, r, b - 1);
-    TbLineTo(r, t - 1);
-    TbRGBForeColor(kDarkGrey);
-    TbFrameRect({static_cast<int16_t>(t), static_cast<int16_t>(l), static_cast<int16_t>(b - 1),
-                 static_cast<int16_t>(r - 1)});
+    toolbox::LineTo(r, t - 1);
+    toolbox::SetForegroundColor(kDarkGrey);
+    toolbox::FrameRect({static_cast<int16_t>(t), static_cast<int16_t>(l),
+                        static_cast<int16_t>(b - 1), static_cast<int16_t>(r - 1)});
 }
 
 void LineItem::DrawSelf() {
     const int t = frame_.top, l = frame_.left, b = frame_.bottom, r = frame_.right;
     ScopedColors colours;
     ScopedPen pen;
-    TbRGBForeColor(kDarkGrey);
-    TbPenSize(penWidth_, penHeight_);
+    toolbox::SetForegroundColor(kDarkGrey);
+    toolbox::SetPenSize(penWidth_, penHeight_);
     const bool relief = UsesSystemButtonLook() || HasLookSetting();
     if (frame_.Width() > frame_.Height()) {
         Line(l, t, r, t);
         if (!relief) return;
-        TbRGBForeColor(kWhiteColor);
+        toolbox::SetForegroundColor(kWhiteColor);
         Line(l, t + 1, r, t + 1);
     } else {
         Line(l, t, l, b);
         if (!relief) return;
-        TbRGBForeColor(kWhiteColor);
+        toolbox::SetForegroundColor(kWhiteColor);
         Line(l + 1, t, l + 1, b);
     }
 }
@@ -107,11 +107,11 @@ RecordItem::RecordItem() : fill_(GetLookBackgroundColor()) {
 }
 
 void RecordItem::DrawSelf() {
-    TbPenNormal();
+    toolbox::ResetPen();
     ScopedColors colours;
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(fill_);
-    TbEraseRect(frame_.Inset(1, 1));
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(fill_);
+    toolbox::EraseRect(frame_.Inset(1, 1));
     Line(frame_.left, frame_.bottom - 1, frame_.right, frame_.bottom - 1);
 }
 
@@ -134,19 +134,19 @@ void StaticTextItem::SetText(const char* text) {
 void StaticTextItem::FitFrame() {
     ScopedTextState saved;
     SetItemFont(font_, size_, face_);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     frame_.bottom = static_cast<int16_t>(frame_.top + font.ascent + font.descent);
-    frame_.right = static_cast<int16_t>(frame_.left + TbStringWidth(text_) + 5);
+    frame_.right = static_cast<int16_t>(frame_.left + toolbox::StringWidth(text_) + 5);
 }
 
 void StaticTextItem::DrawSelf() {
     if (text_.empty()) return;
     ScopedTextState saved;
     ScopedColors colours(textColour_, backColour_);
-    TbPenNormal();
-    TbEraseRect(frame_);
+    toolbox::ResetPen();
+    toolbox::EraseRect(frame_);
     SetItemFont(font_, size_, face_);
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     DrawTextBox(text_, frame_, static_cast<TextJustification>(justification_));
 }
 
@@ -178,8 +178,8 @@ void SeparatorItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
 
 void SeparatorItem::AdjustCursor(Point /*point*/, EventModifiers /*modifiers*/) {
     const Cursor* cursor =
-        TbGetCursor(horizontal_ ? kAcrossSeparatorCursor : kUprightSeparatorCursor);
-    TbSetCursor(cursor != nullptr ? *cursor : ArrowCursor());
+        toolbox::GetCursor(horizontal_ ? kAcrossSeparatorCursor : kUprightSeparatorCursor);
+    toolbox::SetCursor(cursor != nullptr ? *cursor : ArrowCursor());
 }
 
 void SeparatorItem::DrawSelf() {
@@ -196,7 +196,7 @@ void SeparatorItem::DrawSelf() {
 }
 
 void SeparatorItem::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
-    if (isRelease || !TbStillDown()) return;
+    if (isRelease || !toolbox::StillDown()) return;
     Rect limits = limits_;
     const int thickness = horizontal_ ? frame_.Height() : frame_.Width();
     if (horizontal_) {
@@ -214,24 +214,24 @@ void SeparatorItem::Click(Point point, EventModifiers /*modifiers*/, bool isRele
     Rect bar = frame_;
     {
         ScopedPen pen;
-        TbPenSize(1, 1);
-        TbPenPat(kGrayPattern);
-        TbPenMode(TransferMode::PatternXor);
-        TbPaintRect(bar);
+        toolbox::SetPenSize(1, 1);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::SetPenMode(TransferMode::PatternXor);
+        toolbox::PaintRect(bar);
         Point last = pin(point);
-        while (TbStillDown()) {
-            const Point now = pin(TbGetMouse());
+        while (toolbox::StillDown()) {
+            const Point now = pin(toolbox::GetMouse());
             if (now != last) {
-                TbPaintRect(bar);
+                toolbox::PaintRect(bar);
                 bar = horizontal_ ? bar.Moved(0, now.v - last.v) : bar.Moved(now.h - last.h, 0);
-                TbPaintRect(bar);
+                toolbox::PaintRect(bar);
                 last = now;
             }
             SwitchToSchedulerIfDue();
         }
-        TbPaintRect(bar);
+        toolbox::PaintRect(bar);
     }
-    TbPenNormal();
+    toolbox::ResetPen();
     PaneBase::SetFrame(bar, FrameRedraw::None);
     window_->Layout();
     window_->DrawItems();

@@ -51,10 +51,10 @@ WindowEventHandler::~WindowEventHandler() = default;
 
 WindowPtr WindowOfEvent(const EventRecord& event) {
     switch (event.what) {
-        case EventKind::MouseDown: return TbFindWindow(event.where).window;
+        case EventKind::MouseDown: return toolbox::FindWindow(event.where).window;
         case EventKind::MouseUp:
         case EventKind::KeyDown:
-        case EventKind::AutoKey: return TbFrontWindow();
+        case EventKind::AutoKey: return toolbox::FrontWindow();
         case EventKind::Update:
         case EventKind::Activate: return event.Window();
         default: return nullptr;
@@ -64,8 +64,8 @@ WindowPtr WindowOfEvent(const EventRecord& event) {
 void WindowEventHandler::Dispatch(const EventRecord* event, KitWindow* window) {
     if (event == nullptr) {
         lastEvent_ = {};
-        lastEvent_.when = TbTickCount();
-        lastEvent_.where = TbGetGlobalMouse();
+        lastEvent_.when = toolbox::TickCount();
+        lastEvent_.where = toolbox::GetGlobalMouse();
         if (FrontDocumentWindow() == window_->GetToolboxWindow()) IdleTrack();
         ScopedPort port(window_->GetToolboxWindow());
         window_->Idle();
@@ -80,7 +80,7 @@ void WindowEventHandler::Dispatch(const EventRecord* event, KitWindow* window) {
             KitWindow* target = window != nullptr ? window : window_;
             if (menuKeys_ && (event->modifiers & kCommandKey) != 0) {
                 target->AdjustMenus();
-                const MenuChoice choice = TbMenuKey(event->Character());
+                const MenuChoice choice = toolbox::MenuKey(event->Character());
                 if (choice) {
                     DoMenuChoice(target, choice.Packed(), event->modifiers);
                     break;
@@ -105,7 +105,7 @@ void WindowEventHandler::Dispatch(const EventRecord* event, KitWindow* window) {
 }
 
 void WindowEventHandler::DispatchMouseDown(const EventRecord& event, KitWindow* window) {
-    const WindowHit hit = TbFindWindow(event.where);
+    const WindowHit hit = toolbox::FindWindow(event.where);
     KitWindow* target = window != nullptr ? window : window_;
     switch (hit.part) {
         case WindowPart::MenuBar: {
@@ -114,12 +114,12 @@ void WindowEventHandler::DispatchMouseDown(const EventRecord& event, KitWindow* 
             DoMenuChoice(target, choice.Packed(), event.modifiers);
             return;
         }
-        case WindowPart::SystemWindow: TbSystemClick(event, hit.window); return;
+        case WindowPart::SystemWindow: toolbox::SystemClick(event, hit.window); return;
         case WindowPart::Content:
             if (window != nullptr) {
                 DoContentClick(window, event);
             } else if (hit.window != nullptr) {
-                TbSelectWindow(hit.window);
+                toolbox::SelectWindow(hit.window);
             }
             return;
         default: break;
@@ -137,20 +137,20 @@ void WindowEventHandler::DispatchMouseDown(const EventRecord& event, KitWindow* 
 
 void WindowEventHandler::IdleTrack() {
     ScopedPort port(window_->GetToolboxWindow());
-    const Point mouse = TbGetMouse();
+    const Point mouse = toolbox::GetMouse();
     if (drag_ != nullptr) {
-        if (TbButton()) {
+        if (toolbox::IsButtonDown()) {
             DragMove(mouse);
         } else {
             Drop(mouse);
         }
         return;
     }
-    if (window_->IsTracking() && !TbButton()) {
+    if (window_->IsTracking() && !toolbox::IsButtonDown()) {
         EventRecord release;
         release.what = EventKind::MouseUp;
-        release.when = TbTickCount();
-        release.where = TbGetGlobalMouse();
+        release.when = toolbox::TickCount();
+        release.where = toolbox::GetGlobalMouse();
         window_->MouseUp(release);
     }
     window_->TrackMouse(mouse);
@@ -171,10 +171,10 @@ int32_t WindowEventHandler::RunModal() {
 
 void WindowEventHandler::DoUpdate(KitWindow* window, const EventRecord& event) {
     WindowPtr updated = event.Window();
-    TbSetPort(updated);
+    toolbox::SetPort(updated);
     if (updated != window->GetToolboxWindow()) return;
     window->Update();
-    TbClipRect(updated->portRect);
+    toolbox::ClipRect(updated->portRect);
 }
 
 void WindowEventHandler::DoKeyDown(KitWindow* window, const EventRecord& event) {
@@ -185,29 +185,29 @@ void WindowEventHandler::DoKeyDown(KitWindow* window, const EventRecord& event) 
 void WindowEventHandler::DoMenuChoice(KitWindow* window, int32_t choice, EventModifiers modifiers) {
     const MenuChoice menu = MenuChoice::FromPacked(choice);
     static_cast<void>(window->DoMenuCommand(menu.menuId, menu.item, modifiers));
-    TbHiliteMenu(0);
+    toolbox::HighlightMenu(0);
 }
 
 void WindowEventHandler::DoGoAway(KitWindow* window, const EventRecord& event) {
-    if (TbTrackGoAway(window->GetToolboxWindow(), event.where)) window->CloseBoxClicked();
+    if (toolbox::TrackGoAway(window->GetToolboxWindow(), event.where)) window->CloseBoxClicked();
 }
 
 void WindowEventHandler::DoGrow(KitWindow* window, const EventRecord& event) {
     WindowPtr toolboxWindow = window->GetToolboxWindow();
-    const Point size = TbGrowWindow(toolboxWindow, event.where, {100, 100, 1000, 1000});
+    const Point size = toolbox::GrowWindow(toolboxWindow, event.where, {100, 100, 1000, 1000});
     if (size.h == 0 && size.v == 0) return;
-    TbSizeWindow(toolboxWindow, size.h, size.v, false);
+    toolbox::SizeWindow(toolboxWindow, size.h, size.v, NewArea::Valid);
     ScopedPort port(toolboxWindow);
-    TbInvalRect(toolboxWindow->portRect);
+    toolbox::InvalidateRect(toolboxWindow->portRect);
     window->Grown();
 }
 
 void WindowEventHandler::DoZoom(KitWindow* window, const EventRecord& event, WindowPart part) {
     WindowPtr toolboxWindow = window->GetToolboxWindow();
     if (!TrackZoomBoxIfEnabled(toolboxWindow, event.where, part)) return;
-    TbZoomWindow(toolboxWindow, part, false);
+    toolbox::ZoomWindow(toolboxWindow, part, WindowSelection::Unchanged);
     ScopedPort port(toolboxWindow);
-    TbInvalRect(toolboxWindow->portRect);
+    toolbox::InvalidateRect(toolboxWindow->portRect);
     window->Zoomed();
 }
 
@@ -218,7 +218,7 @@ void WindowEventHandler::DoContentClick(KitWindow* window, const EventRecord& ev
 void WindowEventHandler::DoMouseUp(KitWindow* window, const EventRecord& event) {
     if (drag_ != nullptr) {
         ScopedPort port(window_->GetToolboxWindow());
-        Drop(TbGlobalToLocal(event.where));
+        Drop(toolbox::GlobalToLocal(event.where));
         return;
     }
     window->MouseUp(event);
@@ -229,7 +229,7 @@ void WindowEventHandler::DoActivate(KitWindow* window, const EventRecord& event)
 }
 
 void WindowEventHandler::StartDrag(Point point, PaneBase* source) {
-    if (const Cursor* cursor = TbGetCursor(kDragCursor)) TbSetCursor(*cursor);
+    if (const Cursor* cursor = toolbox::GetCursor(kDragCursor)) toolbox::SetCursor(*cursor);
     dragSource_ = source;
     window_->BeginTracking();
     drag_ = std::make_unique<DragRecord>(point);
@@ -283,7 +283,7 @@ bool WindowEventHandler::FindDropTarget(PaneBase* /*source*/, Point point) {
 void WindowEventHandler::Drop(Point point) {
     if (drag_ == nullptr) return;
     DragMove(point);
-    TbSetCursor(ArrowCursor());
+    toolbox::SetCursor(ArrowCursor());
     ScopedPort port(window_->GetToolboxWindow());
     if (drag_->outlineShown) dragSource_->DrawDragOutline(drag_->lastPoint, *drag_, false);
     FourCharCode flavor = kRejectFlavor;

@@ -181,8 +181,8 @@ void DrawCellGrid(LookMessage& message, int lookIndex) {
     ScopedPen pen;
     SavedForeBackColours colours;
     const GridGeometry grid(message, lookIndex);
-    const RGBColor foreground = TbGetForeColor();
-    TbPenNormal();
+    const RGBColor foreground = toolbox::GetForegroundColor();
+    toolbox::ResetPen();
     if (lookIndex == kGreyLookIndex) {
         DrawGreyGridLines(grid, message.rect, foreground);
     } else {

@@ -24,13 +24,13 @@ const InterfaceColourSet& Colours() {
 }
 
 void Fore(const RGBColor& colour) {
-    TbRGBForeColor(colour);
+    toolbox::SetForegroundColor(colour);
 }
 
 void Path(std::initializer_list<Point> points) {
     auto it = points.begin();
-    TbMoveTo(it->h, it->v);
-    for (++it; it != points.end(); ++it) TbLineTo(it->h, it->v);
+    toolbox::MoveTo(it->h, it->v);
+    for (++it; it != points.end(); ++it) toolbox::LineTo(it->h, it->v);
 }
 
 // Points in these paths are written (h, v), as the drawing calls take them.
@@ -50,9 +50,9 @@ RGBColor GroundOf(int lookIndex) {
 }
 
 void DrawBackground(const LookMessage& message, int lookIndex) {
-    TbPenNormal();
+    toolbox::ResetPen();
     Fore(GroundOf(lookIndex));
-    TbPaintRect(message.rect);
+    toolbox::PaintRect(message.rect);
     Fore(Colours().TextColour);
 }
 
@@ -78,8 +78,8 @@ LineEnds EndsOf(const LookMessage& message) {
 }
 
 void Stroke(Point start, Point end, int dh, int dv) {
-    TbMoveTo(start.h + dh, start.v + dv);
-    TbLineTo(end.h + dh, end.v + dv);
+    toolbox::MoveTo(start.h + dh, start.v + dv);
+    toolbox::LineTo(end.h + dh, end.v + dv);
 }
 
 // A raised or sunken line: a second stroke beside the first, in the relief colours of look 3
@@ -88,8 +88,9 @@ void DrawReliefLine(const LookMessage& message, bool relief) {
     const Rect& r = message.rect;
     const InterfaceColourSet& c = Colours();
     const bool raised = message.variant == look_variant::kRaised;
-    const RGBColor average = AverageColour(TbGetForeColor(), TbGetBackColor());
-    TbPenNormal();
+    const RGBColor average =
+        AverageColour(toolbox::GetForegroundColor(), toolbox::GetBackgroundColor());
+    toolbox::ResetPen();
     LineEnds ends = EndsOf(message);
     if (!IsHorizontal(r) && !IsVertical(r)) ends.dh = ends.dv = 0;
     if (relief) Fore(raised ? c.ButtonShadow : c.ButtonHighlight);
@@ -103,23 +104,23 @@ void DrawReliefLine(const LookMessage& message, bool relief) {
 void DrawDoubleLine(const LookMessage& message, int lookIndex) {
     const Rect& r = message.rect;
     const InterfaceColourSet& c = Colours();
-    TbPenNormal();
+    toolbox::ResetPen();
     const LineEnds ends = EndsOf(message);
     const bool diagonal = !IsHorizontal(r) && !IsVertical(r);
     const int eh = IsHorizontal(r) || diagonal ? 1 : 0;
     const int ev = IsVertical(r) || diagonal ? (message.reverseDiagonal ? -1 : 1) : 0;
     const Point end1 = At(ends.end.h - eh, ends.end.v - ev);
     const Point end2 = At(ends.end.h - 2 * eh, ends.end.v - 2 * ev);
-    const RGBColor foreground = TbGetForeColor();
+    const RGBColor foreground = toolbox::GetForegroundColor();
     if (lookIndex == kReliefLookIndex) Fore(c.HighlightText);
     Stroke(ends.start, end1, 0, 0);
     int offset = 1;
     if (lookIndex == kReliefLookIndex) {
         Fore(c.ButtonHighlight);
-        TbPenSize(2, 2);
+        toolbox::SetPenSize(2, 2);
         Stroke(ends.start, end2, ends.dh * offset, ends.dv * offset);
         offset += 2;
-        TbPenSize(1, 1);
+        toolbox::SetPenSize(1, 1);
         Fore(c.ButtonShadow);
         Stroke(ends.start, end1, ends.dh * offset, ends.dv * offset);
         offset += 1;
@@ -150,16 +151,16 @@ void DrawLinePart(LookMessage& message, int lookIndex) {
 void DrawDoubleFrame(const Rect& r, int lookIndex) {
     const InterfaceColourSet& c = Colours();
     if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
-        TbFrameRect(r);
-        TbFrameRect(r.Inset(2, 2));
+        toolbox::FrameRect(r);
+        toolbox::FrameRect(r.Inset(2, 2));
         return;
     }
     if (lookIndex != kReliefLookIndex) return;
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     Fore(c.ButtonFace);
-    TbPenSize(2, 2);
-    TbFrameRect(r.Inset(1, 1));
-    TbPenSize(1, 1);
+    toolbox::SetPenSize(2, 2);
+    toolbox::FrameRect(r.Inset(1, 1));
+    toolbox::SetPenSize(1, 1);
     Fore(c.ButtonHighlight);
     Path({At(rr - 2, t), At(l, t), At(l, b - 2)});
     Path({At(l + 3, b - 4), At(rr - 4, b - 4), At(rr - 4, t + 3)});
@@ -177,7 +178,7 @@ void DrawRectanglePart(LookMessage& message, int lookIndex) {
         case look_variant::kSunken: {
             const bool raised = message.variant == look_variant::kRaised;
             if (lookIndex == kReliefLookIndex) {
-                TbPenNormal();
+                toolbox::ResetPen();
                 Fore(raised ? c.ButtonHighlight : c.ButtonShadow);
                 Path({At(l, b - 1), At(l, t), At(rr - 1, t)});
                 Fore(raised ? c.ButtonShadow : c.ButtonHighlight);
@@ -194,7 +195,7 @@ void DrawRectanglePart(LookMessage& message, int lookIndex) {
                 frame = {t, l, b - 1, rr - 1};
                 Path({At(rr - 1, t + 1), At(rr - 1, b - 1), At(l + 1, b - 1)});
             }
-            TbFrameRect(frame);
+            toolbox::FrameRect(frame);
             r = frame.Inset(1, 1);
             return;
         }
@@ -215,10 +216,10 @@ void DrawRectanglePart(LookMessage& message, int lookIndex) {
 void DrawGroupBox(const LookMessage& message, int lookIndex) {
     const InterfaceColourSet& c = Colours();
     const Rect& r = message.rect;
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const int y = r.top + font.LineHeight() / 2;
     const PStringView title = message.Title();
-    const int width = TbStringWidth(title);
+    const int width = toolbox::StringWidth(title);
     const bool automatic =
         message.foreColour == kAutomaticForeground || message.backColour == kAutomaticBackground;
     // On the white of looks 1 and 2 a light frame would not show, so it takes the shadow there.
@@ -226,37 +227,37 @@ void DrawGroupBox(const LookMessage& message, int lookIndex) {
     Path({At(r.left + 2, y), At(r.left, y), At(r.left, r.bottom - 1), At(r.right - 1, r.bottom - 1),
           At(r.right - 1, y), At(r.left + 6 + width, y)});
     if (automatic) Fore(c.ButtonText);
-    TbMoveTo(r.left + 4, r.top + font.ascent + font.leading);
-    TbDrawString(title);
+    toolbox::MoveTo(r.left + 4, r.top + font.ascent + font.leading);
+    toolbox::DrawString(title);
     if (automatic) Fore(c.TextColour);
 }
 
 void CentredTitle(const Rect& r, PStringView title) {
-    const FontInfo font = TbGetFontInfo();
-    TbMoveTo(r.left + (r.Width() - TbStringWidth(title)) / 2,
-             r.top + (r.Height() - font.LineHeight()) / 2 + font.ascent);
+    const FontInfo font = toolbox::GetFontInfo();
+    toolbox::MoveTo(r.left + (r.Width() - toolbox::StringWidth(title)) / 2,
+                    r.top + (r.Height() - font.LineHeight()) / 2 + font.ascent);
     ScopedTextState text;
-    TbTextMode(TransferMode::SourceOr);
-    TbDrawString(title);
+    toolbox::SetTextMode(TransferMode::SourceOr);
+    toolbox::DrawString(title);
 }
 
 void DrawFlatPushButton(const LookMessage& message) {
     const Rect& r = message.rect;
-    TbPenNormal();
+    toolbox::ResetPen();
     if (message.Has(look_flag::kDefault)) {
-        if (!message.IsEnabled()) TbPenPat(kGrayPattern);
-        TbPenSize(3, 3);
-        TbFrameRoundRect(r.Inset(-4, -4), 14, 14);
-        TbPenNormal();
+        if (!message.IsEnabled()) toolbox::SetPenPattern(kGrayPattern);
+        toolbox::SetPenSize(3, 3);
+        toolbox::FrameRoundRect(r.Inset(-4, -4), 14, 14);
+        toolbox::ResetPen();
     }
-    TbEraseRoundRect(r, 10, 10);
-    TbFrameRoundRect(r, 10, 10);
+    toolbox::EraseRoundRect(r, 10, 10);
+    toolbox::FrameRoundRect(r, 10, 10);
     CentredTitle(r, message.Title());
     if (!message.IsEnabled()) {
-        TbPenPat(kGrayPattern);
-        TbPenMode(TransferMode::PatternClear);
-        TbPaintRoundRect(r.Inset(1, 1), 10, 10);
-        TbPenNormal();
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::SetPenMode(TransferMode::PatternClear);
+        toolbox::PaintRoundRect(r.Inset(1, 1), 10, 10);
+        toolbox::ResetPen();
     }
 }
 
@@ -271,47 +272,47 @@ PushButtonLook ButtonLookOf(const LookMessage& message) {
 void DrawFlatCheckPart(LookMessage& message) {
     const Rect& r = message.rect;
     const PStringView title = message.Title();
-    const FontInfo font = TbGetFontInfo();
-    TbEraseRect(r);
+    const FontInfo font = toolbox::GetFontInfo();
+    toolbox::EraseRect(r);
     const int baseline = r.top + (r.Height() - font.LineHeight()) / 2 + font.ascent + font.leading;
     {
         ScopedTextState text;
-        TbTextMode(TransferMode::SourceOr);
-        TbMoveTo(r.left + 20, baseline);
-        TbDrawString(title);
+        toolbox::SetTextMode(TransferMode::SourceOr);
+        toolbox::MoveTo(r.left + 20, baseline);
+        toolbox::DrawString(title);
     }
     message.result = CurrentPort().pen.location.h;
     const Rect box{r.top + r.Height() / 2 - 6, r.left + 4, r.top + r.Height() / 2 + 6, r.left + 16};
     const bool checkBox = message.Part() == LookPart::CheckBox;
     if (checkBox && message.Has(look_flag::kMixedState) && message.value == kMixedLookValue) {
-        TbFillRect(box, kGrayPattern);
+        toolbox::FillRect(box, kGrayPattern);
     } else if (message.value != 0) {
         if (checkBox) {
             DrawLine(box.left, box.top, box.right - 1, box.bottom - 1);
             DrawLine(box.left, box.bottom - 1, box.right - 1, box.top);
         } else {
-            TbPaintOval(box.Inset(3, 3));
+            toolbox::PaintOval(box.Inset(3, 3));
         }
     }
     if (checkBox) {
-        TbFrameRect(box);
+        toolbox::FrameRect(box);
     } else {
-        TbFrameOval(box);
+        toolbox::FrameOval(box);
     }
     if (message.Has(look_flag::kFocused)) {
         ScopedColors colours(kBlackColor, kWhiteColor);
-        TbPenNormal();
-        TbPenPat(kGrayPattern);
-        TbFrameRect({baseline - font.ascent - 1, r.left + 19, baseline + font.descent + 1,
-                     static_cast<int>(message.result) + 1});
-        TbPenNormal();
+        toolbox::ResetPen();
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect({baseline - font.ascent - 1, r.left + 19, baseline + font.descent + 1,
+                            static_cast<int>(message.result) + 1});
+        toolbox::ResetPen();
     }
     if (!message.IsEnabled()) {
-        const PenState pen = TbGetPenState();
-        TbPenPat(kGrayPattern);
-        TbPenMode(TransferMode::PatternClear);
-        TbPaintRect(r);
-        TbSetPenState(pen);
+        const PenState pen = toolbox::GetPenState();
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::SetPenMode(TransferMode::PatternClear);
+        toolbox::PaintRect(r);
+        toolbox::SetPenState(pen);
     }
 }
 
@@ -368,8 +369,9 @@ bool HasWell(uint8_t valueKind, std::initializer_list<int> kinds) {
 // and left when sunken, in the average colour in look 2.
 void DrawFlatReliefFrame(const Rect& frame, int16_t variant, int lookIndex) {
     const int ft = frame.top, fl = frame.left, fb = frame.bottom, fr = frame.right;
-    TbFrameRect(frame);
-    if (lookIndex == kRoundedLookIndex) SetForeColorAverage(TbGetForeColor(), TbGetBackColor());
+    toolbox::FrameRect(frame);
+    if (lookIndex == kRoundedLookIndex)
+        SetForeColorAverage(toolbox::GetForegroundColor(), toolbox::GetBackgroundColor());
     if (variant == look_variant::kSunken) {
         Path({At(fl - 1, fb + 1), At(fl - 1, ft - 1), At(fr - 1, ft - 1)});
     } else {
@@ -422,15 +424,15 @@ void DrawFieldFrame(LookMessage& message, int lookIndex) {
     const InterfaceColourSet& c = Colours();
     const Rect r = message.rect;
     const Rect frame = r.Inset(-1, -1);
-    TbPenNormal();
+    toolbox::ResetPen();
     const int16_t variant = message.variant;
     const bool relief = variant == look_variant::kRaised || variant == look_variant::kSunken;
     if (variant == look_variant::kPlain) {
-        TbFrameRect(frame);
+        toolbox::FrameRect(frame);
     } else if (variant == look_variant::kGrey) {
-        TbPenPat(kGrayPattern);
-        TbFrameRect(frame);
-        TbPenNormal();
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(frame);
+        toolbox::ResetPen();
     } else if (relief && lookIndex != kReliefLookIndex) {
         DrawFlatReliefFrame(frame, variant, lookIndex);
     } else if (variant == look_variant::kSunken) {
@@ -443,9 +445,9 @@ void DrawFieldFrame(LookMessage& message, int lookIndex) {
         message.rect = r;
     }
     if (message.Has(look_flag::kFocused) && message.valueKind == kFramedValueKind) {
-        TbPenNormal();
+        toolbox::ResetPen();
         Fore(c.ButtonText);
-        TbFrameRect(r.Inset(-3, -3));
+        toolbox::FrameRect(r.Inset(-3, -3));
     }
     SetBlackOnWhiteColours();
 }
@@ -457,39 +459,39 @@ void DrawOvalPart(LookMessage& message, int lookIndex) {
         case look_variant::kRaised:
         case look_variant::kSunken: {
             const bool raised = message.variant == look_variant::kRaised;
-            TbPenNormal();
+            toolbox::ResetPen();
             const bool automatic = message.foreColour == kAutomaticForeground;
             const ReliefEdges edges = ReliefEdgesOf(lookIndex);
             if (automatic) {
                 Fore(raised ? edges.light : edges.dark);
             } else {
-                TbPenPat(raised ? kWhitePattern : kBlackPattern);
+                toolbox::SetPenPattern(raised ? kWhitePattern : kBlackPattern);
             }
-            TbFrameArc(r, -135, 180);
+            toolbox::FrameArc(r, -135, 180);
             if (automatic) {
                 Fore(raised ? edges.dark : edges.light);
             } else {
-                TbPenPat(raised ? kBlackPattern : kWhitePattern);
+                toolbox::SetPenPattern(raised ? kBlackPattern : kWhitePattern);
             }
-            TbFrameArc(r, 45, 180);
-            TbPenNormal();
+            toolbox::FrameArc(r, 45, 180);
+            toolbox::ResetPen();
             return;
         }
         case look_variant::kDouble:
-            TbPenNormal();
+            toolbox::ResetPen();
             if (lookIndex != kReliefLookIndex) {
-                TbFrameOval(r);
-                TbFrameOval(r.Inset(2, 2));
+                toolbox::FrameOval(r);
+                toolbox::FrameOval(r.Inset(2, 2));
                 return;
             }
-            TbPenSize(2, 2);
+            toolbox::SetPenSize(2, 2);
             Fore(c.ButtonFace);
-            TbFrameOval(r.Inset(1, 1));
+            toolbox::FrameOval(r.Inset(1, 1));
             Fore(c.ButtonHighlight);
-            TbFrameOval(r);
-            TbPenSize(1, 1);
+            toolbox::FrameOval(r);
+            toolbox::SetPenSize(1, 1);
             Fore(c.ButtonShadow);
-            TbFrameOval(r.Inset(3, 3));
+            toolbox::FrameOval(r.Inset(3, 3));
             return;
         default: message.notHandled = 1; return;
     }
@@ -516,22 +518,22 @@ void DrawPopUpArrow(const LookMessage& message, const Rect& arrow) {
 // The title, cut to the area, centred on its height; embossed when the list is disabled.
 void DrawPopUpTitle(const LookMessage& message, const Rect& area) {
     using enum SystemColorIndex;
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const int baseline = area.top + (area.Height() - font.LineHeight()) / 2 + font.ascent;
     const int x = area.left + 4;
     const PString255 text = FitWithEllipsis(message.Title(), area.right - x);
     ScopedTextState textState;
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     if (message.IsEnabled()) {
         Fore(Colours().ButtonText);
     } else {
         SetForeSystemColor(OuterHighlight);
-        TbMoveTo(x + 1, baseline + 1);
-        TbDrawString(text);
+        toolbox::MoveTo(x + 1, baseline + 1);
+        toolbox::DrawString(text);
         SetForeSystemColor(DisabledText);
     }
-    TbMoveTo(x, baseline);
-    TbDrawString(text);
+    toolbox::MoveTo(x, baseline);
+    toolbox::DrawString(text);
 }
 
 void DrawPopUpList(const LookMessage& message) {
@@ -541,13 +543,13 @@ void DrawPopUpList(const LookMessage& message) {
     const Rect& r = message.rect;
     const int t = r.top, l = r.left;
     const int r1 = r.right - 1, b1 = r.bottom - 1;
-    TbPenNormal();
+    toolbox::ResetPen();
     SetBackSystemColor(Face);
-    TbEraseRect(r);
+    toolbox::EraseRect(r);
     SetForeSystemColor(Frame);
-    TbFrameRect(r);
+    toolbox::FrameRect(r);
     SetForeSystemColor(OuterHighlight);
-    TbFrameRect({t, l, b1, r1});
+    toolbox::FrameRect({t, l, b1, r1});
     SetForeSystemColor(Shadow);
     Path({At(r1 - 1, t + 1), At(r1 - 1, b1 - 1), At(l + 1, b1 - 1)});
     Path({At(r1 - 15, t + 1), At(r1 - 15, b1 - 2)});
@@ -599,15 +601,15 @@ ReliefEdges ReliefEdgesOf(int lookIndex) {
 }
 
 void SetBlackOnWhiteColours() {
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
+    toolbox::SetForegroundColor(kBlackColor);
+    toolbox::SetBackgroundColor(kWhiteColor);
 }
 
 PString255 FitWithEllipsis(PStringView text, int width) {
-    if (TbStringWidth(text) <= width) return PString255(text);
+    if (toolbox::StringWidth(text) <= width) return PString255(text);
     constexpr char kEllipsis = static_cast<char>(201);
-    const int room = width - TbCharWidth(kEllipsis);
-    const std::vector<int> offsets = TbMeasureTextWidths(text);
+    const int room = width - toolbox::CharacterWidth(kEllipsis);
+    const std::vector<int> offsets = toolbox::MeasureTextWidths(text);
     size_t fitting = 0;
     while (fitting < text.size() && offsets[fitting + 1] <= room) ++fitting;
     PString255 cut(text.substr(0, fitting));
@@ -618,8 +620,8 @@ PString255 FitWithEllipsis(PStringView text, int width) {
 std::optional<RadioPairLabels> SplitRadioPairTitle(PStringView title) {
     RadioPairLabels labels;
     if (title.empty()) {
-        labels.first.Assign(TbGetIndString(kRadioPairLabels, 1).View());
-        labels.second.Assign(TbGetIndString(kRadioPairLabels, 2).View());
+        labels.first.Assign(toolbox::GetIndexedString(kRadioPairLabels, 1).View());
+        labels.second.Assign(toolbox::GetIndexedString(kRadioPairLabels, 2).View());
         return labels;
     }
     const size_t separator = title.find(';');
@@ -642,7 +644,7 @@ Rect OrientLine(const Rect& rect, int16_t variant) {
 
 void DrawPlainLine(const LookMessage& message) {
     const Rect& r = message.rect;
-    if (message.variant == look_variant::kGrey) TbPenPat(kGrayPattern);
+    if (message.variant == look_variant::kGrey) toolbox::SetPenPattern(kGrayPattern);
     const Point pen = CurrentPort().pen.size;
     Rect widened = r;
     if (IsHorizontal(r)) {
@@ -655,13 +657,13 @@ void DrawPlainLine(const LookMessage& message) {
 }
 
 void ShiftPressed(const Rect& area, Press press) {
-    static_cast<void>(press == Press::Pressed ? TbScrollRect(area, 1, 1)
-                                              : TbScrollRect(area, -1, -1));
+    static_cast<void>(press == Press::Pressed ? toolbox::ScrollRect(area, 1, 1)
+                                              : toolbox::ScrollRect(area, -1, -1));
 }
 
 void DrawLine(int h1, int v1, int h2, int v2) {
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 void DrawPoint(int h, int v) {
@@ -669,7 +671,7 @@ void DrawPoint(int h, int v) {
 }
 
 int CentredBaseline(const Rect& rect) {
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     return rect.top + (rect.Height() - font.LineHeight()) / 2 + font.ascent;
 }
 
@@ -680,21 +682,21 @@ void DrawClassicRoundedRectangle(LookMessage& message, int lookIndex) {
         message.notHandled = 1;
         return;
     }
-    TbPenNormal();
+    toolbox::ResetPen();
     if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
-        TbFrameRoundRect(r, 10, 10);
-        TbFrameRoundRect(r.Inset(2, 2), 10, 10);
+        toolbox::FrameRoundRect(r, 10, 10);
+        toolbox::FrameRoundRect(r.Inset(2, 2), 10, 10);
         return;
     }
     ScopedColors colours;
     Fore(c.ButtonHighlight);
-    TbFrameRoundRect(r, 10, 10);
+    toolbox::FrameRoundRect(r, 10, 10);
     Fore(c.ButtonFace);
-    TbPenSize(2, 2);
-    TbFrameRoundRect(r.Inset(1, 1), 10, 10);
-    TbPenSize(1, 1);
+    toolbox::SetPenSize(2, 2);
+    toolbox::FrameRoundRect(r.Inset(1, 1), 10, 10);
+    toolbox::SetPenSize(1, 1);
     Fore(c.ButtonShadow);
-    TbFrameRoundRect(r.Inset(3, 3), 10, 10);
+    toolbox::FrameRoundRect(r.Inset(3, 3), 10, 10);
 }
 
 void DrawClassicPart(LookMessage& message, int lookIndex) {

@@ -56,18 +56,20 @@ void DrawFlatDial(const LookMessage& message, int lookIndex, const DialAngles& d
     ScopedColors colours;
     if (lookIndex == kFlatLookIndex && IsAutomatic(message)) {
         Fore(kLightBlue);
-        TbRGBBackColor(kDarkBlue);
-        TbFillArc(dial.oval, kDialStart, u, kGrayPattern);
-        TbRGBBackColor(c.White);
-        if (u < kDialSweep) TbFillArc(dial.oval, u + kDialStart, kDialSweep - u, kGrayPattern);
+        toolbox::SetBackgroundColor(kDarkBlue);
+        toolbox::FillArc(dial.oval, kDialStart, u, kGrayPattern);
+        toolbox::SetBackgroundColor(c.White);
+        if (u < kDialSweep)
+            toolbox::FillArc(dial.oval, u + kDialStart, kDialSweep - u, kGrayPattern);
         Fore(c.ButtonText);
     } else {
         if (lookIndex == kRoundedLookIndex && IsAutomatic(message)) Fore(c.SelectionColour);
-        TbFillArc(dial.oval, kDialStart, u, kBlackPattern);
-        if (u < kDialSweep) TbFillArc(dial.oval, u + kDialStart, kDialSweep - u, kWhitePattern);
-        Fore(lookIndex == kRoundedLookIndex ? c.ButtonText : TbGetForeColor());
+        toolbox::FillArc(dial.oval, kDialStart, u, kBlackPattern);
+        if (u < kDialSweep)
+            toolbox::FillArc(dial.oval, u + kDialStart, kDialSweep - u, kWhitePattern);
+        Fore(lookIndex == kRoundedLookIndex ? c.ButtonText : toolbox::GetForegroundColor());
     }
-    TbFrameArc(dial.oval, kDialStart, kDialSweep);
+    toolbox::FrameArc(dial.oval, kDialStart, kDialSweep);
     DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
 }
 
@@ -75,20 +77,20 @@ void DrawFlatDial(const LookMessage& message, int lookIndex, const DialAngles& d
 void DrawReliefDialRim(const Rect& r, const DialAngles& dial) {
     const InterfaceColourSet& c = InterfaceColours;
     const RGBColor light = AverageColour(c.HighlightText, c.ButtonFace);
-    TbPenSize(2, 1);
+    toolbox::SetPenSize(2, 1);
     Fore(c.ButtonText);
-    TbFrameArc(dial.oval, kDialStart, 135);
+    toolbox::FrameArc(dial.oval, kDialStart, 135);
     Fore(c.ButtonShadow);
-    TbFrameArc(dial.oval, 40, 10);
+    toolbox::FrameArc(dial.oval, 40, 10);
     Fore(light);
-    TbFrameArc(dial.oval, 45, 45);
-    TbPenSize(1, 1);
+    toolbox::FrameArc(dial.oval, 45, 45);
+    toolbox::SetPenSize(1, 1);
     Fore(c.ButtonShadow);
-    TbFrameArc(dial.oval, kDialStart, 135);
+    toolbox::FrameArc(dial.oval, kDialStart, 135);
     Fore(AverageColour(c.ButtonShadow, c.HighlightText));
-    TbFrameArc(dial.oval, 40, 10);
+    toolbox::FrameArc(dial.oval, 40, 10);
     Fore(c.HighlightText);
-    TbFrameArc(dial.oval, 45, 45);
+    toolbox::FrameArc(dial.oval, 45, 45);
     DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
     Fore(light);
     DrawLine(r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2);
@@ -98,10 +100,10 @@ void DrawReliefDialRim(const Rect& r, const DialAngles& dial) {
 void PaintGreyDialDisc(const LookMessage& message, const DialAngles& dial, int role) {
     const int u = static_cast<int>(dial.filled);
     Fore(ScaleRole(message, role, role));
-    TbPaintArc(dial.oval, kDialStart, u);
+    toolbox::PaintArc(dial.oval, kDialStart, u);
     if (u < kDialSweep) {
         Grey(4);
-        TbPaintArc(dial.oval, u + kDialStart, kDialSweep - u);
+        toolbox::PaintArc(dial.oval, u + kDialStart, kDialSweep - u);
     }
 }
 
@@ -111,7 +113,7 @@ void DrawDisabledGreyDial(const LookMessage& message, const DialAngles& dial) {
     const Rect& r = message.rect;
     PaintGreyDialDisc(message, dial, 3);
     Grey(9);
-    TbFrameArc(dial.oval, kDialStart, kDialSweep);
+    toolbox::FrameArc(dial.oval, kDialStart, kDialSweep);
     DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
 }
 
@@ -131,38 +133,38 @@ void DrawGreyDialNeedle(const LookMessage& message, const DialAngles& dial, int 
 void DrawGreyDialRim(const LookMessage& message, const DialAngles& dial) {
     constexpr int kFadeStart = 112;  // degrees from the left end
     const int u = static_cast<int>(dial.filled);
-    TbPenSize(3, 3);
+    toolbox::SetPenSize(3, 3);
     Fore(ScaleRole(message, 3, 3));
-    TbFrameArc(dial.oval, kDialStart, u);
-    TbPenSize(2, 2);
+    toolbox::FrameArc(dial.oval, kDialStart, u);
+    toolbox::SetPenSize(2, 2);
     Grey(1);
-    TbFrameArc(dial.oval, kDialStart, u);
-    TbPenSize(1, 1);
+    toolbox::FrameArc(dial.oval, kDialStart, u);
+    toolbox::SetPenSize(1, 1);
     if (u <= kFadeStart) {
         Grey(0);
-        TbFrameArc(dial.oval, kDialStart, 112);
+        toolbox::FrameArc(dial.oval, kDialStart, 112);
         Grey(9);
-        TbFrameArc(dial.oval, 22, 8);
+        toolbox::FrameArc(dial.oval, 22, 8);
         Grey(5);
-        TbFrameArc(dial.oval, 30, 8);
+        toolbox::FrameArc(dial.oval, 30, 8);
         Grey(2);
-        TbFrameArc(dial.oval, 38, 7);
+        toolbox::FrameArc(dial.oval, 38, 7);
         Grey(1);
-        TbFrameArc(dial.oval, 45, 45);
+        toolbox::FrameArc(dial.oval, 45, 45);
         return;
     }
     // Past the value the rim fades through three greys of a step each, then stays light.
     constexpr int kFadeStep = 8;  // degrees
     int at = u + kDialStart;
     Grey(0);
-    TbFrameArc(dial.oval, kDialStart, u);
+    toolbox::FrameArc(dial.oval, kDialStart, u);
     for (const int level : {9, 5, 2}) {
         Grey(level);
-        TbFrameArc(dial.oval, at, kFadeStep);
+        toolbox::FrameArc(dial.oval, at, kFadeStep);
         at += kFadeStep;
     }
     Grey(1);
-    if (at < kDialEnd) TbFrameArc(dial.oval, at, kDialEnd - at);
+    if (at < kDialEnd) toolbox::FrameArc(dial.oval, at, kDialEnd - at);
 }
 
 // The base line, lit from the left end up to the middle, or to the right end when full.
@@ -187,7 +189,7 @@ void DrawClassicDial(const LookMessage& message, int lookIndex, const ScaleGeome
     ScopedClip clip(r);
     const DialAngles dial = DialOf(message, scale);
     const int u = static_cast<int>(dial.filled);
-    TbPenNormal();
+    toolbox::ResetPen();
     if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
         DrawFlatDial(message, lookIndex, dial);
         return;
@@ -195,14 +197,14 @@ void DrawClassicDial(const LookMessage& message, int lookIndex, const ScaleGeome
     ScopedColors colours;
     ApplyMessageColours(message, lookIndex);
     Fore(ScaleFillColour(message));
-    TbFillArc(dial.oval, kDialStart, u, kBlackPattern);
-    TbRGBBackColor(c.ButtonFace);
-    if (u < kDialSweep) TbFillArc(dial.oval, u + kDialStart, kDialSweep - u, kWhitePattern);
+    toolbox::FillArc(dial.oval, kDialStart, u, kBlackPattern);
+    toolbox::SetBackgroundColor(c.ButtonFace);
+    if (u < kDialSweep) toolbox::FillArc(dial.oval, u + kDialStart, kDialSweep - u, kWhitePattern);
     if (!message.IsEnabled()) {
         // The embossing keeps only dark strokes, and the relief rim is light from 45 degrees on:
         // a plain dark rim keeps the whole half disc in view.
         Fore(c.ButtonText);
-        TbFrameArc(dial.oval, kDialStart, kDialSweep);
+        toolbox::FrameArc(dial.oval, kDialStart, kDialSweep);
         DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
         return;
     }

@@ -18,13 +18,13 @@ namespace kz::looks {
 namespace {
 
 void Grey(int level) {
-    TbRGBForeColor(GetGreyLevel(level));
+    toolbox::SetForegroundColor(GetGreyLevel(level));
 }
 
 void Path(std::initializer_list<std::pair<int, int>> points) {
     auto it = points.begin();
-    TbMoveTo(it->first, it->second);
-    for (++it; it != points.end(); ++it) TbLineTo(it->first, it->second);
+    toolbox::MoveTo(it->first, it->second);
+    for (++it; it != points.end(); ++it) toolbox::LineTo(it->first, it->second);
 }
 
 // A raised or sunken straight line: a dark and a light line side by side, in the order the
@@ -32,7 +32,7 @@ void Path(std::initializer_list<std::pair<int, int>> points) {
 void DrawGreyReliefLine(const Rect& r, bool raised) {
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     const bool horizontal = t == b, vertical = l == rr;
-    TbPenNormal();
+    toolbox::ResetPen();
     if (!horizontal && !vertical) {
         DrawLine(l, t, rr, b);
         return;
@@ -54,7 +54,7 @@ void DrawGreyReliefLine(const Rect& r, bool raised) {
 // A double line: a groove of three shades along a straight line, two lines beside a slanting one.
 void DrawGreyDoubleLine(const Rect& r) {
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
-    TbPenNormal();
+    toolbox::ResetPen();
     if (t == b) {
         Grey(1);
         Path({{l, t + 1}, {l, t}, {rr - 1, t}});
@@ -117,39 +117,39 @@ void DrawRectangle(LookMessage& message) {
             return;
         case look_variant::kDouble: {
             const auto [darkest, level3, level2, level6, level1] = WellShades(message.backColour);
-            TbPenNormal();
-            TbRGBForeColor(level3);
-            TbPenSize(2, 2);
-            TbFrameRect(r.Inset(1, 1));
-            TbPenSize(1, 1);
-            TbRGBForeColor(level1);
+            toolbox::ResetPen();
+            toolbox::SetForegroundColor(level3);
+            toolbox::SetPenSize(2, 2);
+            toolbox::FrameRect(r.Inset(1, 1));
+            toolbox::SetPenSize(1, 1);
+            toolbox::SetForegroundColor(level1);
             Path({{rr - 2, t}, {l, t}, {l, b - 1}});
             Path({{l + 3, b - 4}, {rr - 4, b - 4}, {rr - 4, t + 3}});
-            TbRGBForeColor(level2);
+            toolbox::SetForegroundColor(level2);
             Path({{rr - 3, t + 1}, {l + 1, t + 1}, {l + 1, b - 2}});
-            TbRGBForeColor(darkest);
+            toolbox::SetForegroundColor(darkest);
             Path({{l, b - 1}, {rr - 1, b - 1}, {rr - 1, t}});
             Path({{rr - 5, t + 3}, {l + 3, t + 3}, {l + 3, b - 5}});
-            TbRGBForeColor(level6);
+            toolbox::SetForegroundColor(level6);
             Path({{l + 1, b - 2}, {rr - 2, b - 2}, {rr - 2, t + 1}});
             Path({{rr - 4, t + 2}, {l + 2, t + 2}, {l + 2, b - 4}});
             r = r.Inset(4, 4);
             return;
         }
-        default: TbFrameRect(r); return;
+        default: toolbox::FrameRect(r); return;
     }
 }
 
 void DrawGroupBox(const LookMessage& message) {
     ScopedPen pen;
     SavedForeBackColours colours;
-    const RGBColor callerColour = TbGetForeColor();
-    TbPenNormal();
+    const RGBColor callerColour = toolbox::GetForegroundColor();
+    toolbox::ResetPen();
     const Rect& r = message.rect;
     DrawRectStyle(r, message.variant);
     const PStringView title = message.Title();
-    const FontInfo font = TbGetFontInfo();
-    const int a = TbStringWidth(title);
+    const FontInfo font = toolbox::GetFontInfo();
+    const int a = toolbox::StringWidth(title);
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     const int y = t + font.ascent - 2;
     const bool enabled = message.IsEnabled();
@@ -164,23 +164,23 @@ void DrawGroupBox(const LookMessage& message) {
     Path({{rr - 1, y}, {rr - 1, b - 1}, {l, b - 1}});
     DrawLine(l + 1, b - 3, l + 1, y + 1);
     ScopedTextState text;
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     if (enabled) {
-        TbRGBForeColor(callerColour);
+        toolbox::SetForegroundColor(callerColour);
     } else {
         Grey(7);
     }
-    TbMoveTo(l + 10, t + font.ascent);
-    TbDrawString(title);
+    toolbox::MoveTo(l + 10, t + font.ascent);
+    toolbox::DrawString(title);
 }
 
 void DrawDefaultRing(const Rect& ring, bool enabled) {
     const int t = ring.top, l = ring.left, b = ring.bottom, r = ring.right;
     if (!enabled) {
-        TbPenSize(4, 4);
+        toolbox::SetPenSize(4, 4);
         Grey(5);
         CutCornerFrame(ring, 11);
-        TbPenSize(1, 1);
+        toolbox::SetPenSize(1, 1);
         Grey(8);
         CutCornerFrame(ring, 11);
         return;
@@ -266,7 +266,7 @@ void DrawCheckPart(LookMessage& message) {
     SavedForeBackColours colours;
     ScopedPen pen;
     const Rect& r = message.rect;
-    const RGBColor callerColour = TbGetForeColor();
+    const RGBColor callerColour = toolbox::GetForegroundColor();
     const bool mixed = message.Has(look_flag::kMixedState);
     const IconState state = message.IsEnabled() ? IconState::Released : IconState::Disabled;
     DrawCheckIcon(r, ItemIcon(message.Part(), message.value, mixed, state));
@@ -276,16 +276,16 @@ void DrawCheckPart(LookMessage& message) {
     if (r.right - (r.left + kCheckBoxWidth) < kLeastTitleRoom) return;
     const PStringView title = message.Title();
     const int left = r.left + 16;
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     ScopedTextState text;
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     if (message.IsEnabled()) {
-        TbRGBForeColor(callerColour);
+        toolbox::SetForegroundColor(callerColour);
     } else {
         Grey(7);
     }
     Rect textBox;
-    const int width = TbStringWidth(title);
+    const int width = toolbox::StringWidth(title);
     if (width > r.right - left || CountReturns(title) > 0) {
         const TextBoxSize size = MeasureTextBox(title, r.right - left);
         const int height = std::min(size.height, static_cast<int>(r.Height()));
@@ -294,16 +294,16 @@ void DrawCheckPart(LookMessage& message) {
         DrawTextBox(title, {top, left, top + height, r.right}, TextJustification::System);
     } else {
         const int baseline = CentredBaseline(r);
-        TbMoveTo(left, baseline);
-        TbDrawString(title);
+        toolbox::MoveTo(left, baseline);
+        toolbox::DrawString(title);
         textBox = {baseline - font.ascent, left, baseline + font.descent, left + width};
     }
     if (message.Has(look_flag::kFocused)) {
-        TbRGBForeColor(kBlackColor);
-        TbRGBBackColor(kWhiteColor);
-        TbPenNormal();
-        TbPenPat(kGrayPattern);
-        TbFrameRect(textBox.Inset(-1, -1));
+        toolbox::SetForegroundColor(kBlackColor);
+        toolbox::SetBackgroundColor(kWhiteColor);
+        toolbox::ResetPen();
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::FrameRect(textBox.Inset(-1, -1));
     }
 }
 
@@ -319,13 +319,13 @@ void DrawRadioPairPart(LookMessage& message) {
     SavedForeBackColours colours;
     ScopedPen pen;
     ScopedTextState text;
-    const RGBColor callerColour = TbGetForeColor();
+    const RGBColor callerColour = toolbox::GetForegroundColor();
     const Rect& r = message.rect;
     const int middle = r.top + r.Height() / 2;
     const int baseline = CentredBaseline(r);
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const IconState state = message.IsEnabled() ? IconState::Released : IconState::Disabled;
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     int x = r.left;
     for (const bool isFirst : {true, false}) {
         const PStringView label = isFirst ? labels->first.View() : labels->second.View();
@@ -333,19 +333,19 @@ void DrawRadioPairPart(LookMessage& message) {
         DrawCheckIcon({middle - 6, x, middle + 6, x + 12},
                       ItemIcon(LookPart::RadioButton, on ? 1 : 0, false, state));
         if (message.IsEnabled()) {
-            TbRGBForeColor(callerColour);
+            toolbox::SetForegroundColor(callerColour);
         } else {
             Grey(7);
         }
-        TbMoveTo(x + 20, baseline);
-        TbDrawString(label);
-        const int width = TbStringWidth(label);
+        toolbox::MoveTo(x + 20, baseline);
+        toolbox::DrawString(label);
+        const int width = toolbox::StringWidth(label);
         if (message.Has(look_flag::kFocused) && on) {
-            TbPenNormal();
-            TbPenPat(kGrayPattern);
-            TbFrameRect(
+            toolbox::ResetPen();
+            toolbox::SetPenPattern(kGrayPattern);
+            toolbox::FrameRect(
                 {baseline - font.ascent - 1, x + 19, baseline + font.descent + 1, x + 21 + width});
-            TbPenNormal();
+            toolbox::ResetPen();
         }
         x += width + 40;
     }
@@ -370,17 +370,17 @@ void FrameReliefField(Rect& r, int16_t style, int8_t kind, bool focused) {
     if (kind == kPictureKind) r.right = static_cast<int16_t>(r.right - 1);
     if (HasInnerLine(kind)) {
         grow(1);
-        TbFrameRect(r);
+        toolbox::FrameRect(r);
         grow(1);
         styled();
     } else if (kind == kFramedValueKind) {
-        TbFrameRect(r);
+        toolbox::FrameRect(r);
         grow(1);
         styled();
     } else if (sunken && kind == kTextKind) {
         grow(1);
         Grey(11);
-        TbFrameRect(r);
+        toolbox::FrameRect(r);
         grow(1);
         DrawRectStyle(r, style);
     } else {
@@ -399,7 +399,7 @@ void FrameReliefField(Rect& r, int16_t style, int8_t kind, bool focused) {
 void DrawFieldFrame(LookMessage& message) {
     ScopedPen pen;
     SavedForeBackColours colours;
-    TbPenNormal();
+    toolbox::ResetPen();
     Grey(0);
     Rect& r = message.rect;
     const auto kind = static_cast<int8_t>(message.valueKind);
@@ -415,17 +415,17 @@ void DrawFieldFrame(LookMessage& message) {
         case look_variant::kSunken: FrameReliefField(r, message.variant, kind, focused); break;
         default:
             if (message.valueKind == kFramedValueKind) {
-                TbFrameRect(r);
+                toolbox::FrameRect(r);
                 r = r.Inset(-1, -1);
             }
             break;
     }
     if (focused && (kind == -1 || kind == 0 || kind == kFramedValueKind)) {
-        TbRGBForeColor(GetRoleColour(9));
+        toolbox::SetForegroundColor(GetRoleColour(9));
         r = r.Inset(-1, -1);
         const int side = message.variant == look_variant::kDouble ? 1 : 2;
-        TbPenSize(side, side);
-        TbFrameRoundRect(r, 4, 4);
+        toolbox::SetPenSize(side, side);
+        toolbox::FrameRoundRect(r, 4, 4);
     }
 }
 
@@ -435,36 +435,36 @@ void DrawOval(LookMessage& message) {
     Rect& r = message.rect;
     switch (message.variant) {
         case look_variant::kPlain:
-        case look_variant::kGrey: TbFrameOval(r); return;
+        case look_variant::kGrey: toolbox::FrameOval(r); return;
         case look_variant::kRaised:
         case look_variant::kSunken: {
-            TbPenNormal();
+            toolbox::ResetPen();
             const bool raised = message.variant == look_variant::kRaised;
             const bool automatic = message.foreColour == kAutomaticForeground;
             if (automatic) {
                 Grey(raised ? 1 : 10);
             } else {
-                TbPenPat(raised ? kWhitePattern : kBlackPattern);
+                toolbox::SetPenPattern(raised ? kWhitePattern : kBlackPattern);
             }
-            TbFrameArc(r, -135, 180);
+            toolbox::FrameArc(r, -135, 180);
             if (automatic) {
                 Grey(raised ? 10 : 1);
             } else {
-                TbPenPat(raised ? kBlackPattern : kWhitePattern);
+                toolbox::SetPenPattern(raised ? kBlackPattern : kWhitePattern);
             }
-            TbFrameArc(r, 45, 180);
+            toolbox::FrameArc(r, 45, 180);
             return;
         }
         case look_variant::kDouble:
-            TbPenNormal();
-            TbPenSize(2, 2);
+            toolbox::ResetPen();
+            toolbox::SetPenSize(2, 2);
             Grey(3);
-            TbFrameOval(r.Inset(1, 1));
+            toolbox::FrameOval(r.Inset(1, 1));
             Grey(1);
-            TbFrameOval(r);
-            TbPenSize(1, 1);
+            toolbox::FrameOval(r);
+            toolbox::SetPenSize(1, 1);
             Grey(0);
-            TbFrameOval(r.Inset(4, 4));
+            toolbox::FrameOval(r.Inset(4, 4));
             r = r.Inset(5, 5);
             return;
         default: message.notHandled = 1; return;
@@ -474,7 +474,7 @@ void DrawOval(LookMessage& message) {
 void DrawBevelButton(const LookMessage& message) {
     ScopedPen pen;
     SavedForeBackColours colours;
-    TbPenNormal();
+    toolbox::ResetPen();
     const Rect& r = message.rect;
     const Press press = PressedWhen(message.value != 0);
     if (press == Press::Pressed) {
@@ -528,10 +528,10 @@ void DrawRectStyle(const Rect& r, int16_t variant) {
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     switch (variant) {
         case look_variant::kPlain:
-        case look_variant::kAlsoPlain: TbFrameRect(r); break;
+        case look_variant::kAlsoPlain: toolbox::FrameRect(r); break;
         case look_variant::kGrey:
-            TbPenPat(kGrayPattern);
-            TbFrameRect(r);
+            toolbox::SetPenPattern(kGrayPattern);
+            toolbox::FrameRect(r);
             break;
         case look_variant::kRaised:
         case look_variant::kSunken: {
@@ -546,11 +546,11 @@ void DrawRectStyle(const Rect& r, int16_t variant) {
         }
         case look_variant::kDouble:
             Grey(7);
-            TbFrameRect(r);
+            toolbox::FrameRect(r);
             Grey(2);
-            TbFrameRect(r.Inset(-2, -2));
+            toolbox::FrameRect(r.Inset(-2, -2));
             Grey(1);
-            TbFrameRect(r.Inset(-3, -3));
+            toolbox::FrameRect(r.Inset(-3, -3));
             break;
         default: break;
     }
@@ -581,8 +581,8 @@ void DrawGreyBevelEdges(const Rect& r, Press press) {
 void DrawGreyPushButton(const LookMessage& message, bool pressed) {
     ScopedPen pen;
     SavedForeBackColours colours;
-    const RGBColor callerColour = TbGetForeColor();
-    TbPenNormal();
+    const RGBColor callerColour = toolbox::GetForegroundColor();
+    toolbox::ResetPen();
     const Rect& r = message.rect;
     const bool enabled = message.IsEnabled();
     if (message.Has(look_flag::kDefault)) DrawDefaultRing(r.Inset(-3, -3), enabled);
@@ -590,9 +590,9 @@ void DrawGreyPushButton(const LookMessage& message, bool pressed) {
     CutCornerFrame(r, 8);
 
     const RGBColor body = GetGreyLevel(pressed ? 10 : 3);
-    TbRGBBackColor(body);
-    TbEraseRect(r.Inset(2, 2));
-    TbRGBForeColor(body);
+    toolbox::SetBackgroundColor(body);
+    toolbox::EraseRect(r.Inset(2, 2));
+    toolbox::SetForegroundColor(body);
     const Rect inner = r.Inset(1, 1);
     const int t = inner.top, l = inner.left, b = inner.bottom, rr = inner.right;
     DrawLine(l, t + 1, l, b - 2);
@@ -601,23 +601,23 @@ void DrawGreyPushButton(const LookMessage& message, bool pressed) {
     DrawLine(l + 1, b - 1, rr - 2, b - 1);
 
     const PStringView title = message.Title();
-    const FontInfo font = TbGetFontInfo();
-    const int width = TbStringWidth(title);
+    const FontInfo font = toolbox::GetFontInfo();
+    const int width = toolbox::StringWidth(title);
     if (pressed) {
-        TbRGBForeColor(GetGreyLevel(1));
+        toolbox::SetForegroundColor(GetGreyLevel(1));
     } else if (!enabled) {
-        TbRGBForeColor(GetGreyLevel(7));
+        toolbox::SetForegroundColor(GetGreyLevel(7));
     } else {
-        TbRGBForeColor(callerColour);
+        toolbox::SetForegroundColor(callerColour);
     }
     {
         const bool tight = width >= r.Width() - 4 || font.LineHeight() > r.Height() - 4;
         ScopedClip clip(tight ? Region(r.Inset(4, 4)) : kEverywhere);
         ScopedTextState text;
-        TbTextMode(TransferMode::SourceOr);
-        TbMoveTo(r.left + (r.Width() - width) / 2,
-                 r.top + font.ascent + (r.Height() - font.LineHeight()) / 2);
-        TbDrawString(title);
+        toolbox::SetTextMode(TransferMode::SourceOr);
+        toolbox::MoveTo(r.left + (r.Width() - width) / 2,
+                        r.top + font.ascent + (r.Height() - font.LineHeight()) / 2);
+        toolbox::DrawString(title);
     }
     if (enabled) DrawButtonBevel(r, pressed);
 }
@@ -625,13 +625,13 @@ void DrawGreyPushButton(const LookMessage& message, bool pressed) {
 // The pop-up's title, cut to what is left of the arrow's part.
 void DrawGreyPopUpTitle(const LookMessage& message) {
     const Rect& r = message.rect;
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const PString255 text = FitWithEllipsis(message.Title(), r.right - 25 - (r.left + 4));
     ScopedTextState state;
-    TbTextMode(TransferMode::SourceOr);
+    toolbox::SetTextMode(TransferMode::SourceOr);
     Grey(message.IsEnabled() ? 0 : 7);
-    TbMoveTo(r.left + 4, r.top + (r.Height() - font.LineHeight()) / 2 + font.ascent);
-    TbDrawString(text);
+    toolbox::MoveTo(r.left + 4, r.top + (r.Height() - font.LineHeight()) / 2 + font.ascent);
+    toolbox::DrawString(text);
 }
 
 // The arrows' part at the right: a raised button when enabled and wide enough, a line when
@@ -678,12 +678,12 @@ void DrawGreyPopUpList(const LookMessage& message) {
     constexpr int kLeastWidthForTitle = 26;
     ScopedPen pen;
     SavedForeBackColours colours;
-    TbPenNormal();
+    toolbox::ResetPen();
     const Rect& r = message.rect;
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     const bool enabled = message.IsEnabled();
     Grey(3);
-    TbPaintRect(r.Inset(1, 1));
+    toolbox::PaintRect(r.Inset(1, 1));
     Grey(enabled ? 0 : 8);
     CutCornerFrame(r, 8);
     if (enabled) {
@@ -705,13 +705,13 @@ void DrawCheckIcon(const Rect& box, int id) {
     if (found == icons.end()) {
         found = icons
                     .emplace(id, std::unique_ptr<ColorIcon, void (*)(ColorIcon*)>(
-                                     TbGetColorIcon(id), TbDisposeColorIcon))
+                                     toolbox::GetColorIcon(id), toolbox::DisposeColorIcon))
                     .first;
     }
     if (!found->second) return;
     ScopedColors colours(GetGreyLevel(0), GetGreyLevel(1));
     const int top = box.top + box.Height() / 2 - 6;
-    TbPlotColorIcon({top, box.left, top + 12, box.left + 12}, found->second.get());
+    toolbox::PlotColorIcon({top, box.left, top + 12, box.left + 12}, found->second.get());
 }
 
 void DrawGreyCheckMark(const LookMessage& message, IconState state) {
@@ -725,8 +725,8 @@ void DrawGreyPart(LookMessage& message) {
     switch (message.Part()) {
         case LookPart::Background: {
             SavedForeBackColours colours;
-            TbRGBBackColor(GetGreyLevel(3));
-            TbEraseRect(message.rect);
+            toolbox::SetBackgroundColor(GetGreyLevel(3));
+            toolbox::EraseRect(message.rect);
             break;
         }
         case LookPart::Line: DrawLineVariant(message); break;

@@ -166,7 +166,7 @@ RGBColor AverageColour(const RGBColor& a, const RGBColor& b) {
 }
 
 void SetForeColorAverage(const RGBColor& a, const RGBColor& b) {
-    TbRGBForeColor(AverageColour(a, b));
+    toolbox::SetForegroundColor(AverageColour(a, b));
 }
 
 RGBColor LiteralColour(int32_t code) {
@@ -184,14 +184,15 @@ void ApplyLookColours(const LookMessage& message, int lookIndex) {
     if (message.foreColour == kAutomaticForeground) {
         const bool button =
             message.Part() == LookPart::Background || message.Part() == LookPart::PushButton;
-        TbRGBForeColor(LookObjectColour(lookIndex, button ? 26 : 25));
+        toolbox::SetForegroundColor(LookObjectColour(lookIndex, button ? 26 : 25));
     } else if (const auto colour = ColourForCode(message.foreColour, lookIndex)) {
-        TbRGBForeColor(*colour);
+        toolbox::SetForegroundColor(*colour);
     }
     if (message.backColour == kAutomaticBackground) {
-        TbRGBBackColor(LookObjectColour(lookIndex, HasWindowBackground(message) ? 27 : 17));
+        toolbox::SetBackgroundColor(
+            LookObjectColour(lookIndex, HasWindowBackground(message) ? 27 : 17));
     } else if (const auto colour = ColourForCode(message.backColour, lookIndex)) {
-        TbRGBBackColor(*colour);
+        toolbox::SetBackgroundColor(*colour);
     }
 }
 
@@ -201,8 +202,8 @@ RGBColor GetLookBackgroundColor() {
 
 void SetColorsThroughLook(int32_t foreground, int32_t background, LookDrawer drawer) {
     if (foreground >= 0 && background >= 0) {
-        TbRGBForeColor(LiteralColour(foreground));
-        TbRGBBackColor(LiteralColour(background));
+        toolbox::SetForegroundColor(LiteralColour(foreground));
+        toolbox::SetBackgroundColor(LiteralColour(background));
         return;
     }
     LookMessage message;
@@ -227,15 +228,16 @@ void SetColorsForValueType(int32_t foreground, int32_t background, uint8_t value
 }
 
 void SetForeColorFromCode(int32_t code, LookDrawer drawer) {
-    if (const auto colour = ColourForCode(code, GetLookNumber(drawer) - 1)) TbRGBForeColor(*colour);
+    if (const auto colour = ColourForCode(code, GetLookNumber(drawer) - 1))
+        toolbox::SetForegroundColor(*colour);
 }
 
 void SetLookRoleForeColor(int role, LookDrawer drawer) {
-    TbRGBForeColor(LookRoleColour(role, drawer));
+    toolbox::SetForegroundColor(LookRoleColour(role, drawer));
 }
 
 void SetLookRoleBackColor(int role, LookDrawer drawer) {
-    TbRGBBackColor(LookRoleColour(role, drawer));
+    toolbox::SetBackgroundColor(LookRoleColour(role, drawer));
 }
 
 namespace {
@@ -277,34 +279,35 @@ ObjectColourValues GetObjectColorValues(int32_t foreground, int32_t background) 
 
 void SetIndexedColors(int32_t foreground, int32_t background) {
     if (IsClassicIndex(foreground)) {
-        TbForeColor(kClassicConstants[static_cast<size_t>(foreground)]);
+        toolbox::SetClassicForegroundColor(kClassicConstants[static_cast<size_t>(foreground)]);
     } else if (foreground <= kLastClassicNumber) {
-        TbForeColor(static_cast<ClassicColor>(foreground));
+        toolbox::SetClassicForegroundColor(static_cast<ClassicColor>(foreground));
     } else if (foreground == kAutomaticForegroundIndex) {
-        TbRGBForeColor(UsesSystemButtonLook() ? InterfaceColours.ButtonText
-                                              : InterfaceColours.TextColour);
+        toolbox::SetForegroundColor(UsesSystemButtonLook() ? InterfaceColours.ButtonText
+                                                           : InterfaceColours.TextColour);
     } else {
-        TbPmForeColor(std::min(foreground, kLastPaletteIndex) - kPaletteStart);
+        toolbox::SetForegroundFromPalette(std::min(foreground, kLastPaletteIndex) - kPaletteStart);
     }
     if (background == 0 || background == 1) {
-        TbBackColor(kClassicConstants[static_cast<size_t>(1 - background)]);
+        toolbox::SetClassicBackgroundColor(kClassicConstants[static_cast<size_t>(1 - background)]);
     } else if (IsClassicIndex(background)) {
-        TbBackColor(kClassicConstants[static_cast<size_t>(background)]);
+        toolbox::SetClassicBackgroundColor(kClassicConstants[static_cast<size_t>(background)]);
     } else if (background <= kLastClassicNumber) {
-        TbBackColor(static_cast<ClassicColor>(background));
+        toolbox::SetClassicBackgroundColor(static_cast<ClassicColor>(background));
     } else if (background == kAutomaticBackgroundIndex) {
-        TbRGBBackColor(UsesSystemButtonLook() ? InterfaceColours.ButtonFace
-                                              : InterfaceColours.White);
+        toolbox::SetBackgroundColor(UsesSystemButtonLook() ? InterfaceColours.ButtonFace
+                                                           : InterfaceColours.White);
     } else {
-        TbPmBackColor(std::min(background, kLastPaletteIndex) - kPaletteStart);
+        toolbox::SetBackgroundFromPalette(std::min(background, kLastPaletteIndex) - kPaletteStart);
     }
 }
 
-SavedForeBackColours::SavedForeBackColours() : fore_(TbGetForeColor()), back_(TbGetBackColor()) {}
+SavedForeBackColours::SavedForeBackColours()
+    : fore_(toolbox::GetForegroundColor()), back_(toolbox::GetBackgroundColor()) {}
 
 SavedForeBackColours::~SavedForeBackColours() {
-    TbRGBForeColor(fore_);
-    TbRGBBackColor(back_);
+    toolbox::SetForegroundColor(fore_);
+    toolbox::SetBackgroundColor(back_);
 }
 
 }  // namespace kz

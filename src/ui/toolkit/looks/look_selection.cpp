@@ -29,7 +29,8 @@ Handle MakeNamesHandle(const std::vector<int>& items) {
     bytes[0] = static_cast<uint8_t>(count >> 8);
     bytes[1] = static_cast<uint8_t>(count);
     for (const int item : items) {
-        const PString255 text = TbGetIndString(kVariantNamesList, static_cast<int16_t>(item));
+        const PString255 text =
+            toolbox::GetIndexedString(kVariantNamesList, static_cast<int16_t>(item));
         bytes.push_back(static_cast<uint8_t>(text.size()));
         bytes.insert(bytes.end(), text.begin(), text.end());
     }

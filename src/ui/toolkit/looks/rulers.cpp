@@ -24,27 +24,27 @@ void DrawFlatPointer(const ScaleGeometry& scale, double value) {
     if ((scale.flags & look_flag::kRangeGiven) == 0) return;
     if (value <= scale.minimum || value > scale.maximum) return;
     ScopedClip clip(scale.bar);
-    Polygon* polygon = TbOpenPoly();
+    Polygon* polygon = toolbox::OpenPolygon();
     const int at = scale.PositionOf(scale.bar, value);
     if (scale.horizontal) {
-        TbMoveTo(at, scale.bar.top);
-        TbLineTo(at + 5, scale.bar.top + 5);
-        TbLineTo(at - 5, scale.bar.top + 5);
-        TbLineTo(at, scale.bar.top);
+        toolbox::MoveTo(at, scale.bar.top);
+        toolbox::LineTo(at + 5, scale.bar.top + 5);
+        toolbox::LineTo(at - 5, scale.bar.top + 5);
+        toolbox::LineTo(at, scale.bar.top);
     } else {
-        TbMoveTo(scale.bar.left, at);
-        TbLineTo(scale.bar.left + 5, at - 5);
-        TbLineTo(scale.bar.left + 5, at + 5);
-        TbLineTo(scale.bar.left, at);
+        toolbox::MoveTo(scale.bar.left, at);
+        toolbox::LineTo(scale.bar.left + 5, at - 5);
+        toolbox::LineTo(scale.bar.left + 5, at + 5);
+        toolbox::LineTo(scale.bar.left, at);
     }
-    TbClosePoly();
-    TbPaintPoly(*polygon);
-    TbKillPoly(polygon);
+    toolbox::ClosePolygon();
+    toolbox::PaintPolygon(*polygon);
+    toolbox::KillPolygon(polygon);
 }
 
 void DrawFlatRuler(const ScaleGeometry& scale) {
-    TbEraseRect(scale.bar);
-    TbFrameRect(scale.bar);
+    toolbox::EraseRect(scale.bar);
+    toolbox::FrameRect(scale.bar);
     DrawInwardTicks(scale, scale.bar.Inset(1, 1));
     DrawFlatPointer(scale, scale.value);
 }
@@ -63,7 +63,7 @@ void DrawRoundedGroove(const Rect& groove) {
     const InterfaceColourSet& c = InterfaceColours;
     const int t = groove.top, l = groove.left, b = groove.bottom, r = groove.right;
     Fore(c.ButtonFace);
-    TbPaintRect(groove.Inset(1, 1));
+    toolbox::PaintRect(groove.Inset(1, 1));
     Fore(c.ButtonText);
     DrawLine(l + 1, t, r - 2, t);
     DrawLine(l + 1, b - 1, r - 2, b - 1);
@@ -81,7 +81,7 @@ void DrawRoundedGroove(const Rect& groove) {
 void DrawCutGroove(const Rect& bar, const Rect& groove) {
     const InterfaceColourSet& c = InterfaceColours;
     Fore(c.ButtonFace);
-    TbPaintRect(bar);
+    toolbox::PaintRect(bar);
     const int t = groove.top, l = groove.left, b = groove.bottom, r = groove.right;
     Fore(c.ButtonText);
     DrawLine(l, t, r - 1, t);
@@ -110,7 +110,7 @@ void PlotRulerThumb(const ScaleGeometry& scale, ColorIcon* icon) {
                  bar.left + iconBounds.Width()};
     }
     ScopedColors colours(kBlackColor, kWhiteColor);
-    TbPlotColorIcon(place, icon);
+    toolbox::PlotColorIcon(place, icon);
 }
 
 // Where look 4's thumb is at the value: 16 pixels across, 15 along with labels and 13 without.
@@ -160,14 +160,14 @@ std::vector<std::pair<int, int>> GreyThumbOutline(const Rect& thumb, const Scale
 void DrawGreyThumbBody(const LookMessage& message, const Rect& thumb,
                        const std::vector<std::pair<int, int>>& points) {
     const int t = thumb.top, l = thumb.left, b = thumb.bottom, r = thumb.right;
-    Polygon* polygon = TbOpenPoly();
-    TbMoveTo(points.front().first, points.front().second);
-    for (const auto& [h, v] : points) TbLineTo(h, v);
-    TbLineTo(points.front().first, points.front().second);
-    TbClosePoly();
+    Polygon* polygon = toolbox::OpenPolygon();
+    toolbox::MoveTo(points.front().first, points.front().second);
+    for (const auto& [h, v] : points) toolbox::LineTo(h, v);
+    toolbox::LineTo(points.front().first, points.front().second);
+    toolbox::ClosePolygon();
     const bool enabled = message.IsEnabled();
     Fore(ScaleRole(message, enabled ? 6 : 3, enabled ? 6 : 3));
-    TbPaintPoly(*polygon);
+    toolbox::PaintPolygon(*polygon);
     if (enabled) {
         Fore(ScaleRole(message, 4, 4));
         DrawLine(l + 2, t + 1, r - 3, t + 1);
@@ -177,8 +177,8 @@ void DrawGreyThumbBody(const LookMessage& message, const Rect& thumb,
         DrawLine(r - 2, t + 2, r - 2, b - 3);
     }
     Fore(enabled ? GetGreyLevel(0) : ScaleRole(message, 9, 9));
-    TbFramePoly(*polygon);
-    TbKillPoly(polygon);
+    toolbox::FramePolygon(*polygon);
+    toolbox::KillPolygon(polygon);
 }
 
 // The grip: stripes across the thumb that keep their place on it as it moves.
@@ -194,19 +194,19 @@ void DrawGreyThumbGrip(const LookMessage& message, const ScaleGeometry& scale, c
         for (auto& row : phased.rows) row = static_cast<uint8_t>(~row);
     }
     ScopedColors colours;
-    TbPenPat(phased);
+    toolbox::SetPenPattern(phased);
     const int gripTop = scale.horizontal ? t + (shown && !before ? 6 : 3) : t + 4;
     const int gripLeft = scale.horizontal ? l + 4 : l + (before ? 5 : 3);
     const int gripRight = scale.horizontal ? r - 6 : gripLeft + 7;
     Fore(ScaleRole(message, 6, 6));
-    TbRGBBackColor(ScaleRole(message, 2, 2));
+    toolbox::SetBackgroundColor(ScaleRole(message, 2, 2));
     DrawLine(gripLeft, gripTop, gripRight, gripTop);
     Fore(ScaleRole(message, 11, 11));
-    TbRGBBackColor(ScaleRole(message, 4, 4));
-    TbPaintRect({gripTop + 1, gripLeft, gripTop + 6, gripRight + 1});
-    TbRGBBackColor(ScaleRole(message, 6, 6));
+    toolbox::SetBackgroundColor(ScaleRole(message, 4, 4));
+    toolbox::PaintRect({gripTop + 1, gripLeft, gripTop + 6, gripRight + 1});
+    toolbox::SetBackgroundColor(ScaleRole(message, 6, 6));
     DrawLine(gripLeft, gripTop + 6, gripRight, gripTop + 6);
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 // Look 4's thumb: plain with one-pixel corners, or pointed away from the ticks; a disabled one
@@ -226,15 +226,15 @@ void DrawClassicRuler(int lookIndex, const ScaleGeometry& scale) {
     constexpr int kRoundedThumbIcon = 818;
     constexpr int kReliefThumbIcon = 819;
     constexpr int kVerticalThumbOffset = 2;
-    TbPenNormal();
+    toolbox::ResetPen();
     if (lookIndex == kFlatLookIndex) {
         DrawFlatRuler(scale);
         return;
     }
     const int iconId = (lookIndex == kRoundedLookIndex ? kRoundedThumbIcon : kReliefThumbIcon) +
                        (scale.horizontal ? 0 : kVerticalThumbOffset);
-    std::unique_ptr<ColorIcon, void (*)(ColorIcon*)> icon(TbGetColorIcon(iconId),
-                                                          TbDisposeColorIcon);
+    std::unique_ptr<ColorIcon, void (*)(ColorIcon*)> icon(toolbox::GetColorIcon(iconId),
+                                                          toolbox::DisposeColorIcon);
     if (!icon) return;
     const Rect groove = RulerGroove(lookIndex, scale);
     if (lookIndex == kRoundedLookIndex) {
@@ -259,7 +259,7 @@ void DrawGreyRuler(const LookMessage& message, const ScaleGeometry& scale) {
     }
     const bool enabled = message.IsEnabled();
     Grey(enabled ? 6 : 5);
-    TbPaintRect(groove.Inset(1, 1));
+    toolbox::PaintRect(groove.Inset(1, 1));
     Grey(enabled ? 0 : 9);
     CutCornerFrame(groove, 5);
     if (enabled) {

@@ -20,10 +20,10 @@
 namespace kz::looks::scale_parts {
 
 void Fore(const RGBColor& colour) {
-    TbRGBForeColor(colour);
+    toolbox::SetForegroundColor(colour);
 }
 void Grey(int level) {
-    TbRGBForeColor(GetGreyLevel(level));
+    toolbox::SetForegroundColor(GetGreyLevel(level));
 }
 
 RGBColor ScaleFillColour(const LookMessage& message) {
@@ -102,16 +102,16 @@ void DrawClassicMark(const ScaleGeometry& scale, int at, bool before, RGBColor c
 void DrawStepNumber(const ScaleGeometry& scale, int at, double value, bool before,
                     const FontInfo& font) {
     const std::string text = FormatNumber(value, scale.numberFormat.View());
-    const int width = TbTextWidth(text);
+    const int width = toolbox::TextWidth(text);
     if (scale.horizontal) {
         const int v =
             before ? scale.bar.top - 5 - font.descent : scale.bar.bottom + 4 + font.ascent;
-        TbMoveTo(at - width / 2, v);
+        toolbox::MoveTo(at - width / 2, v);
     } else {
         const int h = before ? scale.bar.left - 5 - width : scale.bar.right + 5;
-        TbMoveTo(h, at + font.ascent / 2);
+        toolbox::MoveTo(h, at + font.ascent / 2);
     }
-    TbDrawText(text);
+    toolbox::DrawText(text);
 }
 
 }  // namespace
@@ -122,10 +122,10 @@ void DrawLabels(const LookMessage& message, const ScaleGeometry& scale, int look
     if ((!numbers && !marks) || !scale.StepIsUsable()) return;
     const bool before = (scale.options & scale_option::kLabelsBefore) != 0;
     const bool grey = lookIndex == kGreyLookIndex;
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     ScopedColors colours;
     ApplyMessageColours(message, lookIndex);
-    const RGBColor labelColour = TbGetForeColor();
+    const RGBColor labelColour = toolbox::GetForegroundColor();
     // Look 4 keeps its marks off the ends, where the thumb or the bar's frame is.
     const int endInset = message.Part() == LookPart::Ruler ? 8 : 2;
     const Rect along =

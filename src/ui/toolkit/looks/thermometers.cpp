@@ -22,8 +22,8 @@ namespace {
 void DrawFlatThermometer(const LookMessage& message, const ScaleGeometry& scale) {
     const InterfaceColourSet& c = InterfaceColours;
     Rect bar = scale.bar;
-    if (!IsAutomatic(message)) TbFillRect(bar, kLightGrayPattern);
-    TbFrameRect(bar);
+    if (!IsAutomatic(message)) toolbox::FillRect(bar, kLightGrayPattern);
+    toolbox::FrameRect(bar);
     bar = bar.Inset(1, 1);
     if (!IsAutomatic(message)) DrawInwardTicks(scale, bar);
     const Rect filled = scale.FilledPart(bar, scale.value);
@@ -31,25 +31,25 @@ void DrawFlatThermometer(const LookMessage& message, const ScaleGeometry& scale)
     ScopedColors colours;
     if (IsAutomatic(message)) {
         Fore(kLightBlue);
-        TbRGBBackColor(kDarkBlue);
-        TbPenPat(kGrayPattern);
-        TbPenMode(TransferMode::PatternCopy);
-        if (!filled.IsEmpty()) TbPaintRect(filled);
-        TbRGBBackColor(c.White);
-        if (!rest.IsEmpty()) TbPaintRect(rest);
-        TbPenNormal();
+        toolbox::SetBackgroundColor(kDarkBlue);
+        toolbox::SetPenPattern(kGrayPattern);
+        toolbox::SetPenMode(TransferMode::PatternCopy);
+        if (!filled.IsEmpty()) toolbox::PaintRect(filled);
+        toolbox::SetBackgroundColor(c.White);
+        if (!rest.IsEmpty()) toolbox::PaintRect(rest);
+        toolbox::ResetPen();
     } else if (!filled.IsEmpty()) {
-        TbPenPat(kDarkGrayPattern);
-        TbPaintRect(filled);
-        TbPenNormal();
+        toolbox::SetPenPattern(kDarkGrayPattern);
+        toolbox::PaintRect(filled);
+        toolbox::ResetPen();
     }
 }
 
 // Look 3's sunken well: shadow and dark lines above and left, light ones below and right.
 void DrawSunkenWell(const Rect& bar) {
     const InterfaceColourSet& c = InterfaceColours;
-    TbRGBBackColor(c.ButtonFace);
-    TbEraseRect(bar);
+    toolbox::SetBackgroundColor(c.ButtonFace);
+    toolbox::EraseRect(bar);
     const int t = bar.top, l = bar.left, b = bar.bottom, r = bar.right;
     Fore(c.ButtonShadow);
     DrawLine(l, b - 1, l, t);
@@ -79,12 +79,12 @@ void DrawThermometerBlocks(const ScaleGeometry& scale, double value) {
             const int left = scale.bar.left + 3 + kBlockPitch * k;
             const int right = std::min(left + kBlockLength, end);
             if (left >= right) break;
-            TbPaintRect({scale.bar.top + 2 + 1, left, scale.bar.bottom - 2 - 1, right});
+            toolbox::PaintRect({scale.bar.top + 2 + 1, left, scale.bar.bottom - 2 - 1, right});
         } else {
             const int bottom = scale.bar.bottom - 3 - kBlockPitch * k;
             const int top = std::max(bottom - kBlockLength, end);
             if (top >= bottom) break;
-            TbPaintRect({top, scale.bar.left + 3, bottom, scale.bar.right - 3});
+            toolbox::PaintRect({top, scale.bar.left + 3, bottom, scale.bar.right - 3});
         }
     }
 }
@@ -109,17 +109,17 @@ Rect GreyThermometerBar(const ScaleGeometry& scale) {
 void DrawDisabledGreyThermometer(const LookMessage& message, const ScaleGeometry& scale,
                                  const Rect& bar) {
     Grey(1);
-    TbFrameRect(bar);
+    toolbox::FrameRect(bar);
     Grey(11);
-    TbFrameRect(bar.Inset(1, 1));
+    toolbox::FrameRect(bar.Inset(1, 1));
     Grey(4);
-    TbPaintRect(bar.Inset(2, 2));
+    toolbox::PaintRect(bar.Inset(2, 2));
     const Rect filled = scale.FilledPart(bar.Inset(2, 2), scale.value);
     if (filled.IsEmpty()) return;
     Grey(11);
-    TbFrameRect(filled);
+    toolbox::FrameRect(filled);
     Fore(ScaleRole(message, 6, 6));
-    TbPaintRect(filled.Inset(1, 1));
+    toolbox::PaintRect(filled.Inset(1, 1));
 }
 
 // The sunken frame of look 4's bar, with a black line inside it.
@@ -132,14 +132,14 @@ void DrawGreyBarFrame(const Rect& bar) {
     DrawLine(l, b - 1, r - 1, b - 1);
     DrawLine(r - 1, b - 1, r - 1, t);
     Grey(0);
-    TbFrameRect(bar.Inset(1, 1));
+    toolbox::FrameRect(bar.Inset(1, 1));
 }
 
 // The part beyond the value: grey, shaded as a groove along the bar.
 void DrawGreyEmptyPart(const Rect& empty, bool horizontal) {
     if (empty.IsEmpty()) return;
     Grey(5);
-    TbPaintRect(empty);
+    toolbox::PaintRect(empty);
     Grey(3);
     if (horizontal) {
         DrawLine(empty.left, empty.bottom - 1, empty.right - 1, empty.bottom - 1);
@@ -186,7 +186,7 @@ void DrawGreyFilledStrip(const LookMessage& message, const Rect& filled, bool ho
 }  // namespace
 
 void DrawClassicThermometer(LookMessage& message, int lookIndex, const ScaleGeometry& scale) {
-    TbPenNormal();
+    toolbox::ResetPen();
     if (lookIndex == kFlatLookIndex) {
         DrawFlatThermometer(message, scale);
         return;
@@ -197,8 +197,8 @@ void DrawClassicThermometer(LookMessage& message, int lookIndex, const ScaleGeom
         value = scale.minimum + (scale.maximum - scale.minimum) / 2;
     }
     if (lookIndex == kRoundedLookIndex) {
-        TbEraseRect(scale.bar);
-        TbFrameRect(scale.bar);
+        toolbox::EraseRect(scale.bar);
+        toolbox::FrameRect(scale.bar);
         if (IsAutomatic(message)) Fore(InterfaceColours.SelectionColour);
     } else {
         DrawSunkenWell(scale.bar);

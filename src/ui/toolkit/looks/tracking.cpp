@@ -26,13 +26,13 @@ enum class Follow : bool { Stop, Continue };
 // Calls `step` with each position of the mouse while the button stays down, and answers where it
 // was last. Does not yield; the polling itself paces the loop.
 Point FollowMouse(const std::function<Follow(Point)>& step) {
-    Point where = TbGetMouse();
-    while (TbStillDown()) {
-        where = TbGetMouse();
+    Point where = toolbox::GetMouse();
+    while (toolbox::StillDown()) {
+        where = toolbox::GetMouse();
         if (step(where) == Follow::Stop) return where;
     }
     // Where the button came up.
-    return TbGetMouse();
+    return toolbox::GetMouse();
 }
 
 // Shows the part pressed while the mouse is over it; `inside` ends as it was last shown.
@@ -61,7 +61,7 @@ void TrackPushButton(LookMessage& message, int lookIndex) {
         if (lookIndex == kGreyLookIndex) {
             DrawGreyPushButton(message, pressed);
         } else if (lookIndex == kFlatLookIndex) {
-            TbInvertRoundRect(r, 10, 10);
+            toolbox::InvertRoundRect(r, 10, 10);
         } else {
             look.state = pressed ? 1 : 0;
             if (lookIndex == kRoundedLookIndex) {
@@ -80,9 +80,9 @@ void TrackPushButton(LookMessage& message, int lookIndex) {
     if (lookIndex == kGreyLookIndex) {
         if (shownPressed) DrawGreyPushButton(message, false);
     } else if (lookIndex == kFlatLookIndex) {
-        if (shownPressed) TbInvertRoundRect(r, 10, 10);
+        if (shownPressed) toolbox::InvertRoundRect(r, 10, 10);
     } else {
-        TbInvalRect(r.Inset(-8, -8));
+        toolbox::InvalidateRect(r.Inset(-8, -8));
     }
     if (inside) message.value = 1;
     AcceptIf(message, inside);
@@ -98,9 +98,9 @@ void TrackCheckPart(LookMessage& message, int lookIndex) {
     ScopedPen pen;
     const auto frameInner = [&] {
         if (checkBox) {
-            TbFrameRect(box);
+            toolbox::FrameRect(box);
         } else {
-            TbFrameOval(box);
+            toolbox::FrameOval(box);
         }
     };
     const auto show = [&](bool inside) {
@@ -118,16 +118,16 @@ void TrackCheckPart(LookMessage& message, int lookIndex) {
     };
     bool inside = true;
     if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
-        TbPenNormal();
+        toolbox::ResetPen();
         frameInner();
-        TbPenMode(TransferMode::PatternXor);
+        toolbox::SetPenMode(TransferMode::PatternXor);
     } else {
         show(true);
     }
     const Point last = FollowInside(r, inside, show);
     inside = r.Contains(last);
-    if (lookIndex == kGreyLookIndex) TbRGBBackColor(InterfaceColours.White);
-    TbInvalRect(r);
+    if (lookIndex == kGreyLookIndex) toolbox::SetBackgroundColor(InterfaceColours.White);
+    toolbox::InvalidateRect(r);
     if (inside) {
         if (!checkBox) {
             message.value = 1;
@@ -138,7 +138,7 @@ void TrackCheckPart(LookMessage& message, int lookIndex) {
         }
     }
     AcceptIf(message, inside);
-    TbPenNormal();
+    toolbox::ResetPen();
 }
 
 void TrackRadioPair(LookMessage& message, int lookIndex) {
@@ -150,8 +150,8 @@ void TrackRadioPair(LookMessage& message, int lookIndex) {
     } else {
         message.part = static_cast<int16_t>(LookPart::RadioButton);
         Rect second = message.rect;
-        second.left = static_cast<int16_t>(second.left + TbStringWidth(labels->first) + 40);
-        if (second.Contains(TbGetMouse())) {
+        second.left = static_cast<int16_t>(second.left + toolbox::StringWidth(labels->first) + 40);
+        if (second.Contains(toolbox::GetMouse())) {
             message.rect = second;
             message.SetTitle(labels->second);
             message.value = message.value != 0 ? 0 : 1;
@@ -186,16 +186,16 @@ void DrawBevelPressed(LookMessage& message, int lookIndex, Press press) {
         const RGBColor light = ReliefEdgesOf(lookIndex).light;
         const Rect& r = message.rect;
         const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
-        TbRGBForeColor(pressed ? c.ButtonText : light);
+        toolbox::SetForegroundColor(pressed ? c.ButtonText : light);
         DrawLine(l, t, rr - 1, t);
         DrawLine(l, t, l, b - 1);
-        TbRGBForeColor(pressed ? light : c.ButtonText);
+        toolbox::SetForegroundColor(pressed ? light : c.ButtonText);
         DrawLine(l, b - 1, rr - 1, b - 1);
         DrawLine(rr - 1, t, rr - 1, b - 1);
-        TbRGBForeColor(pressed ? c.ButtonShadow : c.ButtonFace);
+        toolbox::SetForegroundColor(pressed ? c.ButtonShadow : c.ButtonFace);
         DrawLine(l + 1, b - 2, l + 1, t + 1);
         DrawLine(l + 1, t + 1, rr - 2, t + 1);
-        TbRGBForeColor(pressed ? c.ButtonFace : c.ButtonShadow);
+        toolbox::SetForegroundColor(pressed ? c.ButtonFace : c.ButtonShadow);
         DrawLine(l + 1, b - 2, rr - 2, b - 2);
         DrawLine(rr - 2, b - 2, rr - 2, t + 1);
         message.value = value;
@@ -206,7 +206,7 @@ void DrawBevelPressed(LookMessage& message, int lookIndex, Press press) {
 void LatchBevelButton(LookMessage& message, int lookIndex) {
     if (message.value == 0) {
         DrawBevelPressed(message, lookIndex, Press::Pressed);
-        TbInvalRect(message.rect);
+        toolbox::InvalidateRect(message.rect);
     }
     message.value = 1;
     message.result = 1;
@@ -227,18 +227,18 @@ public:
             possible_ = false;
             return false;
         }
-        return TbTickCount() - startTick_ > TbGetDblTime();
+        return toolbox::TickCount() - startTick_ > toolbox::GetDoubleClickTime();
     }
 
 private:
     bool possible_;
     Point start_;
-    uint32_t startTick_ = TbTickCount();
+    uint32_t startTick_ = toolbox::TickCount();
 };
 
 // A press that counts: a toggling button goes down, any other changes state.
 void AcceptBevelPress(LookMessage& message, bool toggles) {
-    TbInvalRect(message.rect);
+    toolbox::InvalidateRect(message.rect);
     message.value = toggles ? 1 : (message.value != 0 ? 0 : 1);
     message.result = 1;
 }
@@ -257,7 +257,7 @@ void TrackBevelButton(LookMessage& message, int lookIndex) {
     } else {
         DrawBevelPressed(message, lookIndex, PressedWhen(shown));
     }
-    LongPress longPress(toggles, TbGetMouse());
+    LongPress longPress(toggles, toolbox::GetMouse());
     bool inside = true;
     bool accepted = false;
     bool ended = false;
@@ -312,7 +312,7 @@ void TrackCellGrid(LookMessage& message, int lookIndex) {
         if (!now.IsEmpty()) DrawGridCell(now, Press::Pressed, lookIndex);
         pressed = cell;
     };
-    pressCell(cellUnder(TbGetMouse()));
+    pressCell(cellUnder(toolbox::GetMouse()));
     const Point last = FollowMouse([&](Point where) {
         pressCell(cellUnder(where));
         return Follow::Continue;

@@ -22,7 +22,7 @@ constexpr ResourceId kToolkitStrings = 128;
 constexpr int kMoreItemText = 18;
 
 std::string MoreItemsText() {
-    return std::string(TbGetIndString(kToolkitStrings, kMoreItemText));
+    return std::string(toolbox::GetIndexedString(kToolkitStrings, kMoreItemText));
 }
 
 LongMenuChoice Widened(MenuChoice choice) {
@@ -32,7 +32,7 @@ LongMenuChoice Widened(MenuChoice choice) {
 // A copy of the menu that keeps its record and its items before the "more" item, then ends with
 // that item. Null when memory is short.
 MenuHandle NewCutCopy(MenuHandle menu) {
-    const Handle copy = TbHandToHand(AsHandle(menu));
+    const Handle copy = toolbox::CopyHandle(AsHandle(menu));
     if (copy == nullptr) return nullptr;
     const uint32_t enableFlags = (*menu)->enableFlags;
     ByteReader reader(HandleBytes(copy));
@@ -46,10 +46,10 @@ MenuHandle NewCutCopy(MenuHandle menu) {
     ByteWriter tail;
     WriteMenuItem(tail, {.text = MoreItemsText()}, kMoreItem);
     tail.U8(0);
-    if (TbSetHandleSize(copy, static_cast<int32_t>(kept)) != kNoError ||
-        TbPtrAndHand(tail.View().data(), copy, static_cast<int32_t>(tail.View().size())) !=
-            kNoError) {
-        TbDisposeHandle(copy);
+    if (toolbox::SetHandleSize(copy, static_cast<int32_t>(kept)) != kNoError ||
+        toolbox::AppendPointerToHandle(tail.View().data(), copy,
+                                       static_cast<int32_t>(tail.View().size())) != kNoError) {
+        toolbox::DisposeHandle(copy);
         return nullptr;
     }
     return HandleTo<MenuRecord>(copy);
@@ -76,21 +76,23 @@ LongMenuChoice ChooseFromLongMenu(MenuHandle menu) {
 }  // namespace
 
 LongMenuChoice PopUpMenuSelectLarge(MenuHandle menu, int top, int left, int item) {
-    const int count = TbCountMItems(menu);
+    const int count = toolbox::CountMenuItems(menu);
     if (count == 0) return {};
-    if (count <= kLongestPopUpMenu) return Widened(TbPopupMenuNative(menu, top, left, item));
+    if (count <= kLongestPopUpMenu)
+        return Widened(toolbox::PopUpMenuTopAtPoint(menu, top, left, item));
 
     const MenuHandle copy = NewCutCopy(menu);
-    if (copy == nullptr) return Widened(TbPopupMenuNative(menu, top, left, item));
-    const MenuChoice choice = TbPopupMenuNative(copy, top, left, std::min(item, kMoreItem));
-    TbDisposeMenu(copy);
+    if (copy == nullptr) return Widened(toolbox::PopUpMenuTopAtPoint(menu, top, left, item));
+    const MenuChoice choice =
+        toolbox::PopUpMenuTopAtPoint(copy, top, left, std::min(item, kMoreItem));
+    toolbox::DisposeMenu(copy);
     if (choice.menuId == (*menu)->id && choice.item == kMoreItem) return ChooseFromLongMenu(menu);
     return Widened(choice);
 }
 
 LongMenuChoice PopUpMenuAtLocalPoint(Point local, int16_t menuId, int item) {
-    const Point global = TbLocalToGlobal(local);
-    return PopUpMenuSelectLarge(TbGetMHandle(menuId), global.v, global.h, item);
+    const Point global = toolbox::LocalToGlobal(local);
+    return PopUpMenuSelectLarge(toolbox::GetMenuHandle(menuId), global.v, global.h, item);
 }
 
 }  // namespace kz

@@ -37,17 +37,17 @@ void SetMenuSize(MenuHandle menu, int width, int height) {
 // A frame of the given pen outside a rectangle grown by `growth` on every side.
 void FrameAround(const Rect& rect, int growth, int pen, const Pattern& pattern = kBlackPattern) {
     const ScopedPen saved;
-    TbPenSize(pen, pen);
-    TbPenPat(pattern);
-    TbFrameRect(rect.Inset(-growth, -growth));
+    toolbox::SetPenSize(pen, pen);
+    toolbox::SetPenPattern(pattern);
+    toolbox::FrameRect(rect.Inset(-growth, -growth));
 }
 
 // Tracking inverts its frames, so drawing the same frame again takes it away.
 void ToggleTrackingFrame(const Rect& rect) {
     if (rect.IsEmpty()) return;
     const ScopedPen saved;
-    TbPenMode(TransferMode::PatternXor);
-    TbFrameRect(rect.Inset(-kTrackingFrameGrowth, -kTrackingFrameGrowth));
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::FrameRect(rect.Inset(-kTrackingFrameGrowth, -kTrackingFrameGrowth));
 }
 
 // Cells of equal size, row by row, numbered from 1.
@@ -104,8 +104,8 @@ constexpr Grid kPatternGrid{6, 6, 30, 15, 4, 4, 6, 6};
 void PaintColorGrid(const Grid& grid, Point topLeft) {
     const ScopedColors saved;
     for (int number = 1; number <= grid.Cells(); ++number) {
-        TbRGBForeColor(TbGetEntryColor(MenuPalette, number - 1));
-        TbPaintRect(grid.Cell(topLeft, number));
+        toolbox::SetForegroundColor(toolbox::GetPaletteEntryColor(MenuPalette, number - 1));
+        toolbox::PaintRect(grid.Cell(topLeft, number));
     }
 }
 
@@ -122,10 +122,10 @@ int16_t MoveHighlight(int16_t before, int16_t now, RectOf rectOf) {
 
 FontInfo SystemFontInfo() {
     const ScopedTextState saved;
-    TbTextFont(kSystemFont);
-    TbTextSize(0);
-    TbTextFace({});
-    return TbGetFontInfo();
+    toolbox::SetTextFont(kSystemFont);
+    toolbox::SetTextSize(0);
+    toolbox::SetTextFace({});
+    return toolbox::GetFontInfo();
 }
 
 int SectionRowHeight() {
@@ -178,18 +178,19 @@ void DrawSectionTitle(const Sections& layout, int section) {
     const Rect row = layout.Title(section);
     const PString255 title = GetIndStringCached(kSectionTitles, static_cast<int16_t>(section + 1));
     const ScopedTextState saved;
-    TbTextFont(kSystemFont);
-    TbTextSize(0);
-    const FontInfo font = TbGetFontInfo();
-    TbMoveTo(row.left + (row.Width() - TbStringWidth(title)) / 2, row.top + font.ascent);
-    TbDrawString(title);
-    TbMoveTo(row.left, row.bottom);
-    TbLineTo(row.right - 1, row.bottom);
+    toolbox::SetTextFont(kSystemFont);
+    toolbox::SetTextSize(0);
+    const FontInfo font = toolbox::GetFontInfo();
+    toolbox::MoveTo(row.left + (row.Width() - toolbox::StringWidth(title)) / 2,
+                    row.top + font.ascent);
+    toolbox::DrawString(title);
+    toolbox::MoveTo(row.left, row.bottom);
+    toolbox::LineTo(row.right - 1, row.bottom);
 }
 
 void ToggleSectionItem(const Sections& layout, int16_t item) {
     if (item == kForegroundTitleItem || item == kBackgroundTitleItem) {
-        return TbInvertRect(layout.Title(Sections::SectionOf(item)));
+        return toolbox::InvertRect(layout.Title(Sections::SectionOf(item)));
     }
     ToggleTrackingFrame(layout.ItemRect(item));
 }
@@ -230,8 +231,8 @@ void ForeBackColorMenu(MenuMessage message, MenuHandle menu, Rect& menuRect, Poi
         case MenuMessage::Draw:
             for (int section = 0; section < 2; ++section) {
                 if (section == 1) {
-                    TbMoveTo(menuRect.left, layout.Top(1) - 1);
-                    TbLineTo(menuRect.right - 1, layout.Top(1) - 1);
+                    toolbox::MoveTo(menuRect.left, layout.Top(1) - 1);
+                    toolbox::LineTo(menuRect.right - 1, layout.Top(1) - 1);
                 }
                 DrawSectionTitle(layout, section);
                 PaintColorGrid(layout.grid, layout.GridTopLeft(section));
@@ -263,7 +264,7 @@ void PatternMenu(MenuMessage message, MenuHandle menu, Rect& menuRect, Point hit
         case MenuMessage::Size:
             return SetMenuSize(menu, kPatternGrid.Width(), kPatternGrid.Height());
         case MenuMessage::Draw: {
-            const Handle stored = TbGetResource("PAT#"_code, kMenuPatternList);
+            const Handle stored = toolbox::GetResource("PAT#"_code, kMenuPatternList);
             const std::vector<Pattern> patterns =
                 stored != nullptr
                     ? DecodePatternList(HandleBytes(stored)).value_or(std::vector<Pattern>{})
@@ -273,15 +274,16 @@ void PatternMenu(MenuMessage message, MenuHandle menu, Rect& menuRect, Point hit
                 FrameAround(cell, 1, 1);
                 if (number == 1) continue;
                 const auto index = static_cast<size_t>(number - 2);
-                TbFillRect(cell, index < patterns.size() ? patterns[index] : kWhitePattern);
+                toolbox::FillRect(cell, index < patterns.size() ? patterns[index] : kWhitePattern);
             }
             const Rect text = kPatternGrid.Cell(topLeft, 1);
             const PString255 none = GetIndStringCached(kMenuTexts, kNoPatternText);
             const ScopedTextState saved;
-            TbTextFont(TwoByteScript ? kSystemFont : kApplicationFont);
-            TbTextSize(9);
-            TbMoveTo(text.left + (text.Width() - TbStringWidth(none)) / 2, text.bottom - 5);
-            TbDrawString(none);
+            toolbox::SetTextFont(TwoByteScript ? kSystemFont : kApplicationFont);
+            toolbox::SetTextSize(9);
+            toolbox::MoveTo(text.left + (text.Width() - toolbox::StringWidth(none)) / 2,
+                            text.bottom - 5);
+            toolbox::DrawString(none);
             if (item >= 1 && item <= kPatternMenuCells) {
                 FrameAround(kPatternGrid.Cell(topLeft, item), kChosenFrameGrowth, kChosenFramePen);
             }
@@ -313,7 +315,7 @@ void LineWidthMenu(MenuMessage message, MenuHandle menu, Rect& menuRect, Point h
     const PString255 other = GetIndStringCached(kMenuTexts, kOtherWidthText);
     switch (message) {
         case MenuMessage::Size: {
-            const int textWidth = TbStringWidth(other);
+            const int textWidth = toolbox::StringWidth(other);
             return SetMenuSize(menu, textWidth < 65 ? 75 : textWidth + 10, kRows * rowHeight);
         }
         case MenuMessage::Draw: {
@@ -321,17 +323,17 @@ void LineWidthMenu(MenuMessage message, MenuHandle menu, Rect& menuRect, Point h
             for (int row = 1; row < kRows; ++row) {
                 const Rect place = rowRect(row);
                 const int middle = place.top + rowHeight / 2;
-                TbPenSize(std::max(1, row - 1), std::max(1, row - 1));
-                TbPenPat(row == 1 ? kGrayPattern : kBlackPattern);
-                TbMoveTo(place.left + kInset, middle - (row - 1) / 2);
-                TbLineTo(place.right - (row + kInset), middle - (row - 1) / 2);
+                toolbox::SetPenSize(std::max(1, row - 1), std::max(1, row - 1));
+                toolbox::SetPenPattern(row == 1 ? kGrayPattern : kBlackPattern);
+                toolbox::MoveTo(place.left + kInset, middle - (row - 1) / 2);
+                toolbox::LineTo(place.right - (row + kInset), middle - (row - 1) / 2);
                 if (row == CurrentLineWidth) FrameAround(place, 0, 2, kGrayPattern);
             }
-            TbPenNormal();
+            toolbox::ResetPen();
             const Rect last = rowRect(kRows);
-            TbMoveTo(last.left + 5, last.top + font.ascent);
-            TbDrawString(other);
-            if (item != 0) TbInvertRect(rowRect(item));
+            toolbox::MoveTo(last.left + 5, last.top + font.ascent);
+            toolbox::DrawString(other);
+            if (item != 0) toolbox::InvertRect(rowRect(item));
             return;
         }
         case MenuMessage::Choose: {
@@ -340,8 +342,8 @@ void LineWidthMenu(MenuMessage message, MenuHandle menu, Rect& menuRect, Point h
                 now = static_cast<int16_t>(std::min((hit.v - menuRect.top) / rowHeight + 1, kRows));
             }
             if (now == item) return;
-            if (item != 0) TbInvertRect(rowRect(item));
-            if (now != 0) TbInvertRect(rowRect(now));
+            if (item != 0) toolbox::InvertRect(rowRect(item));
+            if (now != 0) toolbox::InvertRect(rowRect(now));
             item = now;
             return;
         }

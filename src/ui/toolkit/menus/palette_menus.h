@@ -1,7 +1,7 @@
 // Menus that show pictures instead of rows of text: a palette of colours, a palette in two
 // sections for the foreground and the background colour, a grid of patterns and a column of line
-// widths. Each is a menu definition for TbSetMenuDefinition; the menu itself has no items. They
-// draw into the current port in global coordinates and do not yield.
+// widths. Each is a menu definition for toolbox::SetMenuDefinition; the menu itself has no items.
+// They draw into the current port in global coordinates and do not yield.
 #pragma once
 
 #include <array>

@@ -42,16 +42,16 @@ constexpr int16_t kScrollBarStrip = 15;
 
 void EraseInLookGround(const Rect& rect) {
     const ScopedColors colours;
-    TbRGBBackColor(GetLookBackgroundColor());
-    TbEraseRect(rect);
+    toolbox::SetBackgroundColor(GetLookBackgroundColor());
+    toolbox::EraseRect(rect);
 }
 
 void DrawFrameLine(int h1, int v1, int h2, int v2) {
     const ScopedPen pen;
     const ScopedColors colours;
-    TbRGBForeColor(InterfaceColours.ButtonShadow);
-    TbMoveTo(h1, v1);
-    TbLineTo(h2, v2);
+    toolbox::SetForegroundColor(InterfaceColours.ButtonShadow);
+    toolbox::MoveTo(h1, v1);
+    toolbox::LineTo(h2, v2);
 }
 
 // The vertical line along the right edge of a panel at the left of the form.
@@ -66,7 +66,7 @@ class SingleButtonPanel : public FormControlPanel {
 public:
     int16_t CreateItems() override {
         auto* button = new PanelTextButton(0, 0, 0, 20, panel_command::kAccept,
-                                           TbGetIndString(kListPanelTexts, kDoneTitle));
+                                           toolbox::GetIndexedString(kListPanelTexts, kDoneTitle));
         button_ = button;
         AddItem(button);
         PlaceButton();
@@ -111,11 +111,13 @@ private:
 class ButtonBarPanel : public FormControlPanel {
 public:
     int16_t CreateItems() override {
-        accept_ = new PanelTextButton(0, 0, 80, 20, panel_command::kAccept,
-                                      TbGetIndString(kButtonBarTexts, kButtonBarAcceptTitle));
+        accept_ =
+            new PanelTextButton(0, 0, 80, 20, panel_command::kAccept,
+                                toolbox::GetIndexedString(kButtonBarTexts, kButtonBarAcceptTitle));
         AddItem(accept_);
-        cancel_ = new PanelTextButton(0, 0, 80, 20, panel_command::kCancel,
-                                      TbGetIndString(kButtonBarTexts, kButtonBarCancelTitle));
+        cancel_ =
+            new PanelTextButton(0, 0, 80, 20, panel_command::kCancel,
+                                toolbox::GetIndexedString(kButtonBarTexts, kButtonBarCancelTitle));
         AddItem(cancel_);
         PlaceButtons();
         return 0;
@@ -151,13 +153,13 @@ private:
 class SidePanel : public FormControlPanel {
 public:
     int16_t CreateItems() override {
-        const PString255 accept = TbGetIndString(kSidePanelTexts, kSidePanelAcceptTitle);
-        const PString255 cancel = TbGetIndString(kSidePanelTexts, kSidePanelCancelTitle);
+        const PString255 accept = toolbox::GetIndexedString(kSidePanelTexts, kSidePanelAcceptTitle);
+        const PString255 cancel = toolbox::GetIndexedString(kSidePanelTexts, kSidePanelCancelTitle);
         int widest = 0;
         {
             const ScopedTextState text;
-            TbTextFace(kBoldFace);
-            widest = std::max(TbStringWidth(accept), TbStringWidth(cancel));
+            toolbox::SetTextFace(kBoldFace);
+            widest = std::max(toolbox::StringWidth(accept), toolbox::StringWidth(cancel));
         }
         const auto buttonWidth = static_cast<int16_t>(widest + 40);
         AddItem(new PanelTextButton(10, 10, buttonWidth, 20, panel_command::kAccept, accept));
@@ -202,10 +204,10 @@ public:
     void DrawBackground() override {
         const Rect panel = PanelRect();
         EraseInLookGround(panel);
-        if (const Handle picture = TbGetPicture(kNavigationBackdrop)) {
+        if (const Handle picture = toolbox::GetPicture(kNavigationBackdrop)) {
             const Rect frame = PictureFrame(picture);
-            TbDrawPicture(picture, Rect(-1, -1, static_cast<int16_t>(frame.Height() - 1),
-                                        static_cast<int16_t>(frame.Width() - 1)));
+            toolbox::DrawPicture(picture, Rect(-1, -1, static_cast<int16_t>(frame.Height() - 1),
+                                               static_cast<int16_t>(frame.Width() - 1)));
         }
         DrawRightEdge(panel);
     }
@@ -221,8 +223,8 @@ FormControlPanel* NewPanelFor(const FormWindow& window) {
 // Draws with the origin at the window's corner, and puts the origin back after.
 class [[nodiscard]] WindowCornerOrigin {
 public:
-    WindowCornerOrigin() : saved_(CurrentPort().portRect.TopLeft()) { TbSetOrigin(0, 0); }
-    ~WindowCornerOrigin() { TbSetOrigin(saved_.h, saved_.v); }
+    WindowCornerOrigin() : saved_(CurrentPort().portRect.TopLeft()) { toolbox::SetOrigin(0, 0); }
+    ~WindowCornerOrigin() { toolbox::SetOrigin(saved_.h, saved_.v); }
     WindowCornerOrigin(const WindowCornerOrigin&) = delete;
     WindowCornerOrigin& operator=(const WindowCornerOrigin&) = delete;
 
@@ -253,7 +255,7 @@ void FormControlPanel::Attach(FormWindow& window) {
     window.originH = window.panelWidth;
     if (window.window != nullptr) {
         const ScopedPort port(window.window);
-        TbSetOrigin(-window.originH, window.topBandShown ? -66 : 0);
+        toolbox::SetOrigin(-window.originH, window.topBandShown ? -66 : 0);
     }
     static_cast<void>(UpdateItems(Redraw::No));
 }
@@ -271,7 +273,7 @@ bool FormControlPanel::UpdateItems(Redraw redraw) {
     for (const auto& item : items_) changed = item->UpdateState() || changed;
     if (changed && redraw == Redraw::Yes) {
         const WindowCornerOrigin corner;
-        TbInvalRect(Area());
+        toolbox::InvalidateRect(Area());
     }
     return changed;
 }
@@ -295,40 +297,40 @@ void FormControlPanel::Draw(Rect area) {
     if (window_ == nullptr || window_->window == nullptr) return;
     // Inside an offscreen nest the current port stands for the window, and what reaches the window
     // is what was drawn there.
-    Port* current = TbGetPort();
+    Port* current = toolbox::GetPort();
     const ScopedPort port(GetOffscreenNestPort(current) == window_->window ? current
                                                                            : window_->window);
-    const Region savedClip = TbGetClip();
+    const Region savedClip = toolbox::GetClip();
     {
         const WindowCornerOrigin corner;
         const Rect drawn = Area().Intersection(corner.ToCorner(area));
         if (!drawn.IsEmpty()) {
             const ScopedColors colours;
             const ScopedTextState text;
-            TbClipRect(drawn);
+            toolbox::ClipRect(drawn);
             DrawBackground();
             for (const auto& item : items_) item->Draw();
         }
     }
-    TbSetClip(savedClip);
+    toolbox::SetClip(savedClip);
 }
 
 uint8_t FormControlPanel::Click(Point point) {
     if (window_ == nullptr || window_->window == nullptr) return panel_command::kNone;
     const ScopedPort port(window_->window);
-    const Region savedClip = TbGetClip();
+    const Region savedClip = toolbox::GetClip();
     uint8_t command = panel_command::kNone;
     {
         const WindowCornerOrigin corner;
         const Point inPanel = corner.ToCorner(point);
-        TbClipRect(corner.ToCorner(window_->window->portRect));
+        toolbox::ClipRect(corner.ToCorner(window_->window->portRect));
         for (const auto& item : items_) {
             if (!item->IsEnabled() || !item->Contains(inPanel)) continue;
             command = item->Track(inPanel);
             break;
         }
     }
-    TbSetClip(savedClip);
+    toolbox::SetClip(savedClip);
     return command;
 }
 
@@ -339,9 +341,9 @@ void CreateFormWindowPanel(FormWindow& window) {
     DisposeFormWindowPanel(window);
     {
         const ScopedPort port(window.window);
-        TbTextFont(kSystemFont);
-        TbTextSize(kSystemFontSize);
-        TbTextFace(kPlainFace);
+        toolbox::SetTextFont(kSystemFont);
+        toolbox::SetTextSize(kSystemFontSize);
+        toolbox::SetTextFace(kPlainFace);
     }
     window.panelWidth = 0;
     FormControlPanel* panel = NewPanelFor(window);

@@ -23,7 +23,7 @@ namespace {
 
 // The frame colour of panels: the shadow of the system scheme's buttons.
 void SetPanelFrameColour() {
-    TbRGBForeColor(InterfaceColours.ButtonShadow);
+    toolbox::SetForegroundColor(InterfaceColours.ButtonShadow);
 }
 
 int16_t LastPageOf(const FormWindow& window) {
@@ -88,14 +88,14 @@ uint8_t PanelIconButton::Track(Point point) {
     bool inside = Contains(point);
     DrawFace(inside ? Face::Pressed : Face::Normal);
     Point where = point;
-    while (TbStillDown()) {
-        where = TbGetMouse();
+    while (toolbox::StillDown()) {
+        where = toolbox::GetMouse();
         const bool now = Contains(where);
         if (now == inside) continue;
         inside = now;
         DrawFace(inside ? Face::Pressed : Face::Normal);
     }
-    where = TbGetMouse();
+    where = toolbox::GetMouse();
     if (inside) DrawFace(Face::Normal);
     return Contains(where) ? command_ : panel_command::kNone;
 }
@@ -115,8 +115,8 @@ void PanelLine::Draw() {
     const ScopedPen pen;
     const ScopedColors colours;
     SetPanelFrameColour();
-    TbMoveTo(left_, top_);
-    TbLineTo(end_.h, end_.v);
+    toolbox::MoveTo(left_, top_);
+    toolbox::LineTo(end_.h, end_.v);
 }
 
 void PanelLine::Offset(int dv, int dh) {
@@ -142,15 +142,15 @@ void PanelRecordNumber::Draw() {
     if (!value) return;
     char digits[16];
     const int length = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(*value));
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const Rect clip(static_cast<int16_t>(top_ - font.ascent - font.leading), left_,
                     static_cast<int16_t>(top_ + font.descent),
                     static_cast<int16_t>(left_ + width_));
     const ScopedClip clipped{Region(clip)};
     const ScopedTextState text;
-    TbTextFace(kPlainFace);
-    TbMoveTo(left_, top_ - 1);
-    TbDrawText(std::string_view(digits, static_cast<size_t>(std::max(length, 0))));
+    toolbox::SetTextFace(kPlainFace);
+    toolbox::MoveTo(left_, top_ - 1);
+    toolbox::DrawText(std::string_view(digits, static_cast<size_t>(std::max(length, 0))));
 }
 
 bool PanelRecordNumber::UpdateState() {
@@ -165,8 +165,8 @@ PanelTextButton::PanelTextButton(int16_t top, int16_t left, int16_t width, int16
     enabled_ = true;
     if (width_ != 0) return;
     const ScopedTextState text;
-    TbTextFace(kBoldFace);
-    const int fitted = TbStringWidth(title_) + 10;
+    toolbox::SetTextFace(kBoldFace);
+    const int fitted = toolbox::StringWidth(title_) + 10;
     width_ = static_cast<int16_t>(fitted < 70 ? 80 : std::min(fitted, 32000));
 }
 
@@ -199,7 +199,7 @@ LookMessage ButtonMessage(const PanelTextButton& button, LookMessageCode code,
 void PanelTextButton::Draw() {
     const ScopedTextState text;
     const ScopedColors colours;
-    TbTextFace(kBoldFace);
+    toolbox::SetTextFace(kBoldFace);
     LookMessage message = ButtonMessage(*this, LookMessageCode::Draw, title_);
     SendLookMessage(message, nullptr);
 }
@@ -207,7 +207,7 @@ void PanelTextButton::Draw() {
 uint8_t PanelTextButton::Track(Point /*point*/) {
     const ScopedTextState text;
     const ScopedColors colours;
-    TbTextFace(kBoldFace);
+    toolbox::SetTextFace(kBoldFace);
     LookMessage message = ButtonMessage(*this, LookMessageCode::Track, title_);
     SendLookMessage(message, nullptr);
     return message.result != 0 ? command_ : panel_command::kNone;

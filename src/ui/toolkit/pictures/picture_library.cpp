@@ -42,7 +42,8 @@ ResultCode WriteLibraryList(const PictureIndex& index) {
     const ByteVector bytes = EncodePictureIndex(index);
     const InStructure file;
     if (Handle stored = ResFileGetResource(kPictureIndexType, kPictureIndexId)) {
-        if (const ResultCode code = TbSetHandleSize(stored, static_cast<int32_t>(bytes.size()))) {
+        if (const ResultCode code =
+                toolbox::SetHandleSize(stored, static_cast<int32_t>(bytes.size()))) {
             return code;
         }
         std::memcpy(*stored, bytes.data(), bytes.size());
@@ -51,14 +52,15 @@ ResultCode WriteLibraryList(const PictureIndex& index) {
     Handle added = NewHandleFrom(bytes);
     if (added == nullptr) return kMemoryFull;
     if (const ResultCode code = ResFileAddResource(added, kPictureIndexType, kPictureIndexId)) {
-        TbDisposeHandle(added);
+        toolbox::DisposeHandle(added);
         return code;
     }
     return MarkResourceChanged(added, FileUpdate::Now);
 }
 
 ResultCode ReplacePicture(Handle picture, ByteSpan data) {
-    if (const ResultCode code = TbSetHandleSize(picture, static_cast<int32_t>(data.size()))) {
+    if (const ResultCode code =
+            toolbox::SetHandleSize(picture, static_cast<int32_t>(data.size()))) {
         return code;
     }
     std::memcpy(*picture, data.data(), data.size());
@@ -72,7 +74,7 @@ ResultCode AddPicture(ByteSpan data, int16_t id) {
     if (picture == nullptr) return kMemoryFull;
     const InStructure file;
     if (const ResultCode code = ResFileAddResource(picture, kPictureType, id)) {
-        TbDisposeHandle(picture);
+        toolbox::DisposeHandle(picture);
         return code;
     }
     const ResultCode code = MarkResourceChanged(picture, FileUpdate::Now);
@@ -105,7 +107,7 @@ std::map<int16_t, CachedPicture>& PictureCache() {
 
 void SetPurgeable(int16_t id, Handle picture, bool purgeable) {
     if (id < 0) {
-        purgeable ? TbHPurge(picture) : TbHNoPurge(picture);
+        purgeable ? toolbox::MakeHandlePurgeable(picture) : toolbox::MakeHandleUnpurgeable(picture);
     } else {
         purgeable ? ResFileMarkPurgeable(picture) : ResFileMarkNonPurgeable(picture);
     }
@@ -118,7 +120,7 @@ std::optional<PictureIndex> LoadPictureLibraryList() {
     const InStructure file;
     Handle list = ResFileGetResource(kPictureIndexType, kPictureIndexId);
     if (list == nullptr || *list == nullptr) return std::nullopt;
-    return DecodePictureIndex({*list, static_cast<size_t>(TbGetHandleSize(list))});
+    return DecodePictureIndex({*list, static_cast<size_t>(toolbox::GetHandleSize(list))});
 }
 
 LibraryPicture GetPictureLibraryEntry(int indexOrId) {
@@ -126,8 +128,9 @@ LibraryPicture GetPictureLibraryEntry(int indexOrId) {
     if (indexOrId < 0) {
         entry.id = static_cast<int16_t>(indexOrId);
         const ResourceLoadingOffScope notLoaded;
-        if (Handle picture = TbGetResource(kPictureType, static_cast<ResourceId>(-indexOrId))) {
-            entry.name.Assign(TbGetResInfo(picture).name.View());
+        if (Handle picture =
+                toolbox::GetResource(kPictureType, static_cast<ResourceId>(-indexOrId))) {
+            entry.name.Assign(toolbox::GetResourceInfo(picture).name.View());
         }
         return entry;
     }
@@ -138,10 +141,10 @@ LibraryPicture GetPictureLibraryEntry(int indexOrId) {
 
 Handle GetLibraryPicture(int16_t id, PStringView name) {
     if (id < 0) {
-        if (Handle picture = TbGetResource(kPictureType, static_cast<ResourceId>(-id))) {
+        if (Handle picture = toolbox::GetResource(kPictureType, static_cast<ResourceId>(-id))) {
             return picture;
         }
-        return TbGetNamedResource(kPictureType, name);
+        return toolbox::GetNamedResource(kPictureType, name);
     }
     if (Handle picture = StructurePicture(id)) return picture;
     const std::optional<PictureIndex> index = LoadPictureLibraryList();
@@ -170,7 +173,7 @@ int StorePictureInLibrary(Handle data, int16_t& id, PStringView name, StoreBy by
         id = FirstFreeId(index, id);
     }
     const int32_t size =
-        TbGetHandleSize(data) - (trailer == PictureTrailer::Strip ? kTrailerSize : 0);
+        toolbox::GetHandleSize(data) - (trailer == PictureTrailer::Strip ? kTrailerSize : 0);
     const ByteSpan bytes = size > 0 ? ByteSpan(*data, static_cast<size_t>(size)) : ByteSpan();
     const auto existing = std::find_if(index.begin(), index.end(),
                                        [&](const LibraryPicture& entry) { return entry.id == id; });

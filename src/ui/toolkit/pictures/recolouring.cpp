@@ -23,7 +23,7 @@ DrawingProcs& ProceduresFor(BitsProcedure procedure) {
         if (owner == procedure) return *procs;
     }
     auto procs = std::make_unique<DrawingProcs>();
-    TbSetStdCProcs(*procs);
+    toolbox::GetStandardDrawingProcs(*procs);
     procs->bits = procedure;
     records.emplace_back(procedure, std::move(procs));
     return *records.back().second;
@@ -97,9 +97,9 @@ constexpr int kDirectPixelDepth = 32;
 template <typename Entry, typename Pixel32, typename Pixel16>
 void TransferRecoloured(const BitsTransfer& transfer, Entry entry, Pixel32 pixel32,
                         Pixel16 pixel16) {
-    if (transfer.source.IsBitMap()) return TbStdBits(transfer);
+    if (transfer.source.IsBitMap()) return toolbox::StandardBits(transfer);
     std::optional<Image> copy = Image::CopyOf(transfer.source, transfer.source.bounds);
-    if (!copy) return TbStdBits(transfer);
+    if (!copy) return toolbox::StandardBits(transfer);
     if (copy->IsIndexed()) {
         auto table = std::make_shared<ColorTable>(*transfer.source.Colors());
         for (RGBColor& colour : *table) colour = entry(colour);
@@ -124,7 +124,7 @@ void TransferRecoloured(const BitsTransfer& transfer, Entry entry, Pixel32 pixel
     }
     BitsTransfer recoloured = transfer;
     recoloured.source = *copy;
-    TbStdBits(recoloured);
+    toolbox::StandardBits(recoloured);
 }
 
 Rect IconPlace(const Rect& rect, const ColorIcon& icon) {
@@ -148,13 +148,13 @@ void DrawWithTable(const Rect& rect, const ColorIcon& icon, Change change) {
     const Region mask =
         InkRegion(icon.mask).Moved(place.left - icon.Bounds().left, place.top - icon.Bounds().top);
     const ScopedColors colours(kBlackColor, kWhiteColor);
-    TbCopyBits(WithTable(icon, std::move(table)), CurrentPort().surface, icon.Bounds(), place,
-               TransferMode::SourceCopy, &mask);
+    toolbox::CopyBits(WithTable(icon, std::move(table)), CurrentPort().surface, icon.Bounds(),
+                      place, TransferMode::SourceCopy, &mask);
 }
 
 }  // namespace
 
-InstalledBitsProc::InstalledBitsProc(BitsProcedure procedure) : port_(TbGetPort()) {
+InstalledBitsProc::InstalledBitsProc(BitsProcedure procedure) : port_(toolbox::GetPort()) {
     if (IsPrintingPort()) return;
     installed_ = true;
     savedProcs_ = port_->procs;
@@ -178,7 +178,7 @@ InstalledBitsProc::~InstalledBitsProc() {
 void TransparentBits(const BitsTransfer& transfer) {
     BitsTransfer transparent = transfer;
     transparent.mode = TransferMode::Transparent;
-    TbStdBits(transparent);
+    toolbox::StandardBits(transparent);
 }
 
 void DisabledRecolorBits(const BitsTransfer& transfer) {
@@ -219,7 +219,7 @@ void FaceLightenBits(const BitsTransfer& transfer) {
 void DrawPictureTransparently(Handle picture, const Rect& rect, bool transparent) {
     if (!transparent) return DrawPictureInRect(picture, rect);
     const InstalledBitsProc procedure(TransparentBits);
-    const ScopedColors colours(TbGetForeColor(), kWhiteColor);
+    const ScopedColors colours(toolbox::GetForegroundColor(), kWhiteColor);
     DrawPictureInRect(picture, rect);
 }
 
@@ -235,16 +235,17 @@ void DrawColorIconDisabled(const Rect& rect, const ColorIcon& icon) {
     ScopedClip clip(place.Union(place.Moved(1, 1)));
     {
         const ScopedColors face(kBlackColor, SystemRgb(Face));
-        TbEraseRect(place);
+        toolbox::EraseRect(place);
     }
     Surface& port = CurrentPort().surface;
-    TbCopyBits(shape, port, icon.Bounds(), place.Moved(1, 1), TransferMode::SourceClear);
-    TbCopyBits(shape, port, icon.Bounds(), place, TransferMode::SourceClear);
+    toolbox::CopyBits(shape, port, icon.Bounds(), place.Moved(1, 1), TransferMode::SourceClear);
+    toolbox::CopyBits(shape, port, icon.Bounds(), place, TransferMode::SourceClear);
     auto shadowed = std::make_shared<ColorTable>(*table);
     for (RGBColor& colour : *shadowed) {
         if (colour == kBlackColor) colour = SystemRgb(Shadow);
     }
-    TbCopyBits(WithTable(icon, shadowed), port, icon.Bounds(), place, TransferMode::SourceOr);
+    toolbox::CopyBits(WithTable(icon, shadowed), port, icon.Bounds(), place,
+                      TransferMode::SourceOr);
 }
 
 void DrawColorIconDimmed(const Rect& rect, const ColorIcon& icon) {

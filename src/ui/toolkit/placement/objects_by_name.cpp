@@ -42,9 +42,9 @@ void FollowWithControl(Handle object, const Rect& before, const Rect& after) {
     const int dRight = after.right - before.right;
     const int top = bounds.top + (bounds.top >= before.bottom ? dBottom : dTop);
     const int left = bounds.left + (bounds.left >= before.right ? dRight : dLeft);
-    TbMoveControl(control, ClampToCoordinate(left), ClampToCoordinate(top));
-    TbSizeControl(control, ClampToCoordinate(bounds.right + dRight - left),
-                  ClampToCoordinate(bounds.bottom + dBottom - top));
+    toolbox::MoveControl(control, ClampToCoordinate(left), ClampToCoordinate(top));
+    toolbox::SizeControl(control, ClampToCoordinate(bounds.right + dRight - left),
+                         ClampToCoordinate(bounds.bottom + dBottom - top));
 }
 
 }  // namespace

@@ -353,23 +353,24 @@ int DragSplitter(const PlacementWindow& window, const PlacedObject& splitter,
     ScopedPen pen;
     ScopedClip clip(area);
     const Cursor* cursor =
-        TbGetCursor(vertical ? kVerticalSplitterCursor : kHorizontalSplitterCursor);
-    if (cursor != nullptr) TbSetCursor(*cursor);
-    TbCaptureMouse(true);
-    TbPenNormal();
-    TbPenMode(TransferMode::PatternXor);
-    TbPenPat(kGrayPattern);
-    TbPenSize(2, 2);
-    const Point start = TbGetMouse();
+        toolbox::GetCursor(vertical ? kVerticalSplitterCursor : kHorizontalSplitterCursor);
+    if (cursor != nullptr) toolbox::SetCursor(*cursor);
+    toolbox::CaptureMouse(true);
+    toolbox::ResetPen();
+    toolbox::SetPenMode(TransferMode::PatternXor);
+    toolbox::SetPenPattern(kGrayPattern);
+    toolbox::SetPenSize(2, 2);
+    const Point start = toolbox::GetMouse();
     const int length = vertical ? splitter.rect.Width() : splitter.rect.Height();
     const int origin = vertical ? splitter.rect.left : splitter.rect.top;
     int offset = 0;
     const auto frame = [&] {
-        TbFrameRect(vertical ? splitter.rect.Moved(offset, 0) : splitter.rect.Moved(0, offset));
+        toolbox::FrameRect(vertical ? splitter.rect.Moved(offset, 0)
+                                    : splitter.rect.Moved(0, offset));
     };
     frame();
-    while (TbStillDown()) {
-        const Point where = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point where = toolbox::GetMouse();
         const int wanted = vertical ? where.h - start.h : where.v - start.v;
         const int limited = std::clamp(origin + wanted, limits.minimum,
                                        std::max(limits.minimum, limits.maximum - length)) -
@@ -382,8 +383,8 @@ int DragSplitter(const PlacementWindow& window, const PlacedObject& splitter,
         SwitchToSchedulerIfDue();
     }
     frame();
-    TbCaptureMouse(false);
-    TbSetCursor(ArrowCursor());
+    toolbox::CaptureMouse(false);
+    toolbox::SetCursor(ArrowCursor());
     return offset;
 }
 
@@ -447,7 +448,7 @@ int MoveSplitter(const PlacementWindow& window, std::span<PlacedObject> objects,
                             r.left >= splitter.rect.left && r.right <= splitter.rect.right;
         if (within) object.rect = vertical ? r.Moved(distance, 0) : r.Moved(0, distance);
     }
-    TbInvalRect(window.content);
+    toolbox::InvalidateRect(window.content);
     return distance;
 }
 

@@ -38,7 +38,7 @@ std::optional<CursorAnimation> CursorAnimation::FromResource(std::span<const uin
         static_cast<void>(reader.U16());
         const int16_t id = reader.I16();
         if (!reader.Ok()) break;
-        frames.push_back(TbGetCursor(id));
+        frames.push_back(toolbox::GetCursor(id));
     }
     if (frames.empty()) return std::nullopt;
     return CursorAnimation(std::move(frames));
@@ -46,8 +46,8 @@ std::optional<CursorAnimation> CursorAnimation::FromResource(std::span<const uin
 
 void CursorAnimation::Show(FrontWindow front) const {
     if (front != FrontWindow::RunningProcess) return;
-    TbShowCursor();
-    if (const Cursor* cursor = frames_[current_]) TbSetCursor(*cursor);
+    toolbox::ShowCursor();
+    if (const Cursor* cursor = frames_[current_]) toolbox::SetCursor(*cursor);
 }
 
 void CursorAnimation::Spin(uint32_t now, FrontWindow front) {
@@ -60,8 +60,8 @@ void CursorAnimation::Spin(uint32_t now, FrontWindow front) {
 
 void LoadAnimatedCursor(Handle animation) {
     Loaded().reset();
-    if (animation == nullptr) animation = TbGetResource(kAnimationType, kAnimationId);
-    if (animation == nullptr) animation = TbGetResource(kAnimationType, kSpareAnimationId);
+    if (animation == nullptr) animation = toolbox::GetResource(kAnimationType, kAnimationId);
+    if (animation == nullptr) animation = toolbox::GetResource(kAnimationType, kSpareAnimationId);
     if (animation == nullptr) return;
     Loaded() = CursorAnimation::FromResource(HandleBytes(animation));
 }
@@ -71,7 +71,7 @@ void ShowAnimatedCursorFrame() {
 }
 
 void SpinAnimatedCursor() {
-    if (Loaded()) Loaded()->Spin(TbTickCount(), FrontWindowNow());
+    if (Loaded()) Loaded()->Spin(toolbox::TickCount(), FrontWindowNow());
 }
 
 }  // namespace kz

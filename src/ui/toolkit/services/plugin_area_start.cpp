@@ -97,9 +97,9 @@ void FillAreaInitRecord(Handle object, AreaInitRecord& record) {
     record.foreColor = area.foreColor;
     record.backColor = area.backColor;
     if (const Handle data = AreaPrivateData(area); data != nullptr && *data != nullptr) {
-        TbLockHandle(data);
+        toolbox::LockHandle(data);
         record.privateData = *data;
-        record.privateDataSize = TbGetHandleSize(data);
+        record.privateDataSize = toolbox::GetHandleSize(data);
     }
     if (area.lookDrawer != kDefaultLookMarker) record.lookProcedure = area.lookDrawer;
     record.lookNumber = static_cast<int16_t>(GetLookNumber(area.lookDrawer));

@@ -53,7 +53,7 @@ constexpr uint32_t kThrottleTicks = 2;
 
 void ThrottledAction(ControlHandle control, ControlPart part) {
     ThrottleState& state = Throttle();
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     if (state.lastTick) {
         const uint32_t last = *state.lastTick;
         if ((now > last ? now - last : last - now) <= kThrottleTicks) return;
@@ -74,8 +74,8 @@ ControlPart TrackControlPatch(ControlHandle control, Point start, ControlAction 
 void InstallTrackControlThrottle() {
     ThrottleState& state = Throttle();
     if (state.tracking != nullptr) return;
-    state.tracking = TbNGetTrapAddress(TrackControlTrap);
-    TbNSetTrapAddress(TrackControlTrap, TrackControlPatch);
+    state.tracking = toolbox::GetTrapAddress(TrackControlTrap);
+    toolbox::SetTrapAddress(TrackControlTrap, TrackControlPatch);
 }
 
 ControlPart TrackControlThrottled(ControlHandle control, Point start, ControlAction action) {
@@ -91,14 +91,14 @@ ControlPart TrackControlThrottled(ControlHandle control, Point start, ControlAct
 }
 
 Handle GetPackageResource(PackageResourceKind kind, int16_t id) {
-    return TbGetResource(kind == PackageResourceKind::Lower ? "KZpx"_code : "KZPX"_code, id);
+    return toolbox::GetResource(kind == PackageResourceKind::Lower ? "KZpx"_code : "KZPX"_code, id);
 }
 
 std::optional<PictureTrailer> ReadPictureTrailer(Handle picture) {
     constexpr int32_t kTrailerSize = sizeof(uint32_t) + sizeof(uint16_t);
     constexpr int32_t kSecondFieldOffset = sizeof(uint32_t);
     constexpr int kTrailerWords = kTrailerSize / 2;
-    const int32_t size = TbGetHandleSize(picture);
+    const int32_t size = toolbox::GetHandleSize(picture);
     if (picture == nullptr || *picture == nullptr || size < kTrailerSize) return std::nullopt;
     uint8_t* trailer = *picture + size - kTrailerSize;
     if (trailer[kSecondFieldOffset] != 0) {
@@ -114,7 +114,7 @@ std::optional<PictureTrailer> ReadPictureTrailer(Handle picture) {
 }
 
 SizedArrayHandle NewSizedArray(int16_t elementSize) {
-    Handle array = TbNewHandleClear(kSizedArrayHeader);
+    Handle array = toolbox::NewHandleClear(kSizedArrayHeader);
     if (array == nullptr) return nullptr;
     WriteWord(array, 2, elementSize);
     return array;
@@ -122,12 +122,13 @@ SizedArrayHandle NewSizedArray(int16_t elementSize) {
 
 ResultCode GrowSizedArray(SizedArrayHandle array, int count) {
     const ScopedHandleState state(array);
-    TbUnlockHandle(array);
+    toolbox::UnlockHandle(array);
     const int16_t size = SizedArrayElementSize(array);
-    const int32_t wanted = TbGetHandleSize(array) + int32_t{size} * count;
+    const int32_t wanted = toolbox::GetHandleSize(array) + int32_t{size} * count;
     const int32_t newCount = SizedArrayCount(array) + count;
     if (count < 0 || newCount > INT16_MAX) return kMemoryFull;
-    if (const ResultCode code = TbSetHandleSize(array, wanted); code != kNoError) return code;
+    if (const ResultCode code = toolbox::SetHandleSize(array, wanted); code != kNoError)
+        return code;
     WriteWord(array, 0, static_cast<int16_t>(newCount));
     return kNoError;
 }
@@ -192,7 +193,7 @@ void CenterRectIfOffscreen(Rect& window, const Rect& frameContent) {
 }
 
 void ClipToRegionAndRect(const Region& region, const Rect& rect) {
-    TbSetClip(region & Region(rect));
+    toolbox::SetClip(region & Region(rect));
 }
 
 int32_t ParseTrailingNumber(PStringView text) {

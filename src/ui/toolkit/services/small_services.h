@@ -19,7 +19,7 @@ namespace kz {
 // before stays locked.
 class [[nodiscard]] HandleStateSave {
 public:
-    explicit HandleStateSave(Handle handle) : state_(handle) { TbLockHandle(handle); }
+    explicit HandleStateSave(Handle handle) : state_(handle) { toolbox::LockHandle(handle); }
 
 private:
     ScopedHandleState state_;

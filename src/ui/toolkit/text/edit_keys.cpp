@@ -30,14 +30,15 @@ std::string_view TextOf(const TextEditRecord& record) {
 
 int PreviousBoundary(std::string_view text, int offset) {
     offset = std::max(offset - 1, 0);
-    while (offset > 0 && TbCharByte(text, offset) == CharacterByte::Second) --offset;
+    while (offset > 0 && toolbox::GetCharacterByte(text, offset) == CharacterByte::Second) --offset;
     return offset;
 }
 
 int NextBoundary(std::string_view text, int offset) {
     const int length = static_cast<int>(text.size());
     offset = std::min(offset + 1, length);
-    while (offset < length && TbCharByte(text, offset) == CharacterByte::Second) ++offset;
+    while (offset < length && toolbox::GetCharacterByte(text, offset) == CharacterByte::Second)
+        ++offset;
     return offset;
 }
 
@@ -130,15 +131,15 @@ Selection MoveSideways(const TextEditRecord& record, std::string_view text, Sele
 
 void SetSelection(TextEditHandle edit, Selection before, Selection after) {
     if (before.start == after.start && before.end == after.end) return;
-    TbTESetSelect(after.start, after.end, edit);
-    if (after.start == after.end) TbTEIdle(edit);
+    toolbox::TextEditSetSelection(after.start, after.end, edit);
+    if (after.start == after.end) toolbox::TextEditIdle(edit);
 }
 
 // Shift with up or down: the layer moves a caret a line from one end of the selection.
 Selection ExtendByLine(TextEditHandle edit, bool up, Selection s, bool& startMoves) {
     const auto moved = [&](int from) {
-        TbTESetSelect(from, from, edit);
-        TbTEKey(up ? key::kUp : key::kDown, edit);
+        toolbox::TextEditSetSelection(from, from, edit);
+        toolbox::TextEditKey(up ? key::kUp : key::kDown, edit);
         return static_cast<int>((*edit)->selStart);
     };
     if (up) {
@@ -192,11 +193,11 @@ void HandleEditArrowKey(uint8_t key, EventModifiers modifiers, TextEditHandle ed
             break;
         case key::kUp:
         case key::kDown:
-            if (!extend) return TbTEKey(key, edit);
+            if (!extend) return toolbox::TextEditKey(key, edit);
             s = ExtendByLine(edit, key == key::kUp, before, state.startMoves);
-            TbTESetSelect(before.start, before.end, edit);
+            toolbox::TextEditSetSelection(before.start, before.end, edit);
             break;
-        default: state.startMoves = false; return TbTEKey(key, edit);
+        default: state.startMoves = false; return toolbox::TextEditKey(key, edit);
     }
     SetSelection(edit, before, s);
 }

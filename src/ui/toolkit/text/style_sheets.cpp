@@ -51,7 +51,7 @@ void WriteFont(ByteWriter& out, const FontSpecification& font) {
 
 std::optional<StyleSheetTable> ReadTable(Handle handle) {
     if (handle == nullptr || *handle == nullptr) return std::nullopt;
-    return DecodeStyleSheets({*handle, static_cast<size_t>(TbGetHandleSize(handle))});
+    return DecodeStyleSheets({*handle, static_cast<size_t>(toolbox::GetHandleSize(handle))});
 }
 
 // The platform's specification: the newer shell's, or the older one's.
@@ -68,7 +68,7 @@ void MakeCurrent(const StyleSheetTable* table) {
 // A table of the template's one entry, stored in the structure for next time.
 std::optional<StyleSheetTable> CreateFromTemplate() {
     std::optional<StyleSheetTable> made =
-        ReadTable(TbGetResource(kStyleSheetType, kTemplateStyleSheet));
+        ReadTable(toolbox::GetResource(kStyleSheetType, kTemplateStyleSheet));
     if (!made) made = StyleSheetTable{};
     made->format = 1;
     if (StructureResourceFile != kNoResFile && !made->entries.empty()) {
@@ -81,7 +81,7 @@ std::optional<StyleSheetTable> CreateFromTemplate() {
                               "a style sheet that cannot be written is kept in memory and written "
                               "with the structure");
             } else {
-                TbDisposeHandle(stored);
+                toolbox::DisposeHandle(stored);
             }
         }
     }
@@ -125,7 +125,8 @@ void ResolveStyleSheetFonts(StyleSheetTable& table) {
     for (StyleSheetEntry& entry : table.entries) {
         for (FontSpecification& font : entry.fonts) {
             const auto first = font.name.empty() ? uint8_t{0} : static_cast<uint8_t>(font.name[0]);
-            font.number = (first & 0x80) != 0 ? static_cast<int8_t>(first) : TbGetFNum(font.name);
+            font.number = (first & 0x80) != 0 ? static_cast<int8_t>(first)
+                                              : toolbox::GetFontNumber(font.name);
         }
     }
 }
@@ -161,7 +162,7 @@ const StyleSheetTable* SelectDialogStyleSheets(int dialogId) {
     auto [slot, added] = state.dialogs.try_emplace(block);
     if (added) {
         const auto id = static_cast<ResourceId>(block * kDialogBlock);
-        slot->second = ReadTable(TbGetResource(kDialogStyleSheetType, id));
+        slot->second = ReadTable(toolbox::GetResource(kDialogStyleSheetType, id));
         if (slot->second) ResolveStyleSheetFonts(*slot->second);
     }
     MakeCurrent(slot->second ? &*slot->second : nullptr);
@@ -196,14 +197,14 @@ StyleFont GetStyleSheetFont(int16_t styleId) {
 
 void SetPortTextStyle(int16_t styleId, TextFace extraFace) {
     const StyleFont style = GetStyleSheetFont(styleId);
-    TbTextFont(style.font);
-    TbTextSize(style.size);
-    TbTextFace(static_cast<TextFace>(style.face | extraFace));
+    toolbox::SetTextFont(style.font);
+    toolbox::SetTextSize(style.size);
+    toolbox::SetTextFace(static_cast<TextFace>(style.face | extraFace));
 }
 
 int StyleLineHeight(int16_t styleId) {
     SetPortTextStyle(styleId);
-    return TbGetFontInfo().LineHeight() + 1;
+    return toolbox::GetFontInfo().LineHeight() + 1;
 }
 
 }  // namespace kz

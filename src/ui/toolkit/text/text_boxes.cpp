@@ -12,7 +12,7 @@ constexpr char kReturn = '\r';
 constexpr size_t kLongestMeasured = 1000;
 
 int LineStep() {
-    return TbGetFontInfo().LineHeight() + 1;
+    return toolbox::GetFontInfo().LineHeight() + 1;
 }
 
 std::string_view UpToReturn(std::string_view text) {
@@ -38,7 +38,7 @@ bool RightOrCentre(TextJustification justification) {
 int FitTextInWidth(std::string_view text, int width) {
     text = text.substr(0, kLongestMeasured);
     if (text.empty()) return 0;
-    const std::vector<int> offsets = TbMeasureTextWidths(text);
+    const std::vector<int> offsets = toolbox::MeasureTextWidths(text);
     int fitting = 0;
     while (fitting < std::ssize(text) && offsets[static_cast<size_t>(fitting) + 1] <= width) {
         ++fitting;
@@ -48,15 +48,16 @@ int FitTextInWidth(std::string_view text, int width) {
 
 void DrawTextBox(std::string_view text, const Rect& rect, TextJustification justification) {
     if (text.empty()) return;
-    const FontInfo font = TbGetFontInfo();
+    const FontInfo font = toolbox::GetFontInfo();
     const int step = LineStep();
     const int boxWidth = rect.Width();
     if (TextBoxShowsOneLine(rect)) {
         std::string_view line = UpToReturn(text.substr(0, kLongestMeasured));
-        if (TbTextWidth(line) > boxWidth) line = line.substr(0, FitTextInWidth(line, boxWidth));
-        TbMoveTo(rect.left + LineOffset(boxWidth, TbTextWidth(line), justification),
-                 rect.top + font.ascent);
-        TbDrawText(line);
+        if (toolbox::TextWidth(line) > boxWidth)
+            line = line.substr(0, FitTextInWidth(line, boxWidth));
+        toolbox::MoveTo(rect.left + LineOffset(boxWidth, toolbox::TextWidth(line), justification),
+                        rect.top + font.ascent);
+        toolbox::DrawText(line);
         return;
     }
     int y = rect.top - font.leading;
@@ -69,9 +70,9 @@ void DrawTextBox(std::string_view text, const Rect& rect, TextJustification just
         if (RightOrCentre(justification) && (fitting < whole.size() || !first)) {
             while (!drawn.empty() && drawn.back() == ' ') drawn.remove_suffix(1);
         }
-        TbMoveTo(rect.left + LineOffset(boxWidth, TbTextWidth(drawn), justification),
-                 y + font.ascent + font.leading);
-        TbDrawText(drawn);
+        toolbox::MoveTo(rect.left + LineOffset(boxWidth, toolbox::TextWidth(drawn), justification),
+                        y + font.ascent + font.leading);
+        toolbox::DrawText(drawn);
         y += step;
         first = false;
         text.remove_prefix(fitting);
@@ -99,7 +100,7 @@ TextBoxSize MeasureTextBox(std::string_view text, int wrapWidth) {
         size.height += step;
         const auto fitting =
             static_cast<size_t>(line.empty() ? 0 : FitTextInWidth(line, wrapWidth));
-        size.width = std::max(size.width, TbTextWidth(line.substr(0, fitting)) + 1);
+        size.width = std::max(size.width, toolbox::TextWidth(line.substr(0, fitting)) + 1);
         text.remove_prefix(fitting);
         if (!text.empty() && text.front() == kReturn) text.remove_prefix(1);
     }
@@ -108,15 +109,15 @@ TextBoxSize MeasureTextBox(std::string_view text, int wrapWidth) {
 
 void DrawTextFitted(std::string_view text, int width) {
     if (text.empty() || width <= 0) return;
-    if (TbTextWidth(text) < width) return TbDrawText(text);
+    if (toolbox::TextWidth(text) < width) return toolbox::DrawText(text);
     constexpr std::string_view kEllipsis = "...";
-    const int room = width - TbTextWidth(kEllipsis);
-    const std::vector<int> offsets = TbMeasureTextWidths(text);
+    const int room = width - toolbox::TextWidth(kEllipsis);
+    const std::vector<int> offsets = toolbox::MeasureTextWidths(text);
     size_t fitting = 0;
     while (fitting < text.size() && offsets[fitting + 1] <= room) ++fitting;
     if (fitting == 0) return;
-    TbDrawText(text.substr(0, fitting));
-    TbDrawText(kEllipsis);
+    toolbox::DrawText(text.substr(0, fitting));
+    toolbox::DrawText(kEllipsis);
 }
 
 int CountReturns(PStringView text) {

@@ -137,7 +137,7 @@ protected:
         return graph;
     }
     void Draw(Graph& graph, const std::string& name) {
-        TbEraseRect(kPage);
+        toolbox::EraseRect(kPage);
         shift = {static_cast<int16_t>(-graph.frame.top), static_cast<int16_t>(-graph.frame.left)};
         ASSERT_TRUE(DrawGraph(document, false, shift.h, shift.v, graph));
         const char* folder = std::getenv("KZ_SCREENSHOTS");
@@ -368,7 +368,7 @@ TEST_F(Drawn3DTypes, ASelectedSurfaceStripIsMarkedUpToTheLastCategory) {
     GraphPointer graph = Make(ChartType::Surface3D, Small());
     ASSERT_NE(graph, nullptr);
     const RealView view(graph->plotRect, kAngles[0]);
-    TbEraseRect(kPage);
+    toolbox::EraseRect(kPage);
     shift = {static_cast<int16_t>(-graph->frame.top), static_cast<int16_t>(-graph->frame.left)};
     graph->selectedPart = MakePartCode(GraphPartKind::Series, 1);
     DrawGraphSelection(document, shift.h, shift.v, *graph);
@@ -678,7 +678,7 @@ TEST_F(Drawn3DTypes, RedrawingAndChangingTypesLeavesNothingBehind) {
     for (int round = 0; round < 20; ++round) {
         for (const ChartType type : k3DTypes) {
             ASSERT_EQ(ChangeGraphType(&document, static_cast<int>(type), *graph), kNoError);
-            TbEraseRect(kPage);
+            toolbox::EraseRect(kPage);
             ASSERT_TRUE(DrawGraph(document, true, 0, 0, *graph));
             ResultOr<GraphPointer> copy = DuplicateGraph(&document, *graph);
             ASSERT_TRUE(copy.Ok());

@@ -86,7 +86,7 @@ void SayCommand(int32_t code, const NamedCommand* command) {
 
 std::string GlobalMiddleOf(Pane& pane) {
     const ScopedPort port(pane.GetNativeWindow());
-    const Point global = TbLocalToGlobal(
+    const Point global = toolbox::LocalToGlobal(
         Point(pane.GetWindowV() + pane.GetHeight() / 2, pane.GetWindowH() + pane.GetWidth() / 2));
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
@@ -331,8 +331,8 @@ private:
 
 std::string GlobalPointOf(Pane& pane, int32_t h, int32_t v) {
     const ScopedPort port(pane.GetNativeWindow());
-    const Point global = TbLocalToGlobal(Point(static_cast<int16_t>(pane.GetWindowV() + v),
-                                               static_cast<int16_t>(pane.GetWindowH() + h)));
+    const Point global = toolbox::LocalToGlobal(Point(static_cast<int16_t>(pane.GetWindowV() + v),
+                                                      static_cast<int16_t>(pane.GetWindowH() + h)));
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -563,11 +563,11 @@ NamedCommand* FirstWindowCommand(int32_t id) {
 }
 
 int Run() {
-    static_cast<void>(TbInitLayer({}));
+    static_cast<void>(toolbox::InitializeLayer({}));
     if (!ShowOwnDesktop("Class library trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
     // The colour grid takes its colours from the program's resources.
-    ToolboxResourceFile program(TbCurResFile());
+    ToolboxResourceFile program(toolbox::CurrentResourceFile());
     ApplicationResources = &program;
     StartInterfaceDrawing();
     SystemServices system;
@@ -599,7 +599,7 @@ int Run() {
     TheSystem = nullptr;
     StopInterfaceDrawing();
     ApplicationResources = nullptr;
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return 0;
 }
 

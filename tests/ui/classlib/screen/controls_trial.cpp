@@ -95,7 +95,8 @@ void Say(const std::string& line) {
 
 std::string GlobalPointOf(Pane& pane, int32_t h, int32_t v) {
     const ScopedPort port(pane.GetNativeWindow());
-    const Point global = TbLocalToGlobal(Point(pane.GetWindowV() + v, pane.GetWindowH() + h));
+    const Point global =
+        toolbox::LocalToGlobal(Point(pane.GetWindowV() + v, pane.GetWindowH() + h));
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -374,10 +375,10 @@ private:
 };
 
 int Run() {
-    static_cast<void>(TbInitLayer({}));
+    static_cast<void>(toolbox::InitializeLayer({}));
     if (!ShowOwnDesktop("Controls trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
-    ToolboxResourceFile program(TbCurResFile());
+    ToolboxResourceFile program(toolbox::CurrentResourceFile());
     ApplicationResources = &program;
     StartInterfaceDrawing();
     SystemServices system;
@@ -393,7 +394,7 @@ int Run() {
     TheSystem = nullptr;
     StopInterfaceDrawing();
     ApplicationResources = nullptr;
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return 0;
 }
 

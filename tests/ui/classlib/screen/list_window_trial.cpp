@@ -66,7 +66,8 @@ void Say(const std::string& line) {
 
 std::string GlobalPointOf(Pane& pane, int32_t h, int32_t v) {
     const ScopedPort port(pane.GetNativeWindow());
-    const Point global = TbLocalToGlobal(Point(pane.GetWindowV() + v, pane.GetWindowH() + h));
+    const Point global =
+        toolbox::LocalToGlobal(Point(pane.GetWindowV() + v, pane.GetWindowH() + h));
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -209,7 +210,7 @@ private:
 };
 
 int Run() {
-    static_cast<void>(TbInitLayer({}));
+    static_cast<void>(toolbox::InitializeLayer({}));
     if (!ShowOwnDesktop("List trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
     StartInterfaceDrawing();
@@ -234,7 +235,7 @@ int Run() {
     FreeMenuGlobals();
     TheSystem = nullptr;
     StopInterfaceDrawing();
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return 0;
 }
 

@@ -56,14 +56,14 @@ std::string GlobalMiddleOf(Pane& pane) {
     WindowRecord* window = pane.GetNativeWindow();
     if (window == nullptr) return "0 0";
     const ScopedPort port(window);
-    const Point global = TbLocalToGlobal(
+    const Point global = toolbox::LocalToGlobal(
         Point(pane.GetWindowV() + pane.GetHeight() / 2, pane.GetWindowH() + pane.GetWidth() / 2));
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
 std::string GlobalCornerOf(Pane& pane) {
     const ScopedPort port(pane.GetNativeWindow());
-    const Point global = TbLocalToGlobal(Point(pane.GetWindowV(), pane.GetWindowH()));
+    const Point global = toolbox::LocalToGlobal(Point(pane.GetWindowV(), pane.GetWindowH()));
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -157,7 +157,8 @@ void TellRows(TrialPalette& palette) {
 void UserBody() {
     OpenStartupStructure();
     CurrentProcess->startupPending = false;
-    const ResourceFileRef resources = TbOpenResFile(std::string("C:") + KZ_PALETTE_TRIAL_RESOURCES);
+    const ResourceFileRef resources =
+        toolbox::OpenResourceFile(std::string("C:") + KZ_PALETTE_TRIAL_RESOURCES);
     if (resources == kNoResourceFile) ExitProgram(3);
     ToolboxResourceFile library(resources);
     ApplicationResources = &library;
@@ -175,7 +176,7 @@ void UserBody() {
         idle = AreaEvent{};
         {
             const ScopedPort inWindow(window->GetNativeWindow());
-            idle.where = TbGetMouse();
+            idle.where = toolbox::GetMouse();
             window->palette->HandleAreaEvent(area);
         }
         TellRows(*window->palette);

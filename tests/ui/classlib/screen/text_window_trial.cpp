@@ -67,8 +67,8 @@ void Say(const std::string& line) {
 
 std::string GlobalPointOf(Pane& pane, int32_t h, int32_t v) {
     const ScopedPort port(pane.GetNativeWindow());
-    const Point global = TbLocalToGlobal(Point(static_cast<int16_t>(pane.GetWindowV() + v),
-                                               static_cast<int16_t>(pane.GetWindowH() + h)));
+    const Point global = toolbox::LocalToGlobal(Point(static_cast<int16_t>(pane.GetWindowV() + v),
+                                                      static_cast<int16_t>(pane.GetWindowH() + h)));
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -290,7 +290,7 @@ private:
 };
 
 int Run() {
-    static_cast<void>(TbInitLayer({}));
+    static_cast<void>(toolbox::InitializeLayer({}));
     if (!ShowOwnDesktop("Text trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
     StartInterfaceDrawing();
@@ -314,7 +314,7 @@ int Run() {
     FreeMenuGlobals();
     TheSystem = nullptr;
     StopInterfaceDrawing();
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return 0;
 }
 

@@ -20,7 +20,7 @@ inline void RunTrialEventLoop(const bool& quit, const std::function<void()>& aft
     bool asked = false;
     while (!quit && !asked) {
         EventRecord event;
-        TbWaitNextEvent(kEveryEvent, event, 6);
+        toolbox::WaitNextEvent(kEveryEvent, event, 6);
         asked = event.what == EventKind::HighLevel && event.HighLevelId() == kQuitEventId;
         static_cast<void>(ClassLibraryEventLoop(event));
         if (afterEach) afterEach();

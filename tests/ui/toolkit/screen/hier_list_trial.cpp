@@ -50,7 +50,7 @@ void Say(const std::string& line) {
 }
 
 std::string At(Point local) {
-    const Point global = TbLocalToGlobal(local);
+    const Point global = toolbox::LocalToGlobal(local);
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -109,7 +109,7 @@ void Report() {
         {
             const ScopedColors saved;
             SetLookRoleBackColor(30, CurrentLookDrawer);
-            colour = TbGetBackColor();
+            colour = toolbox::GetBackgroundColor();
         }
         char hex[8];
         std::snprintf(hex, sizeof hex, "%06X", colour.Packed());
@@ -120,22 +120,22 @@ void Report() {
 
 void Draw() {
     const ScopedPort port(trial.window);
-    TbEraseRect(trial.window->portRect);
+    toolbox::EraseRect(trial.window->portRect);
     DrawHierList(&trial.list);
-    TbDrawControls(trial.window);
+    toolbox::DrawControls(trial.window);
 }
 
 void HandleMouseDown(const EventRecord& event) {
-    const auto [part, window] = TbFindWindow(event.where);
-    if (part == WindowPart::Drag) return TbDragWindow(window, event.where);
+    const auto [part, window] = toolbox::FindWindow(event.where);
+    if (part == WindowPart::Drag) return toolbox::DragWindow(window, event.where);
     if (part == WindowPart::GoAway) {
-        if (TbTrackGoAway(window, event.where)) trial.quit = true;
+        if (toolbox::TrackGoAway(window, event.where)) trial.quit = true;
         return;
     }
     if (part != WindowPart::Content || window != trial.window) return;
     const ScopedPort port(trial.window);
     EventRecord local = event;
-    local.where = TbGlobalToLocal(event.where);
+    local.where = toolbox::GlobalToLocal(event.where);
     if (!trial.list.itemBox.Contains(local.where)) return;
     const bool hadEdit = trial.list.edit != nullptr;
     int hit = 0;
@@ -161,12 +161,12 @@ void HandleKey(const EventRecord& event) {
 }
 
 int Run() {
-    (void)TbInitLayer({});
+    (void)toolbox::InitializeLayer({});
     if (!ShowOwnDesktop("List trial")) return 2;
     (void)OpenProgramResourceFile();
     (void)GetItemIconCache();
-    trial.window = TbNewCWindow(nullptr, {80, 60, 380, 420}, "Tree", true, kZoomDocumentWindow,
-                                kInFrontOfAll, true, 0);
+    trial.window = toolbox::NewColorWindow(nullptr, {80, 60, 380, 420}, "Tree", WindowShown::Yes,
+                                           kZoomDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
     Fill();
     {
         const ScopedPort port(trial.window);
@@ -181,15 +181,15 @@ int Run() {
     bool announced = false;
     while (!trial.quit) {
         EventRecord event;
-        TbWaitNextEvent(kEveryEvent, event, 6);
+        toolbox::WaitNextEvent(kEveryEvent, event, 6);
         switch (event.what) {
             case EventKind::MouseDown: HandleMouseDown(event); break;
             case EventKind::KeyDown:
             case EventKind::AutoKey: HandleKey(event); break;
             case EventKind::Update:
-                TbBeginUpdate(event.Window());
+                toolbox::BeginUpdate(event.Window());
                 if (event.Window() == trial.window) Draw();
-                TbEndUpdate(event.Window());
+                toolbox::EndUpdate(event.Window());
                 break;
             case EventKind::Null:
                 if (!announced) Say("ready");
@@ -199,13 +199,13 @@ int Run() {
         }
         if (trial.list.edit != nullptr) {
             const ScopedPort port(trial.window);
-            TbTEIdle(trial.list.edit);
+            toolbox::TextEditIdle(trial.list.edit);
         }
         if (announced) Report();
     }
     DisposeHierList(&trial.list);
     ResetItemIconCache();
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return 0;
 }
 

@@ -37,8 +37,9 @@ void Say(const std::string& line) {
 }
 
 std::string MiddleOf(const Rect& rect) {
-    const Point global = TbLocalToGlobal({static_cast<int16_t>((rect.top + rect.bottom) / 2),
-                                          static_cast<int16_t>((rect.left + rect.right) / 2)});
+    const Point global =
+        toolbox::LocalToGlobal({static_cast<int16_t>((rect.top + rect.bottom) / 2),
+                                static_cast<int16_t>((rect.left + rect.right) / 2)});
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
@@ -101,7 +102,7 @@ public:
 };
 
 int Run() {
-    static_cast<void>(TbInitLayer({}));
+    static_cast<void>(toolbox::InitializeLayer({}));
     if (!ShowOwnDesktop("Kit trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
     // The modal loop waits through the scheduler, which serves the main loop once a desktop is
@@ -109,8 +110,9 @@ int Run() {
     DesktopIsAttached = true;
     {
         TrialWindow window;
-        WindowPtr toolboxWindow = TbNewCWindow(nullptr, kWindowBounds, "Kit", true,
-                                               kZoomDocumentWindow, kInFrontOfAll, true, 0);
+        WindowPtr toolboxWindow =
+            toolbox::NewColorWindow(nullptr, kWindowBounds, "Kit", WindowShown::Yes,
+                                    kZoomDocumentWindow, kInFrontOfAll, CloseBox::With, 0);
         static_cast<void>(window.AttachWindow(toolboxWindow));
         {
             const ScopedPort port(toolboxWindow);
@@ -123,7 +125,7 @@ int Run() {
             Say("dismiss " + std::to_string(KitRunModal(&window)));
         }
     }
-    TbShutdownLayer();
+    toolbox::ShutdownLayer();
     return 0;
 }
 

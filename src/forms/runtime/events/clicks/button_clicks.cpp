@@ -55,7 +55,7 @@ void ReleaseToggleGroup(Handle chosen, const FormWindow& window) {
         const ValueCell& value = *ReadObjectVariable(other).value;
         if (value.IsArray() || GetValueNumber(value) != 1) continue;
         WriteObjectVariable(other, ValueOfSameKind(value, 0));
-        TbInvertRect(other.rect.Moved(DrawOffsetH, DrawOffsetV));
+        toolbox::InvertRect(other.rect.Moved(DrawOffsetH, DrawOffsetV));
     }
 }
 
@@ -122,16 +122,16 @@ void PressPlainButton(Handle object, ObjectClick& click) {
 bool TrackInverted(const Rect& rect, const FormEventContext& context) {
     if (context.keyPress) return true;
     bool inside = true;
-    TbInvertRect(rect);
-    while (TbStillDown()) {
-        const bool now = rect.Contains(TbGetMouse());
+    toolbox::InvertRect(rect);
+    while (toolbox::StillDown()) {
+        const bool now = rect.Contains(toolbox::GetMouse());
         if (now != inside) {
             inside = now;
-            TbInvertRect(rect);
+            toolbox::InvertRect(rect);
         }
     }
-    if (inside) TbInvertRect(rect);
-    return rect.Contains(TbGetMouse());
+    if (inside) toolbox::InvertRect(rect);
+    return rect.Contains(toolbox::GetMouse());
 }
 
 void ToggleButton(Handle object, const FormWindow& window) {

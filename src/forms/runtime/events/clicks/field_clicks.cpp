@@ -78,7 +78,7 @@ void ClickBooleanField(Handle object, const ObjectTarget& target, FormEventConte
     window.objectEdited = true;
     const int value = TrackBooleanField(context.event, rect, on != nullptr && *on ? 1 : 0,
                                         field.format, &field, BooleanStates::Two);
-    if (window.entryList == nullptr) TbInvalRect(rect);
+    if (window.entryList == nullptr) toolbox::InvalidateRect(rect);
     DiscardResult(SetRecordFieldValue(*target.record, field.field, FieldValue(value == 1)),
                   "on failure the field keeps its value, which the user sees");
     if (target.tableNumber > 0) TableStateOf(target.tableNumber).modified = true;
@@ -147,7 +147,7 @@ void ClickInEntryObject(Handle object, const ObjectTarget& target, FormEventCont
     if (value.type == ValueType::Picture) {
         const PictureClick click{.rect = rect, .picture = value.block.handle, .object = object};
         TrackPictureClick(click, context);
-        if (TbStillDown() && IsObjectDraggable(object, HierListDrag::Include) != 0) {
+        if (toolbox::StillDown() && IsObjectDraggable(object, HierListDrag::Include) != 0) {
             TrackObjectDrag(nullptr, object, window, context.event);
         }
     }
@@ -170,9 +170,9 @@ bool ChooseFromObjectList(int16_t list, FormEventContext& context) {
     const bool trivial = header == nullptr || header->count == 0 ||
                          (header->count == 1 && first != nullptr && first->first == -1);
     if (trivial) {
-        TbTESetSelect(0, 30000, window.entryText);
-        TbTEDelete(window.entryText);
-        TbTEInsert(chosen, window.entryText);
+        toolbox::TextEditSetSelection(0, 30000, window.entryText);
+        toolbox::TextEditDelete(window.entryText);
+        toolbox::TextEditInsert(chosen, window.entryText);
     } else {
         SetFilteredText(chosen, window.entryText, window.entryStyles);
     }

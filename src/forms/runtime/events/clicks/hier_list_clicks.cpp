@@ -55,7 +55,7 @@ void ClickHierList(Handle object, ObjectClick& click) {
     {
         const ScopedPort port(window.window);
         EventRecord local = context.event;
-        local.where = TbGlobalToLocal(context.event.where);
+        local.where = toolbox::GlobalToLocal(context.event.where);
         list->userChanged = false;
         int itemHit = 0;
         window.doubleClick = HierListClick(list, local, itemHit);
@@ -67,7 +67,7 @@ void ClickHierList(Handle object, ObjectClick& click) {
         // However the edit closes later, the window's text goes with it.
         if (list->edit != nullptr) list->editOwner = &window.entryText;
     }
-    if (TbStillDown() && IsObjectDraggable(object, HierListDrag::Include) != 0) {
+    if (toolbox::StillDown() && IsObjectDraggable(object, HierListDrag::Include) != 0) {
         TrackObjectDrag(nullptr, object, window, context.event);
     }
 }

@@ -43,7 +43,7 @@ bool MoveEntryIntoObject(Handle hit, ObjectTarget& target, FormEventContext& con
         if (!LeaveEntryKeepingClick(LeaveList::No, context)) return false;
         SetRowDrawing(0, context);
         EnterObject(window.tableFields, window.record, hit, context);
-        if (real && TbStillDown() && IsObjectDraggable(hit, HierListDrag::Include) != 0) {
+        if (real && toolbox::StillDown() && IsObjectDraggable(hit, HierListDrag::Include) != 0) {
             TrackObjectDrag(nullptr, hit, window, context.event);
         }
     }
@@ -81,7 +81,7 @@ void SetBandDrawing(Handle object, FormWindow& window) {
             ref.IsInListHeader(BandEdge::Top) ? window.headerArea : window.listFooterRect;
     }
     CurrentFormState().drawRect = window.bandArea;
-    TbClipRect(window.bandArea);
+    toolbox::ClipRect(window.bandArea);
 }
 
 // A click outside the entry first has the entry's value accepted; a refused value ends the click
@@ -194,7 +194,7 @@ const ObjectExtras* ExtrasOf(Handle object) {
 }
 
 bool IsDoubleClickTime(uint32_t now, uint32_t before) {
-    return now - before < TbGetDblTime();
+    return now - before < toolbox::GetDoubleClickTime();
 }
 
 // A hand that clicks twice moves by a pixel or two; a row of a list is taller than this.
@@ -207,7 +207,7 @@ bool IsDoubleClickPlace(Point now, Point before) {
 
 Point LocalPoint(const FormEventContext& context) {
     const ScopedPort port(context.window->window);
-    return TbGlobalToLocal(context.event.where);
+    return toolbox::GlobalToLocal(context.event.where);
 }
 
 bool ValidateEntryKeepingClick(FormEventContext& context) {

@@ -77,7 +77,7 @@ void ClickScrollableArea(VariableClick& on) {
         on.click.dataChanged = true;
     }
     NoteGotoPageValue(on.object, on.window);
-    if (TbStillDown() && IsObjectDraggable(on.object, HierListDrag::Include) != 0) {
+    if (toolbox::StillDown() && IsObjectDraggable(on.object, HierListDrag::Include) != 0) {
         TrackObjectDrag(nullptr, on.object, on.window, on.context.event);
     }
 }
@@ -141,7 +141,7 @@ void ClickHierarchicalPopUp(VariableClick& on) {
 void ClickPicturePopUp(VariableClick& on) {
     if (on.read.disabled || !PopUpPictureMenu(on.variable, on.rect, on.context.event)) return;
     on.click.dataChanged = true;
-    TbInvalRect(on.rect);
+    toolbox::InvalidateRect(on.rect);
 }
 
 void ClickCellGrid(VariableClick& on) {

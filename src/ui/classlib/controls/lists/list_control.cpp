@@ -38,7 +38,7 @@ bool IsSuspend(const EventRecord& event) {
 // The main window's client area in global coordinates; the desktop without one.
 Rect ClientArea() {
     Rect area = SystemServices::GetMainClientArea();
-    if (area.Width() <= 0 || area.Height() <= 0) area = TbGetGrayRgn().Bounds();
+    if (area.Width() <= 0 || area.Height() <= 0) area = toolbox::GetDesktopRegion().Bounds();
     return area;
 }
 
@@ -278,7 +278,7 @@ void ListControl::HandlePopupEvent(NativeControl& popup, const EventRecord& even
 }
 
 void ListControl::FollowPointer(NativeControl& popup, Pane*& hovered, Point& last) {
-    const Point mouse = TbGetGlobalMouse();
+    const Point mouse = toolbox::GetGlobalMouse();
     if (mouse == last) return;
     last = mouse;
     int32_t left = 0;
@@ -307,16 +307,16 @@ void ListControl::TrackPopupList(const PanePoint& point) {
     BuildPopupContent(*popup_);
     popup_->SetShown(true);
     // The popup is in front, but the control's window stays the active one.
-    TbHiliteWindow(GetNativeWindow(), true);
+    toolbox::HighlightWindow(GetNativeWindow(), true);
     RenderNow(*popup_);
     tracking_ = true;
     cancelled_ = false;
     committed_ = false;
 
     Pane* hovered = nullptr;
-    Point last = TbGetGlobalMouse();
+    Point last = toolbox::GetGlobalMouse();
     while (tracking_) {
-        TbSystemTask();
+        toolbox::SystemTask();
         // The editor's caret blinks on.
         if (editor_ != nullptr) editor_->UpdateContentsAll(0);
         if (arrowHeld) {
@@ -330,7 +330,7 @@ void ListControl::TrackPopupList(const PanePoint& point) {
             }
         }
         EventRecord event;
-        const bool fetched = TbWaitNextEvent(kPopupEvents, event, 1);
+        const bool fetched = toolbox::WaitNextEvent(kPopupEvents, event, 1);
         // The pane under the pointer first, where the event leaves it.
         FollowPointer(*popup_, hovered, last);
         if (fetched) HandlePopupEvent(*popup_, event, arrowHeld);
@@ -341,7 +341,7 @@ void ListControl::TrackPopupList(const PanePoint& point) {
     ReleasePort();
     popup_->Dispose();
     popup_.reset();
-    TbFlushEvents(kLeftOverEvents);
+    toolbox::FlushEvents(kLeftOverEvents);
 }
 
 }  // namespace kz
