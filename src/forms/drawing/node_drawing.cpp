@@ -299,6 +299,18 @@ void DrawFieldNode(const FormFieldNode& field, Rect rect) {
     }
 }
 
+// The port takes a text's style sheet, or its own font, size and style when it has none.
+template <typename TextNode>
+void SetTextLook(const TextNode& node) {
+    if (node.styleSheet != TextNode::kNoStyleSheet) {
+        SetPortTextStyle(node.styleSheet);
+        return;
+    }
+    toolbox::SetTextFont(node.font);
+    toolbox::SetTextSize(node.size);
+    toolbox::SetTextFace(static_cast<TextFace>(node.style));
+}
+
 }  // namespace
 
 void FormObjectNode::PreparePen() const {
@@ -322,13 +334,7 @@ void FormObjectNode::PreparePen() const {
         case FormObjectKind::GroupBox: {
             SetColorsThroughLook(fore, back, drawer);
             const auto& text = static_cast<const FormTextNode&>(*this);
-            if (text.styleSheet != FormTextNode::kNoStyleSheet) {
-                SetPortTextStyle(text.styleSheet);
-            } else {
-                toolbox::SetTextFont(text.font);
-                toolbox::SetTextSize(text.size);
-                toolbox::SetTextFace(static_cast<TextFace>(text.style));
-            }
+            SetTextLook(text);
             break;
         }
         case FormObjectKind::Active:
@@ -342,13 +348,7 @@ void FormObjectNode::PreparePen() const {
                 SetColorsThroughLook(fore, back, drawer);
             }
             toolbox::ResetPen();
-            if (active.styleSheet != FormActiveNode::kNoStyleSheet) {
-                SetPortTextStyle(active.styleSheet);
-            } else {
-                toolbox::SetTextFont(active.font);
-                toolbox::SetTextSize(active.size);
-                toolbox::SetTextFace(static_cast<TextFace>(active.style));
-            }
+            SetTextLook(active);
             break;
         }
         default: SetColorsThroughLook(fore, back, drawer); break;
