@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
@@ -168,6 +170,46 @@ TEST_F(Dragging, ARowThatAPackageAsksForIsDraggedWithItsOwnOutline) {
     EXPECT_EQ(CurrentFormState().drag.sourceRow, 3);
     // The outline moved 80 pixels down with the mouse, from the row's top, not the object's.
     EXPECT_EQ(form->dropPoint, Global({120, 20}));
+}
+
+// The target's window closes while the mouse is over it, as another process or the target's own
+// method for the drag-over may close it: the release posts nothing and touches nothing of it.
+TEST_F(Dragging, ATargetWindowClosedDuringTheDragGetsNoDrop) {
+    const Handle source = Add("vFrom", {20, 20, 40, 100}, true, false);
+    WindowPtr other = OpenWindow({100, 450, 300, 700}, "Other");
+    RegisterWindow(other, other->definition);
+    FormWindow* receiver = NewFormWindow();
+    receiver->window = other;
+    receiver->formArea = other->portRect;
+    SetWindowClickProc(other, {FormClickHook, receiver});
+    Handle target = NewActiveObject();
+    ObjectAs<ActiveObject>(target).rect = {20, 20, 60, 200};
+    ObjectAs<ActiveObject>(target).entryFlags[kEntryFlagDroppable] = 1;
+    receiver->pageObjects = target;
+    const auto close = [&] {
+        receiver->pageObjects = nullptr;
+        SetWindowClickProc(other, {});
+        UnregisterWindow(other);
+        DisposeFormWindow(std::exchange(receiver, nullptr));
+        DisposeFormObjectList(target);
+        toolbox::DisposeWindow(other);
+    };
+    const Point over = [&] {
+        const ScopedPort port(other);
+        return toolbox::LocalToGlobal({40, 100});
+    }();
+    test::user::Press(Global({30, 50}));
+    test::user::MoveTo(Global({60, 50}));
+    test::user::MoveTo(over);
+    test::user::Then(close);
+    test::user::Release(over);
+    const EventRecord down = NextEvent(kMouseDownMask);
+    {
+        const ScopedPort port(window());
+        TrackObjectDrag(nullptr, source, *form, down);
+    }
+    ASSERT_EQ(receiver, nullptr);
+    EXPECT_FALSE(form->dropPending);
 }
 
 TEST_F(Dragging, HierarchicalListsDragTheirRowsNotThemselves) {

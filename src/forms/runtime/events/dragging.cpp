@@ -215,6 +215,8 @@ DropTarget FindDropTarget(Point global) {
         if (EntryFlagsOf(handle) == nullptr) continue;
         if (!GlobalRect(*target.formWindow, handle).Contains(global)) continue;
         if (CanDropOnObject(handle, *target.formWindow)) target.object = handle;
+        // The object's method may have closed the window.
+        if (!IsLiveFormWindow(target.formWindow)) return {};
     }
     return target;
 }
@@ -277,11 +279,27 @@ struct DragEnd {
     Point mouse;
 };
 
-// Moves the outline with the mouse until it goes up, highlighting the drop target under it.
+// Whether the target's form window is still open and still shows the object. Asking a target runs
+// its method, which can yield, so a window found earlier may have closed since.
+bool IsTargetStillShown(const DropTarget& target) {
+    if (target.formWindow == nullptr) return true;
+    if (!IsLiveFormWindow(target.formWindow)) return false;
+    for (Handle handle = target.formWindow->pageObjects; handle != nullptr;
+         handle = ObjectOf(handle).next) {
+        if (handle == target.object) return true;
+    }
+    return target.object == nullptr;
+}
+
+// Moves the outline with the mouse until it goes up, highlighting the drop target under it. A
+// target whose window closed meanwhile is forgotten without unhighlighting: its window is gone.
 DragEnd FollowDrag(Rect outline, Point start) {
     DragEnd end{.outline = outline, .mouse = start};
     FrameOutline(end.outline);
     Rect targetRect;
+    const auto forgetVanishedTarget = [&end] {
+        if (!IsTargetStillShown(end.target)) end = {.outline = end.outline, .mouse = end.mouse};
+    };
     while (toolbox::StillDown()) {
         const Point now = toolbox::GetGlobalMouse();
         if (now == end.mouse) continue;
@@ -289,6 +307,7 @@ DragEnd FollowDrag(Rect outline, Point start) {
         end.outline = end.outline.Moved(now.h - end.mouse.h, now.v - end.mouse.v);
         end.mouse = now;
         const DropTarget found = FindDropTarget(now);
+        forgetVanishedTarget();
         if (found.object != end.target.object || found.window != end.target.window) {
             HiliteDropTarget(end.target, now, DropHighlight::Remove, targetRect, end.targetRow);
             end.target = found;
@@ -298,6 +317,7 @@ DragEnd FollowDrag(Rect outline, Point start) {
         }
         FrameOutline(end.outline);
     }
+    forgetVanishedTarget();
     HiliteDropTarget(end.target, end.mouse, DropHighlight::Remove, targetRect, end.targetRow);
     FrameOutline(end.outline);
     return end;

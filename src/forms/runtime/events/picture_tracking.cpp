@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "db/engine/records/record_buffer.h"
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "editors/process_hooks.h"
@@ -107,6 +108,17 @@ void DrawObjectAgain(const PictureClick& click, const FormWindow& window) {
     } else {
         DrawActiveObject(click.object, window.entryObject, ExternalAreas::Drawn);
     }
+}
+
+// The picture the object shows now. The chooser yields, and meanwhile a process may have replaced
+// the clicked picture, freeing it, or loaded another record.
+Handle PictureShownBy(const PictureClick& click) {
+    if (ObjectOf(click.object).kind == FormObjectKind::Field) {
+        if (click.record == nullptr) return nullptr;
+        return GetRecordFieldHandle(*click.record, ObjectAs<FieldObject>(click.object).field);
+    }
+    const ValueCell& value = *ReadObjectVariable(ObjectAs<ActiveObject>(click.object)).value;
+    return value.type == ValueType::Picture ? value.block.handle : nullptr;
 }
 
 // Moves the picture with the mouse until the button goes up. The mode word says "dragging" in the
@@ -218,7 +230,15 @@ void TrackPictureClick(const PictureClick& click, FormEventContext& context) {
     }
     if (when - window.pictureClickTime < toolbox::GetDoubleClickTime()) {
         int16_t mode = ReadSuffix(click.picture)->mode;
-        if (ChoosePictureFormat(mode, context)) StorePictureSuffix(click, mode, context);
+        if (!ChoosePictureFormat(mode, context)) return;
+        // A picture that went while the chooser was up takes no mode; its window, if open, shows
+        // what replaced it.
+        if (!IsLiveFormWindow(context.window)) return;
+        if (PictureShownBy(click) != click.picture) {
+            toolbox::InvalidateRect(click.rect);
+            return;
+        }
+        StorePictureSuffix(click, mode, context);
         return;
     }
     window.pictureClickTime = when;
@@ -277,7 +297,7 @@ bool ChoosePictureFormat(int16_t& mode, FormEventContext& context) {
         }
     }
     toolbox::DisposeWindow(chooser);
-    if (context.window != nullptr && context.window->window != nullptr) {
+    if (IsLiveFormWindow(context.window) && context.window->window != nullptr) {
         toolbox::SelectWindow(context.window->window);
         toolbox::SetPort(context.window->window);
     }
